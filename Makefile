@@ -1,0 +1,36 @@
+# make run   install what is missing, build, run the game
+# make test  install what is missing, build, run the whole test suite
+PRESET ?= release
+BUILD  := build/$(PRESET)
+JOBS   ?= $(shell nproc)
+ARGS   ?=
+
+.PHONY: run test build configure bootstrap bench fuzz clean
+
+bootstrap:
+	@scripts/bootstrap
+
+configure: bootstrap
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@$(BUILD)/app/candy-pinball $(ARGS)
+
+test: build
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
+	@$(MAKE) --no-print-directory fuzz
+
+# Bounded fuzz run of the byte-list readers and the cipher, under ASan and UBSan.
+FUZZ_SECONDS ?= 60
+fuzz: bootstrap
+	@scripts/run-fuzz $(FUZZ_SECONDS)
+
+bench: PRESET = release
+bench: build
+	@$(BUILD)/bench/candy-bench
+
+clean:
+	rm -rf build

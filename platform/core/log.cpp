@@ -1,0 +1,139 @@
+#include "platform/core/log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace pf {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<std::pair<int, LogSink>> sinks;
+  int next_id = 1;
+  bool to_stderr = true;
+  std::shared_ptr<spdlog::logger> console;
+  std::shared_ptr<spdlog::logger> file;
+};
+
+LogState& state() {
+  static LogState s;
+  return s;
+}
+
+spdlog::level::level_enum to_spdlog(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+  }
+  return spdlog::level::info;
+}
+
+}  // namespace
+
+void log(LogLevel level, std::string_view text) {
+  LogState& s = state();
+  std::vector<LogSink> sinks;
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.to_stderr) {
+      if (!s.console) {
+        s.console = std::make_shared<spdlog::logger>(
+            "console", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        s.console->set_pattern("[%l] %v");
+      }
+      s.console->log(to_spdlog(level), "{}", text);
+    }
+    if (s.file) {
+      s.file->log(to_spdlog(level), "{}", text);
+      s.file->flush();
+    }
+    sinks.reserve(s.sinks.size());
+    for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+  }
+  // Sinks run outside the lock so a sink may log or add sinks itself.
+  const LogLine line{level, std::string(text)};
+  for (auto& sink : sinks) sink(line);
+}
+
+int add_log_sink(LogSink sink) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  const int id = s.next_id++;
+  s.sinks.emplace_back(id, std::move(sink));
+  return id;
+}
+
+void remove_log_sink(int id) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+void set_log_to_stderr(bool on) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.to_stderr = on;
+}
+
+void set_log_file(const std::filesystem::path& file) {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.file.reset();
+  if (file.empty()) return;
+  try {
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+    s.file = std::make_shared<spdlog::logger>("file", sink);
+    s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+  } catch (const spdlog::spdlog_ex&) {
+    // A log file we cannot open must not stop the game; stderr still has every line.
+    s.file.reset();
+  }
+}
+
+LogCapture::LogCapture() {
+  id_ = add_log_sink([this](const LogLine& line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(line);
+  });
+}
+
+LogCapture::~LogCapture() { remove_log_sink(id_); }
+
+std::vector<LogLine> LogCapture::lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+std::vector<std::string> LogCapture::texts() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  out.reserve(lines_.size());
+  for (const auto& l : lines_) out.push_back(l.text);
+  return out;
+}
+
+bool LogCapture::contains(std::string_view exact_line) const { return count(exact_line) > 0; }
+
+bool LogCapture::contains_substring(std::string_view part) const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const LogLine& l) { return l.text.find(part) != std::string::npos; });
+}
+
+int LogCapture::count(std::string_view exact_line) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const LogLine& l) { return l.text == exact_line; }));
+}
+
+void LogCapture::clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
+}  // namespace pf

@@ -1,0 +1,147 @@
+#pragma once
+// Rigid-body physics on Bullet, in the board's units (canvas pixels, y up, board at z = 4).
+//
+// A Collider gives its object a shape. A collider on an object that also has a RigidBody
+// belongs to that body; any other collider is static. Contacts are reported once per new
+// touch, after the step, to the components of both objects (Component::on_contact_begin).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+
+namespace pf {
+
+class Object;
+
+// Per-axis freezes of a body.
+enum Freeze : uint8_t {
+  kFreezeNone = 0,
+  kFreezePosX = 1 << 0,
+  kFreezePosY = 1 << 1,
+  kFreezePosZ = 1 << 2,
+  kFreezeRotX = 1 << 3,
+  kFreezeRotY = 1 << 4,
+  kFreezeRotZ = 1 << 5,
+  kFreezePosition = kFreezePosX | kFreezePosY | kFreezePosZ,
+  kFreezeRotation = kFreezeRotX | kFreezeRotY | kFreezeRotZ,
+  kFreezeAll = kFreezePosition | kFreezeRotation,
+};
+
+struct Material {
+  float restitution = 0.3f;
+  float friction = 0.3f;
+  float rolling_friction = 0.0f;
+};
+
+enum class ShapeKind { Sphere, Box, Cylinder };
+
+struct ShapeDef {
+  ShapeKind kind = ShapeKind::Sphere;
+  float radius = 10;           // sphere, cylinder
+  Vec3 half_extents{10, 10, 10};  // box
+  float half_depth = 20;       // cylinder: half its length along z
+  float rotation_z = 0;        // box: rotation about z in radians
+  Vec3 offset{};               // from the object's position
+  Material material{};
+};
+
+class Collider : public Component {
+ public:
+  explicit Collider(ShapeDef def);
+  ~Collider() override;
+  const ShapeDef& shape() const { return def_; }
+
+  void on_created() override;
+  void on_active_changed(bool active) override;
+  void on_destroyed() override;
+
+  struct Impl;
+  Impl* impl() const { return impl_.get(); }
+
+ private:
+  ShapeDef def_;
+  std::unique_ptr<Impl> impl_;
+};
+
+struct BodyDef {
+  float mass = 1;
+  float linear_damping = 0;
+  float angular_damping = 0;
+  bool kinematic = false;
+  bool use_gravity = true;
+  uint8_t freeze = kFreezeNone;
+};
+
+// A dynamic or kinematic body for the colliders of its object. Add the RigidBody first,
+// then the colliders.
+class RigidBody : public Component {
+ public:
+  explicit RigidBody(BodyDef def = {});
+  ~RigidBody() override;
+
+  float mass() const;
+  void set_mass(float mass);
+  Vec3 velocity() const;
+  void set_velocity(Vec3 v);
+  Vec3 angular_velocity() const;
+  void set_angular_velocity(Vec3 w);
+  // A force applied over the next step only.
+  void add_force(Vec3 force);
+  bool kinematic() const;
+  void set_kinematic(bool kinematic);
+  // Whether the world's gravity acts on this body; follows later gravity changes.
+  bool use_gravity() const;
+  void set_use_gravity(bool on);
+  uint8_t constraints() const;
+  void set_constraints(uint8_t freeze);
+  // Moves the body (and its object) at once, keeping its velocity.
+  void teleport(Vec3 position);
+  Vec3 position() const;
+
+  void on_created() override;
+  void on_active_changed(bool active) override;
+  void on_destroyed() override;
+
+  struct Impl;
+  Impl* impl() const { return impl_.get(); }
+
+ private:
+  BodyDef def_;
+  std::unique_ptr<Impl> impl_;
+};
+
+struct PhysicsStats {
+  uint64_t steps = 0;
+  uint64_t contacts_begun = 0;
+  int bodies = 0;
+  int static_colliders = 0;
+};
+
+class PhysicsWorld {
+ public:
+  static constexpr int kStepsPerSecond = 240;
+  static constexpr float kStepSeconds = 1.0f / kStepsPerSecond;
+
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  Vec3 gravity() const;
+  void set_gravity(Vec3 g);
+
+  // One fixed step: the world advances kStepSeconds, bodies write their positions back to
+  // their objects, then new contacts are dispatched in a stable order.
+  void step();
+  const PhysicsStats& stats() const;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pf

@@ -1,0 +1,97 @@
+#pragma once
+// Owns the engine's parts and runs frames. The front end (window or headless) hands in
+// platform input and the frame time; nothing here reads the wall clock.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/engine.h"
+
+namespace pf {
+
+class AudioSystem;
+class Device;
+class MainThreadQueue;
+class PhysicsWorld;
+class PreferenceStore;
+class Random;
+class Scene;
+class Templates;
+class UiSystem;
+
+struct RuntimeOptions {
+  uint64_t seed = 1;
+  // Where the store and the log file live; empty means the user's data folder.
+  std::filesystem::path data_dir;
+  // Keep the store in memory (tools that must not touch the player's data).
+  bool in_memory_store = false;
+  // Use SDL2_mixer; otherwise the silent back end.
+  bool real_audio = false;
+  // Language code that overrides the system's ("zh_TW", "en").
+  std::string language_override;
+  // Mirror log lines to a file in the data folder.
+  bool log_file = false;
+};
+
+enum class PointerAction { Down, Move, Up };
+
+struct PointerEvent {
+  PointerAction action;
+  Vec2 canvas;  // canvas coordinates, y up
+};
+
+class Runtime {
+ public:
+  // The longest stretch of game time one frame may simulate: a slow frame never spirals.
+  static constexpr float kMaxFrameSeconds = 0.1f;
+
+  explicit Runtime(RuntimeOptions options = {});
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  Engine& engine() { return engine_; }
+  Scene& scene() { return *scene_; }
+  Templates& templates() { return *templates_; }
+  PhysicsWorld& physics() { return *physics_; }
+  UiSystem& ui() { return *ui_; }
+  AudioSystem& audio() { return *audio_; }
+  PreferenceStore& store() { return *store_; }
+  Device& device() { return *device_; }
+  MainThreadQueue& main_queue() { return *queue_; }
+  const RuntimeOptions& options() const { return options_; }
+
+  // Input for the next frame, delivered at its start in order.
+  void post_pointer(PointerEvent event);
+
+  // One frame of `frame_seconds`: input and queued actions, start hooks, fixed physics
+  // steps from the accumulator, per-frame hooks, end-of-frame destruction.
+  void frame(float frame_seconds);
+  // After the app was in the background: forget the accumulated time so nothing jumps.
+  void reset_accumulator() { accumulator_ = 0; }
+
+  bool quit_requested() const;
+  uint64_t physics_steps() const { return steps_; }
+
+ private:
+  RuntimeOptions options_;
+  Engine engine_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<Random> cosmetic_random_;
+  std::unique_ptr<MainThreadQueue> queue_;
+  std::unique_ptr<PreferenceStore> store_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<Templates> templates_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<UiSystem> ui_;
+  std::vector<PointerEvent> pending_pointer_;
+  double accumulator_ = 0;
+  uint64_t steps_ = 0;
+};
+
+}  // namespace pf

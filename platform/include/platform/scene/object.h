@@ -1,0 +1,110 @@
+#pragma once
+// A scene object: a name, a shown/hidden flag, a place in the hierarchy, a local position
+// (relative to its parent) and its components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object_ref.h"
+
+namespace pf {
+
+class Scene;
+struct Engine;
+
+class Object {
+ public:
+  Object(Scene& scene, ObjectRef self, std::string name);
+  ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+
+  // Shown/hidden. A hidden object takes its children out of updates, drawing, input and
+  // physics with it.
+  bool active_self() const { return active_self_; }
+  bool active() const;  // shown, and every ancestor shown
+  void set_active(bool active);
+
+  ObjectRef ref() const { return self_; }
+  Object* parent() const;
+  const std::vector<ObjectRef>& children() const { return children_; }
+  // Reparents; the local position is kept unless keep_world is set.
+  void set_parent(Object* parent, bool keep_world = false);
+  // First descendant (depth first, creation order) with this name, or nullptr.
+  Object* find_child(std::string_view name) const;
+
+  Vec3 local_position() const { return local_position_; }
+  void set_local_position(Vec3 p) { local_position_ = p; }
+  Vec3 position() const;  // world
+  void set_position(Vec3 world);
+  // Rotation about z in radians, for drawing only.
+  float rotation_z() const { return rotation_z_; }
+  void set_rotation_z(float r) { rotation_z_ = r; }
+
+  // Marked objects are not removed by Scene::destroy_screen_objects (long-lived objects).
+  bool persistent() const { return persistent_; }
+  void set_persistent(bool p) { persistent_ = p; }
+  bool destroy_pending() const { return destroy_pending_; }
+
+  template <class T, class... Args>
+  T& add(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    attach(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> get_all() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // A component of this object or of any descendant.
+  template <class T>
+  T* get_in_children() const {
+    if (auto* t = get<T>()) return t;
+    for (const auto& child : children_)
+      if (Object* o = child.get())
+        if (auto* t = o->get_in_children<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  Scene& scene() const { return *scene_; }
+  Engine& engine() const;
+
+ private:
+  friend class Scene;
+  void attach(std::unique_ptr<Component> component);
+  void notify_active_changed(bool was_active);
+
+  Scene* scene_;
+  ObjectRef self_;
+  std::string name_;
+  bool active_self_ = true;
+  bool persistent_ = false;
+  bool destroy_pending_ = false;
+  ObjectRef parent_;
+  std::vector<ObjectRef> children_;
+  Vec3 local_position_{};
+  float rotation_z_ = 0;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace pf

@@ -1,0 +1,43 @@
+#pragma once
+// Persistent key-value preferences (integers and texts) on SQLite.
+// Writes go into an open transaction; flush() commits it, after which they survive a crash.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+class PreferenceStore {
+ public:
+  // Opens (or creates) the store file. A file that is corrupt or not a store is renamed
+  // aside (with its -wal and -shm files), an error line is logged and a fresh store is
+  // used. Returns an in-memory store, with an error line, if even that fails.
+  static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
+  // A store that lives only in memory (tools that must not touch the player's data).
+  static std::unique_ptr<PreferenceStore> open_in_memory();
+
+  // The store file in the user's data folder: $XDG_DATA_HOME/candy-pinball, or
+  // ~/.local/share/candy-pinball; `override_dir` wins when not empty.
+  static std::filesystem::path default_data_dir(const std::filesystem::path& override_dir = {});
+  static constexpr std::string_view kFileName = "preferences.sqlite3";
+
+  virtual ~PreferenceStore() = default;
+
+  virtual bool has_key(std::string_view key) const = 0;
+  // A missing key, or an entry of the other kind, reads as the fallback.
+  virtual int32_t get_int(std::string_view key, int32_t fallback = 0) const = 0;
+  virtual std::string get_text(std::string_view key, std::string_view fallback = {}) const = 0;
+  virtual std::optional<std::string> find_text(std::string_view key) const = 0;
+  virtual void set_int(std::string_view key, int32_t value) = 0;
+  virtual void set_text(std::string_view key, std::string_view value) = 0;
+  virtual void remove(std::string_view key) = 0;
+  // Commits the pending writes durably. False (with an error line) if that failed.
+  virtual bool flush() = 0;
+
+  virtual std::filesystem::path file() const = 0;
+};
+
+}  // namespace pf

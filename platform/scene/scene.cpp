@@ -1,0 +1,157 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/scene/engine.h"
+
+namespace pf {
+
+Object* ObjectRef::get() const {
+  return scene_ ? scene_->get(*this) : nullptr;
+}
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() {
+  // Children first, so a component never outlives its parent's components.
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    Slot& slot = slots_[*it];
+    if (!slot.object) continue;
+    for (auto& c : slot.object->components_) c->on_destroyed();
+  }
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) slots_[*it].object.reset();
+}
+
+ObjectRef Scene::create(std::string name, Object* parent) {
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  const ObjectRef ref(this, index, slot.generation);
+  slot.object = std::make_unique<Object>(*this, ref, std::move(name));
+  slot.order = next_order_++;
+  order_.push_back(index);
+  ++live_count_;
+  if (parent) slot.object->set_parent(parent);
+  return ref;
+}
+
+Object* Scene::get(ObjectRef ref) const {
+  if (ref.index() >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[ref.index()];
+  if (slot.generation != ref.generation() || !slot.object) return nullptr;
+  return slot.object.get();
+}
+
+void Scene::destroy(ObjectRef ref) {
+  if (Object* o = get(ref)) mark(*o);
+}
+
+void Scene::mark(Object& object) {
+  if (object.destroy_pending_) return;
+  object.destroy_pending_ = true;
+  pending_destroy_.push_back(object.ref());
+  for (const auto& child : object.children_)
+    if (Object* c = child.get()) mark(*c);
+}
+
+void Scene::destroy_screen_objects() {
+  for (Object* o : objects()) {
+    bool keep = false;
+    for (const Object* p = o; p; p = p->parent()) keep = keep || p->persistent();
+    if (!keep) mark(*o);
+  }
+}
+
+Object* Scene::find(std::string_view name) const {
+  for (uint32_t index : order_) {
+    const Slot& slot = slots_[index];
+    if (slot.object && !slot.object->destroy_pending_ && slot.object->name() == name) return slot.object.get();
+  }
+  return nullptr;
+}
+
+std::vector<Object*> Scene::objects() const {
+  std::vector<Object*> out;
+  out.reserve(live_count_);
+  for (uint32_t index : order_)
+    if (slots_[index].object) out.push_back(slots_[index].object.get());
+  return out;
+}
+
+// Calls f on each component of each active object, in creation order. Objects created
+// during the walk wait for the next walk; objects marked for destruction are skipped.
+template <class F>
+void Scene::for_each_active_component(F&& f) {
+  const size_t n = order_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const ObjectRef ref(this, order_[i], slots_[order_[i]].generation);
+    Object* o = get(ref);
+    if (!o || o->destroy_pending_ || !o->active()) continue;
+    // Components added during the call are reached next time; index, not iterator.
+    for (size_t k = 0; k < o->components_.size(); ++k) {
+      f(*o->components_[k]);
+      if (!get(ref)) break;
+    }
+  }
+}
+
+void Scene::run_start_hooks() {
+  // A start hook may create objects that need starting too: loop until none is left.
+  for (int round = 0; round < 16; ++round) {
+    std::vector<Component*> pending;
+    for_each_active_component([&](Component& c) {
+      if (!c.started_) pending.push_back(&c);
+    });
+    if (pending.empty()) return;
+    for (Component* c : pending) {
+      c->started_ = true;
+      c->on_start();
+    }
+  }
+}
+
+void Scene::run_fixed_step(float step_seconds) {
+  for_each_active_component([&](Component& c) {
+    if (c.started_) c.on_fixed_step(step_seconds);
+  });
+}
+
+void Scene::run_update(float frame_seconds) {
+  for_each_active_component([&](Component& c) {
+    if (c.started_) c.on_update(frame_seconds);
+  });
+}
+
+void Scene::flush_destroyed() {
+  // on_destroyed may mark more objects; keep going until the list is empty.
+  while (!pending_destroy_.empty()) {
+    std::vector<ObjectRef> batch;
+    batch.swap(pending_destroy_);
+    for (const ObjectRef& ref : batch)
+      if (Object* o = get(ref))
+        for (auto& c : o->components_) c->on_destroyed();
+    // Children were marked after their parents: remove in reverse.
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it) remove_now(it->index());
+  }
+  std::erase_if(order_, [this](uint32_t index) { return !slots_[index].object; });
+}
+
+void Scene::remove_now(uint32_t index) {
+  Slot& slot = slots_[index];
+  if (!slot.object) return;
+  Object& o = *slot.object;
+  if (Object* parent = o.parent()) std::erase(parent->children_, o.ref());
+  slot.object.reset();
+  ++slot.generation;
+  free_.push_back(index);
+  --live_count_;
+}
+
+}  // namespace pf
