@@ -2,6 +2,8 @@
 add_library(cp_options INTERFACE)
 target_compile_options(cp_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow
+  # Definition structs are built with designated initialisers that name only what differs.
+  -Wno-missing-field-initializers
   # Results must repeat across builds: no fused multiply-add contraction.
   -ffp-contract=off)
 if(CP_WERROR)

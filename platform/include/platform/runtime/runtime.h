@@ -30,6 +30,8 @@ struct RuntimeOptions {
   bool in_memory_store = false;
   // Use SDL2_mixer; otherwise the silent back end.
   bool real_audio = false;
+  // A window front end drives this runtime (device requests go to SDL).
+  bool windowed = false;
   // Language code that overrides the system's ("zh_TW", "en").
   std::string language_override;
   // Mirror log lines to a file in the data folder.

@@ -1,0 +1,75 @@
+#include "options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+bool parse_u64(const std::string& text, uint64_t& out) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+}  // namespace
+
+std::string usage() {
+  return "usage: candy-pinball [options]\n"
+         "  --headless          run without a window (fixed frame time, silent)\n"
+         "  --frames N          stop after N frames\n"
+         "  --screenshot FILE   write the last frame to FILE (PNG)\n"
+         "  --seed N            seed of the game's random numbers (default 1)\n"
+         "  --data-dir DIR      keep saved progress and the log in DIR\n"
+         "  --lang CODE         language instead of the system's (zh_TW, en, ...)\n"
+         "  --launch-lab        with --headless: launch balls over the whole power range and\n"
+         "                      print where they come to rest\n"
+         "  --help              show this text\n";
+}
+
+ParseResult parse_options(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--launch-lab") {
+      o.launch_lab = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames" || a == "--seed") {
+      const std::string* v = value("a whole number");
+      if (!v) return r;
+      uint64_t n = 0;
+      if (!parse_u64(*v, n)) {
+        r.error = a + " needs a whole number, not \"" + *v + "\"";
+        return r;
+      }
+      if (a == "--frames") o.frames = n; else o.seed = n;
+    } else if (a == "--screenshot" || a == "--data-dir" || a == "--lang") {
+      const std::string* v = value(a == "--lang" ? "a language code" : "a path");
+      if (!v) return r;
+      if (v->empty()) {
+        r.error = a + " needs a value";
+        return r;
+      }
+      if (a == "--screenshot") o.screenshot = *v;
+      else if (a == "--data-dir") o.data_dir = *v;
+      else o.lang = *v;
+    } else {
+      r.error = "unknown option \"" + a + "\"";
+      return r;
+    }
+  }
+  if (o.launch_lab && !o.headless) o.headless = true;  // the lab never needs a window
+  return r;
+}
+
+}  // namespace app
