@@ -39,10 +39,10 @@ class Dropper : public pf::Component {
     ++dropped_;
   }
   int dropped() const { return dropped_; }
-  int resting() const {
+  int on_floor() const {
     int n = 0;
     for (const auto& b : balls_)
-      if (b && b->position().y < 140 && b->get<pf::RigidBody>()->velocity().length() < 5) ++n;
+      if (b && b->position().y < 140) ++n;
     return n;
   }
 
@@ -97,7 +97,7 @@ DemoStats demo_stats(pf::Engine& engine) {
   if (pf::Object* root = engine.scene->find("PinDrop"))
     if (auto* d = root->get<Dropper>()) {
       s.balls_dropped = d->dropped();
-      s.balls_resting = d->resting();
+      s.balls_on_floor = d->on_floor();
     }
   s.contacts = engine.physics->stats().contacts_begun;
   return s;

@@ -13,7 +13,7 @@ inline constexpr const char* kDemoTemplate = "Demo/PinDrop";
 
 struct DemoStats {
   int balls_dropped = 0;
-  int balls_resting = 0;  // on the floor, nearly still
+  int balls_on_floor = 0;  // through the pins, down on the floor
   uint64_t contacts = 0;
 };
 

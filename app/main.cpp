@@ -42,8 +42,8 @@ int run_headless(const app::Options& o) {
   rt.step_frames(static_cast<int>(frames));
 
   const app::DemoStats s = app::demo_stats(rt.engine());
-  std::printf("demo: %llu frames (%.1f s of game time), %d balls dropped, %d resting on the floor, %llu contacts\n",
-              static_cast<unsigned long long>(frames), rt.engine().time(), s.balls_dropped, s.balls_resting,
+  std::printf("demo: %llu frames (%.1f s of game time), %d balls dropped, %d down on the floor, %llu contacts\n",
+              static_cast<unsigned long long>(frames), rt.engine().time(), s.balls_dropped, s.balls_on_floor,
               static_cast<unsigned long long>(s.contacts));
   std::filesystem::path shot = o.screenshot;
   if (shot.empty()) shot = pf::PreferenceStore::default_data_dir(o.data_dir) / "demo.png";

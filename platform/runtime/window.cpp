@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/log.h"
@@ -16,6 +17,12 @@ namespace pf {
 
 bool display_available() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without either variable no desktop is reachable; asking SDL would only print its
+  // probing errors.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    return false;
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   // The dummy and offscreen drivers open no display the player could see.

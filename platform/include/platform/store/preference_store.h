@@ -24,6 +24,8 @@ class PreferenceStore {
   static std::filesystem::path default_data_dir(const std::filesystem::path& override_dir = {});
   static constexpr std::string_view kFileName = "preferences.sqlite3";
 
+  // Writes not flushed by then are dropped, as a crash would drop them: only flush()
+  // promises that a write is kept.
   virtual ~PreferenceStore() = default;
 
   virtual bool has_key(std::string_view key) const = 0;

@@ -1,0 +1,33 @@
+#pragma once
+// What AudioSystem needs from a sound output. Voices are indices from 0; the system only
+// passes voices below the count it asked for.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace pf {
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // Makes voices 0 .. count-1 usable; never shrinks.
+  virtual void grow_voices(int count) = 0;
+  // Decodes a clip file; returns a handle >= 0 and its length, or -1.
+  virtual int load(const std::filesystem::path& file, double& seconds) = 0;
+  // Starts the clip on the voice, cutting what it played; `held` starts it paused.
+  virtual void play(int voice, int clip, float volume, bool held) = 0;
+  virtual void stop(int voice) = 0;
+  virtual void set_volume(int voice, float volume) = 0;
+  // Has a sound, playing or paused.
+  virtual bool playing(int voice) const = 0;
+  virtual bool paused(int voice) const = 0;
+  virtual void pause_all() = 0;
+  virtual void resume_all() = 0;
+  virtual void update(double game_time) = 0;
+};
+
+std::unique_ptr<AudioBackend> make_silent_backend();
+// nullptr, with the reason, if no device opens.
+std::unique_ptr<AudioBackend> open_mixer_backend(std::string& reason);
+
+}  // namespace pf

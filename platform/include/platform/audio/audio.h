@@ -1,0 +1,91 @@
+#pragma once
+// Sound output: voices (one per audio source), clips loaded by resource path when they are
+// played, and a pause of all sound. Two back ends: SDL2_mixer, one channel per voice, and a
+// silent one that keeps the same state in game time so tests and headless runs can see
+// what plays. Main thread only.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pf {
+
+class AudioBackend;
+
+class AudioSystem {
+ public:
+  // No device at all: sounds "play" for their clip's length of game time.
+  static std::unique_ptr<AudioSystem> create_silent();
+  // SDL2_mixer on the default device. If no device opens (or another mixer system is
+  // alive), the silent back end with one info line.
+  static std::unique_ptr<AudioSystem> create_mixer();
+  ~AudioSystem();
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  bool silent() const { return silent_; }
+
+  // A voice plays one sound at a time. Ids are small integers, reused after closing.
+  int open_voice();
+  void close_voice(int voice);
+  int open_voice_count() const;
+
+  // Plays the clip at `clip` (a resource path, ".wav" or ".ogg") from its start, cutting
+  // whatever the voice played. While everything is paused the sound is held and starts on
+  // resume. A clip that is missing or cannot be decoded leaves the voice silent, with one
+  // warning per path for the whole run. Returns whether a sound started (or is held).
+  bool play(int voice, std::string_view clip);
+  void stop(int voice);
+  // 0 (silent) to 1 (full); applies at once and to later sounds on the voice.
+  void set_volume(int voice, float volume);
+  float volume(int voice) const;
+
+  // Playing or held by the pause.
+  bool playing(int voice) const;
+  // The resource path of the sound that is playing (or held) on the voice, else empty.
+  std::string playing_clip(int voice) const;
+  // The voice has a sound that the pause holds.
+  bool voice_paused(int voice) const;
+
+  // Length of a clip in seconds, loading it if need be; nullopt if it is missing or
+  // cannot be decoded (without a warning: nothing is played).
+  std::optional<double> clip_seconds(std::string_view clip);
+
+  void pause_all();
+  void resume_all();
+  bool paused() const { return paused_; }
+
+  // Once per frame, after the frame's hooks, with the frame's game time. Sounds started
+  // or paused during a frame count as started or paused at that frame's time.
+  void update(double game_time);
+
+ private:
+  struct Clip {
+    int handle = -1;  // the back end's, -1 if it cannot be decoded
+    double seconds = 0;
+  };
+  struct Voice {
+    bool open = false;
+    float volume = 1;
+    std::string clip;  // what was last started
+  };
+
+  AudioSystem(std::unique_ptr<AudioBackend> backend, bool silent);
+  bool valid(int voice) const;
+  // The loaded clip for a resource path, or nullptr (warning once when `warn`).
+  const Clip* find_clip(std::string_view clip, bool warn);
+
+  std::unique_ptr<AudioBackend> backend_;
+  bool silent_;
+  bool paused_ = false;
+  std::vector<Voice> voices_;
+  std::set<int> free_voices_;
+  std::map<std::filesystem::path, Clip> clips_;  // by file, so a new resource root loads anew
+  std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace pf

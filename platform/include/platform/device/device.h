@@ -1,0 +1,99 @@
+#pragma once
+// The device the game runs on: its language, display requests, the browser, quitting, and
+// the app going to the background and back. Works headless: requests are recorded, a web
+// address is recorded instead of opened, and SDL is only touched in window mode.
+// Main thread only.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/device/language.h"
+
+union SDL_Event;
+
+namespace pf {
+
+enum class DeviceMode {
+  Headless,  // no window: nothing leaves the process
+  Window,    // an SDL video front end: requests go to SDL, addresses open in the browser
+};
+
+// What the game asked of the display; the window front end applies what it can.
+struct DisplayRequests {
+  bool portrait = false;
+  int width = 0;  // 0: no resolution requested
+  int height = 0;
+  bool fullscreen = false;
+  bool keep_screen_on = false;
+};
+
+// Only absolute http and https addresses with a host and without spaces or control
+// characters are opened.
+bool is_web_url(std::string_view url);
+
+class Device {
+ public:
+  explicit Device(DeviceMode mode = DeviceMode::Headless) : mode_(mode) {}
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
+
+  DeviceMode mode() const { return mode_; }
+
+  // The override (the command line's language), else the first of the platform's
+  // preferred locales, else LC_ALL, LC_MESSAGES, LANG; "C" and "POSIX" are skipped.
+  SystemLanguage system_language() const;
+  // Empty clears the override.
+  void set_language_override(std::string code) { language_override_ = std::move(code); }
+
+  void request_portrait();
+  void request_resolution(int width, int height, bool fullscreen);
+  // True keeps the screen from sleeping while the game runs.
+  void set_keep_screen_on(bool on);
+  const DisplayRequests& display_requests() const { return display_; }
+  // Called after every change of the requests (the window front end resizes itself).
+  void set_display_listener(std::function<void(const DisplayRequests&)> listener) {
+    display_listener_ = std::move(listener);
+  }
+
+  // Opens a web address in the browser, without a shell. Anything but is_web_url is
+  // refused with a warning line. Every accepted address is recorded; headless, that is
+  // all that happens. False if refused or the platform could not open it.
+  bool open_url(std::string_view url);
+  const std::vector<std::string>& opened_urls() const { return opened_urls_; }
+
+  // Ends the app: the runtime polls the flag and leaves its loop.
+  void request_quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  // Listeners hear `true` when the app goes to the background and `false` when it comes
+  // back; repeated notices of the same state are dropped. Returns an id for removal.
+  int add_app_state_listener(std::function<void(bool paused)> listener);
+  void remove_app_state_listener(int id);
+  void notify_background() { set_background(true); }
+  void notify_foreground() { set_background(false); }
+  bool in_background() const { return in_background_; }
+
+  // Feeds an SDL event: window minimised, hidden or unfocused, or the phone's
+  // will-enter-background, means background; restored, shown, focused or
+  // did-enter-foreground means foreground; quit and terminating request a quit.
+  // Returns whether the event meant anything here.
+  bool handle_sdl_event(const SDL_Event& event);
+
+ private:
+  void set_background(bool background);
+  void display_changed();
+
+  DeviceMode mode_;
+  std::string language_override_;
+  DisplayRequests display_;
+  std::function<void(const DisplayRequests&)> display_listener_;
+  std::vector<std::string> opened_urls_;
+  bool quit_requested_ = false;
+  bool in_background_ = false;
+  int next_listener_id_ = 1;
+  std::vector<std::pair<int, std::function<void(bool)>>> app_state_listeners_;
+};
+
+}  // namespace pf

@@ -1,0 +1,199 @@
+// Opening the store: the health check, moving a damaged file aside, and the fallbacks that
+// keep the game running on a broken save.
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "sqlite_store.h"
+
+namespace pf {
+namespace fs = std::filesystem;
+using store_detail::db_error;
+using store_detail::DbPtr;
+using store_detail::SqliteStore;
+using store_detail::StmtPtr;
+
+namespace {
+
+enum class Outcome { Ok, Damaged, Failed };
+
+struct Attempt {
+  std::unique_ptr<PreferenceStore> store;
+  Outcome outcome = Outcome::Failed;
+  std::string reason;
+};
+
+Attempt failed(Outcome outcome, std::string reason) { return {nullptr, outcome, std::move(reason)}; }
+
+// Only these codes say the bytes are bad. Anything else (busy, locked, permissions, I/O)
+// says nothing about the file, and moving a healthy save aside would lose it.
+bool means_damaged(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs a statement that returns text rows; collects at most `max_rows` of them.
+int text_rows(sqlite3* db, const char* sql, std::vector<std::string>& rows, size_t max_rows = 2) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  StmtPtr stmt(raw);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    if (rows.size() < max_rows) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+      rows.emplace_back(text ? text : "");
+    }
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// The check reports one problem per line; the log takes one line per call.
+std::string one_line(std::string text) {
+  for (auto& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  constexpr size_t kMax = 160;
+  if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+  return text;
+}
+
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+
+// Prepares the connection's schema and wraps it in a store.
+Attempt finish(DbPtr db, fs::path file) {
+  if (const int rc = exec(db.get(), kSchema); rc != SQLITE_OK)
+    return failed(means_damaged(rc) ? Outcome::Damaged : Outcome::Failed, db_error(db.get()));
+  std::string error;
+  auto store = SqliteStore::create(std::move(db), std::move(file), error);
+  if (!store) return failed(Outcome::Failed, error);
+  return {std::move(store), Outcome::Ok, {}};
+}
+
+Attempt try_open(const fs::path& file) {
+  sqlite3* raw = nullptr;
+  const int open_rc =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  DbPtr db(raw);  // closed on every path, even when the open failed
+  if (open_rc != SQLITE_OK) return failed(Outcome::Failed, db_error(db.get()));
+  sqlite3_extended_result_codes(db.get(), 1);
+  // Another copy of the game may hold the write lock for a moment.
+  sqlite3_busy_timeout(db.get(), 2000);
+
+  // Until the file has passed the check, closing must not checkpoint its journal into it
+  // nor delete the journal: a damaged store is moved aside exactly as it was found.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  std::vector<std::string> rows;
+  if (const int rc = text_rows(db.get(), "PRAGMA quick_check", rows); rc != SQLITE_OK)
+    return failed(means_damaged(rc) ? Outcome::Damaged : Outcome::Failed, db_error(db.get()));
+  if (rows.size() != 1 || rows[0] != "ok")
+    return failed(Outcome::Damaged, rows.empty() ? "integrity check returned nothing" : one_line(rows[0]));
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+  rows.clear();
+  if (const int rc = text_rows(db.get(), "PRAGMA journal_mode=WAL", rows); rc != SQLITE_OK)
+    return failed(means_damaged(rc) ? Outcome::Damaged : Outcome::Failed, db_error(db.get()));
+  if (rows.empty() || rows[0] != "wal")
+    log_warning("Preference store: write-ahead journal unavailable for " + file.string() + "; using " +
+                (rows.empty() ? std::string("the default journal") : rows[0]));
+  // FULL syncs the journal on every commit: a flushed write survives a crash.
+  if (exec(db.get(), "PRAGMA synchronous=FULL") != SQLITE_OK)
+    return failed(Outcome::Failed, db_error(db.get()));
+  return finish(std::move(db), file);
+}
+
+fs::path with_suffix(const fs::path& file, std::string_view suffix) {
+  fs::path out = file;
+  out += std::string(suffix);
+  return out;
+}
+
+bool path_exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Moves the store file and its journal files to "<file>.corrupt-<n>" (and "-wal", "-shm"),
+// n the first number not yet taken. Returns the new name of the store file, or empty.
+fs::path move_aside(const fs::path& file, std::string& error) {
+  fs::path aside;
+  for (int n = 1;; ++n) {
+    aside = with_suffix(file, ".corrupt-" + std::to_string(n));
+    if (!path_exists(aside) && !path_exists(with_suffix(aside, "-wal")) && !path_exists(with_suffix(aside, "-shm")))
+      break;
+  }
+  std::error_code ec;
+  fs::rename(file, aside, ec);
+  if (ec) {
+    error = "cannot rename it: " + ec.message();
+    return {};
+  }
+  for (std::string_view journal : {"-wal", "-shm"}) {
+    const fs::path from = with_suffix(file, journal);
+    if (!path_exists(from)) continue;
+    fs::rename(from, with_suffix(aside, journal), ec);
+    // A journal left behind would be replayed into the fresh file, so it must go.
+    if (ec) fs::remove(from, ec);
+    if (path_exists(from)) {
+      error = "cannot move " + from.string() + " away";
+      return {};
+    }
+  }
+  return aside;
+}
+
+std::unique_ptr<PreferenceStore> memory_store() {
+  sqlite3* raw = nullptr;
+  const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  DbPtr db(raw);
+  if (rc != SQLITE_OK) return nullptr;
+  return finish(std::move(db), {}).store;
+}
+
+std::unique_ptr<PreferenceStore> fall_back_to_memory(const fs::path& file, const std::string& reason) {
+  log_error("Preference store: cannot use " + file.string() + " (" + reason +
+            "); keeping preferences in memory, nothing will be saved this run");
+  return memory_store();
+}
+
+}  // namespace
+
+std::unique_ptr<PreferenceStore> PreferenceStore::open_in_memory() { return memory_store(); }
+
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
+  if (file.has_parent_path()) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return fall_back_to_memory(file, "cannot create its folder: " + ec.message());
+  }
+
+  Attempt first = try_open(file);
+  if (first.outcome == Outcome::Ok) return std::move(first.store);
+  if (first.outcome == Outcome::Failed) return fall_back_to_memory(file, first.reason);
+
+  std::string error;
+  const fs::path aside = move_aside(file, error);
+  if (aside.empty())
+    return fall_back_to_memory(file, "damaged (" + first.reason + ") and " + error);
+  log_error("Preference store " + file.string() + " is damaged (" + first.reason + "); moved it to " +
+            aside.string() + " and started a fresh store");
+
+  Attempt fresh = try_open(file);
+  if (fresh.outcome == Outcome::Ok) return std::move(fresh.store);
+  return fall_back_to_memory(file, fresh.reason);
+}
+
+fs::path PreferenceStore::default_data_dir(const fs::path& override_dir) {
+  if (!override_dir.empty()) return override_dir;
+  // Relative values of XDG_DATA_HOME are invalid and must be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+    return fs::path(xdg) / "candy-pinball";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".local" / "share" / "candy-pinball";
+  return fs::path("candy-pinball");
+}
+
+}  // namespace pf

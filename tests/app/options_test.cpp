@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "options.h"
+
+namespace {
+
+TEST(Options, GoodCommandLines) {
+  auto r = app::parse_options({"--headless", "--frames", "120", "--screenshot", "shot.png", "--seed", "7",
+                               "--data-dir", "saves", "--lang", "zh_TW"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 120u);
+  EXPECT_EQ(r.options.screenshot, "shot.png");
+  EXPECT_EQ(r.options.seed, 7u);
+  EXPECT_EQ(r.options.data_dir, "saves");
+  EXPECT_EQ(r.options.lang, "zh_TW");
+
+  auto none = app::parse_options({});
+  EXPECT_EQ(none.error, "");
+  EXPECT_FALSE(none.options.headless);
+  EXPECT_FALSE(none.options.frames.has_value());
+  EXPECT_EQ(none.options.seed, 1u);
+
+  auto lab = app::parse_options({"--launch-lab"});
+  EXPECT_TRUE(lab.options.launch_lab);
+  EXPECT_TRUE(lab.options.headless);  // the lab never opens a window
+}
+
+TEST(Options, BadCommandLinesSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--frames"}, "--frames needs a whole number"},
+      {{"--frames", "ten"}, "--frames needs a whole number, not \"ten\""},
+      {{"--frames", "-5"}, "--frames needs a whole number, not \"-5\""},
+      {{"--frames", "12x"}, "--frames needs a whole number, not \"12x\""},
+      {{"--seed", "99999999999999999999999"}, "--seed needs a whole number, not \"99999999999999999999999\""},
+      {{"--data-dir"}, "--data-dir needs a path"},
+      {{"--lang", ""}, "--lang needs a value"},
+      {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::parse_options(c.args).error, c.error) << c.args.front();
+  }
+}
+
+}  // namespace
