@@ -80,7 +80,8 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
-  SDL_DisableScreenSaver();  // the screen must not sleep while the game runs
+  // The screen must not sleep while the game runs.
+  runtime.device().set_keep_screen_on(true);
   auto renderer = Renderer::create(sdl_renderer, runtime.scene(), runtime.ui());
 
   Device& device = runtime.device();
@@ -92,7 +93,6 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: running = false; break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
             runtime.post_pointer({PointerAction::Down, mouse_to_canvas(window, sdl_renderer, e.button.x, e.button.y)});
@@ -119,28 +119,15 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
         case SDL_KEYUP:
           if (!e.key.repeat && options.on_key) options.on_key(e.key.keysym.sym, e.type == SDL_KEYDOWN);
           break;
-        case SDL_WINDOWEVENT:
-          switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN: device.notify_background(); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-              device.notify_foreground();
-              runtime.reset_accumulator();
-              last = SDL_GetPerformanceCounter();
-              break;
-            default: break;
+        default: {
+          // Window, app-state and quit events are the device's to interpret.
+          const bool was_background = device.in_background();
+          if (device.handle_sdl_event(e) && was_background && !device.in_background()) {
+            runtime.reset_accumulator();
+            last = SDL_GetPerformanceCounter();
           }
           break;
-        case SDL_APP_WILLENTERBACKGROUND: device.notify_background(); break;
-        case SDL_APP_DIDENTERFOREGROUND:
-          device.notify_foreground();
-          runtime.reset_accumulator();
-          last = SDL_GetPerformanceCounter();
-          break;
-        default: break;
+        }
       }
     }
     if (runtime.quit_requested()) running = false;
