@@ -1,0 +1,11 @@
+#pragma once
+#include "output.h"
+
+namespace assetgen {
+
+void write_board_sprites(Output& out);
+void write_background(Output& out);
+void write_ui_sprites(Output& out);
+void write_panels(Output& out);
+
+}  // namespace assetgen
