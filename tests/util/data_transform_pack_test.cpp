@@ -47,8 +47,8 @@ TEST(DataTransformWrite, AppendsExactBytes) {
   for (const auto& c : cases) {
     ByteList list{0xAA};  // appends go after what is there
     c.write(list);
-    Bytes expected{0xAA};
-    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    Bytes expected = c.expected;
+    expected.insert(expected.begin(), 0xAA);
     EXPECT_EQ(list.to_vector(), expected) << c.name;
   }
 }
