@@ -1,6 +1,8 @@
 // Locale codes to languages, and where the system language comes from.
 #include <gtest/gtest.h>
 
+#include "support/scoped_env.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -11,6 +13,8 @@
 
 namespace pf {
 namespace {
+
+using cptest::ScopedEnv;
 
 TEST(LanguageFromLocale, MapsPosixLocalesAndLanguageTags) {
   struct Case {
@@ -53,28 +57,6 @@ TEST(LanguageFromLocale, MapsPosixLocalesAndLanguageTags) {
   }
 }
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Sets the platform's preferred-locale list through SDL's own override for one scope.
 class ScopedPreferredLocales {
