@@ -1,0 +1,43 @@
+#pragma once
+// Draws a scene into an SDL renderer: world sprites first (by order, then creation), then the
+// UI (by UiRect order, then hierarchy), all in the 640x960 canvas letterboxed into the
+// output. Textures are uploaded once and again only when their version changes.
+#include <memory>
+
+#include "platform/core/math.h"
+#include "platform/ui/canvas.h"
+
+struct SDL_Renderer;
+
+namespace pf {
+
+class Scene;
+class UiSystem;
+
+class Renderer {
+ public:
+  // `target` stays the caller's: the renderer draws into it and never presents or frees it.
+  static std::unique_ptr<Renderer> create(SDL_Renderer* target, Scene& scene, UiSystem& ui);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears the output (bars black, canvas the clear colour) and draws a frame.
+  void draw(int output_w, int output_h);
+  // The same, for the target's current output size.
+  void draw();
+
+  void set_clear_color(Color color) { clear_color_ = color; }
+  // The viewport of the last frame drawn; map window pointer positions with it.
+  const Viewport& viewport() const { return viewport_; }
+
+ private:
+  struct Impl;
+  explicit Renderer(std::unique_ptr<Impl> impl);
+
+  std::unique_ptr<Impl> impl_;
+  Color clear_color_{0, 0, 0, 255};
+  Viewport viewport_;
+};
+
+}  // namespace pf

@@ -1,0 +1,54 @@
+#pragma once
+// A clickable control. The UiSystem runs the click handlers when the pointer that pressed the
+// control is released over it, in the same dispatch as the release.
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+
+namespace pf {
+
+struct ButtonDef {
+  bool interactable = true;
+  // Multiplied into the object's graphics while the press is held over the control.
+  std::optional<Color> pressed_tint;
+};
+
+class Button : public Component {
+ public:
+  explicit Button(ButtonDef def = {}) : def_(def) {}
+
+  // Handlers run in the order they were added; the id removes one again.
+  int add_listener(std::function<void()> handler);
+  void remove_listener(int id);
+  void clear_listeners() { listeners_.clear(); }
+  size_t listener_count() const { return listeners_.size(); }
+
+  bool interactable() const { return def_.interactable; }
+  void set_interactable(bool on);
+  const std::optional<Color>& pressed_tint() const { return def_.pressed_tint; }
+  void set_pressed_tint(std::optional<Color> tint);
+
+  // Runs every handler now when interactable; false when it was not.
+  bool click();
+
+  void on_pointer_down() override;
+  void on_pointer_up() override;
+  void on_pointer_enter() override;
+  void on_pointer_exit() override;
+  void on_active_changed(bool active) override;
+
+ private:
+  void update_tint();
+
+  ButtonDef def_;
+  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  int next_id_ = 1;
+  bool held_ = false;
+  bool over_ = false;
+};
+
+}  // namespace pf

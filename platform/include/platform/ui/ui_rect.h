@@ -1,0 +1,39 @@
+#pragma once
+// The rectangle of a UI control. The control's centre is its object's world position (x, y);
+// the rectangle takes part in drawing order and pointer hit-testing.
+#include <cstdint>
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+
+namespace pf {
+
+struct UiRectDef {
+  Vec2 size{100, 100};
+  int order = 0;               // higher draws later (on top) and is hit first
+  bool raycast_target = true;  // false: the pointer passes through to what lies below
+};
+
+class UiRect : public Component {
+ public:
+  explicit UiRect(UiRectDef def = {}) : def_(def) {}
+
+  Vec2 size() const { return def_.size; }
+  void set_size(Vec2 size);
+  int order() const { return def_.order; }
+  void set_order(int order) { def_.order = order; }
+  bool raycast_target() const { return def_.raycast_target; }
+  void set_raycast_target(bool on) { def_.raycast_target = on; }
+
+  Vec2 center() const;  // world x, y of the object
+  // Edges included.
+  bool contains(Vec2 canvas_point) const;
+  // Bumped by every size change, so graphics know to rebuild their mesh.
+  uint64_t version() const { return version_; }
+
+ private:
+  UiRectDef def_;
+  uint64_t version_ = 1;
+};
+
+}  // namespace pf

@@ -1,0 +1,60 @@
+#pragma once
+// Pointer input for the UI controls of a scene. Points are canvas points (y up).
+//
+// The control under a point is the topmost active object with a UiRect that is a raycast
+// target and contains it: highest UiRect order first, then the one drawn last (later in the
+// hierarchy walk: roots in creation order, each followed by its children). The pointer goes
+// to that object, or to its nearest ancestor with a Button when it has none itself, so a
+// caption inside a button does not swallow the button's press.
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/scene/object_ref.h"
+
+namespace pf {
+
+class Scene;
+class Object;
+
+class UiSystem {
+ public:
+  explicit UiSystem(Scene& scene) : scene_(scene) {}
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // Enter/exit first if the control under the point changed, then on_pointer_down to every
+  // component of the control under it, which becomes the pressed control.
+  void pointer_down(Vec2 point);
+  // Enter/exit when the control under the pointer changed, pressed or not.
+  void pointer_move(Vec2 point);
+  // Enter/exit as for a move, then on_pointer_up to the pressed control's components; then,
+  // if that control is still under the pointer, active and has an interactable Button, the
+  // Button's click handlers run.
+  void pointer_up(Vec2 point);
+
+  // The control that would take the pointer at this point, or nullptr.
+  Object* control_at(Vec2 point) const;
+  Object* pressed() const { return pressed_.get(); }
+  Object* hovered() const { return hovered_.get(); }
+
+  // Every active object with a UiRect, back to front (the order the renderer draws in).
+  std::vector<Object*> draw_list() const;
+
+  // The centre of a control in canvas coordinates (its object's world x, y).
+  Vec2 control_center(const Object& control) const;
+  // The control with this object name: the first active one in creation order, else the
+  // first hidden one; nullptr when no object of that name has a UiRect.
+  Object* find_control(std::string_view name) const;
+
+  Scene& scene() const { return scene_; }
+
+ private:
+  void update_hover(Vec2 point);
+
+  Scene& scene_;
+  ObjectRef pressed_;
+  ObjectRef hovered_;
+};
+
+}  // namespace pf

@@ -1,0 +1,150 @@
+#include "platform/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/texture.h"
+#include "platform/ui/ui_system.h"
+#include "quad_batch.h"
+#include "texture_uploads.h"
+
+namespace pf {
+
+struct Renderer::Impl {
+  Impl(SDL_Renderer* r, Scene& s, UiSystem& u) : target(r), scene(s), ui(u), uploads(r), batch(r) {}
+
+  SDL_Renderer* target;
+  Scene& scene;
+  UiSystem& ui;
+  detail::TextureUploads uploads;
+  detail::QuadBatch batch;
+  std::vector<SDL_Vertex> vertices;  // reused between draws
+
+  void draw_world(const Viewport& vp);
+  void draw_ui(const Viewport& vp);
+  void submit(const std::shared_ptr<const Texture>& texture);
+};
+
+namespace {
+
+uint8_t mul(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
+SDL_Vertex to_sdl(const Viewport& vp, Vec2 canvas, Color c, Vec2 uv) {
+  const Vec2 w = canvas_to_window(vp, canvas);
+  // Our v runs up from the bottom row; SDL's runs down from the top row.
+  return SDL_Vertex{{w.x, w.y}, {c.r, c.g, c.b, c.a}, {uv.x, 1 - uv.y}};
+}
+
+}  // namespace
+
+void Renderer::Impl::submit(const std::shared_ptr<const Texture>& texture) {
+  if (vertices.empty()) return;
+  SDL_Texture* gpu = nullptr;
+  if (texture) {
+    gpu = uploads.get(texture);
+    if (!gpu) return;
+  }
+  batch.draw(gpu, vertices);
+}
+
+void Renderer::Impl::draw_world(const Viewport& vp) {
+  struct Item {
+    const Object* object;
+    const SpriteRenderer* sprite;
+  };
+  std::vector<Item> items;
+  for (const Object* o : scene.objects()) {
+    if (o->destroy_pending() || !o->active()) continue;
+    for (const SpriteRenderer* s : o->get_all<SpriteRenderer>()) items.push_back({o, s});
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.sprite->order() < b.sprite->order(); });
+  for (const Item& item : items) {
+    if (!item.sprite->drawable()) continue;
+    const Vec3 p = item.object->position();
+    const Color tint = item.sprite->tint();
+    if (const auto texture = item.sprite->texture(); texture && item.object->rotation_z() != 0) {
+      // Turned pictures go as one rotated copy; see quad_batch.h for why not triangles.
+      if (SDL_Texture* gpu = uploads.get(texture)) {
+        const Vec2 c = canvas_to_window(vp, {p.x, p.y});
+        const Vec2 size = item.sprite->size() * vp.scale;
+        constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+        batch.copy_rotated(gpu, {c.x, c.y}, {size.x, size.y}, -item.object->rotation_z() * kDegrees,
+                           {tint.r, tint.g, tint.b, tint.a});
+      }
+      continue;
+    }
+    const Vec2 half = item.sprite->size() * 0.5f;
+    const float c = std::cos(item.object->rotation_z()), s = std::sin(item.object->rotation_z());
+    auto corner = [&](float x, float y) { return Vec2{p.x + x * c - y * s, p.y + x * s + y * c}; };
+    const SDL_Vertex bl = to_sdl(vp, corner(-half.x, -half.y), tint, {0, 0});
+    const SDL_Vertex br = to_sdl(vp, corner(half.x, -half.y), tint, {1, 0});
+    const SDL_Vertex tr = to_sdl(vp, corner(half.x, half.y), tint, {1, 1});
+    const SDL_Vertex tl = to_sdl(vp, corner(-half.x, half.y), tint, {0, 1});
+    vertices.assign({bl, br, tr, bl, tr, tl});
+    submit(item.sprite->texture());
+  }
+}
+
+void Renderer::Impl::draw_ui(const Viewport& vp) {
+  for (const Object* o : ui.draw_list()) {
+    const Vec3 p = o->position();
+    for (Graphic* g : o->get_all<Graphic>()) {
+      const std::vector<UiVertex>& mesh = g->mesh();
+      if (mesh.empty()) continue;
+      const Color tint = g->state_tint();
+      vertices.clear();
+      for (const UiVertex& v : mesh) {
+        const Color c{mul(v.color.r, tint.r), mul(v.color.g, tint.g), mul(v.color.b, tint.b),
+                      mul(v.color.a, tint.a)};
+        vertices.push_back(to_sdl(vp, {p.x + v.position.x, p.y + v.position.y}, c, v.uv));
+      }
+      submit(g->texture());
+    }
+  }
+}
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::create(SDL_Renderer* target, Scene& scene, UiSystem& ui) {
+  if (!target) return nullptr;
+  return std::unique_ptr<Renderer>(new Renderer(std::make_unique<Impl>(target, scene, ui)));
+}
+
+void Renderer::draw() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->target, &w, &h);
+  draw(w, h);
+}
+
+void Renderer::draw(int output_w, int output_h) {
+  SDL_Renderer* r = impl_->target;
+  viewport_ = letterbox(output_w, output_h);
+  SDL_RenderSetViewport(r, nullptr);
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  if (viewport_.w > 0 && viewport_.h > 0) {
+    const SDL_Rect canvas{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+    SDL_SetRenderDrawColor(r, clear_color_.r, clear_color_.g, clear_color_.b, clear_color_.a);
+    SDL_RenderFillRect(r, &canvas);
+    // Nothing may spill into the bars.
+    SDL_RenderSetClipRect(r, &canvas);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    impl_->draw_world(viewport_);
+    impl_->draw_ui(viewport_);
+    SDL_RenderSetClipRect(r, nullptr);
+  }
+  impl_->uploads.drop_unused();
+}
+
+}  // namespace pf

@@ -1,0 +1,16 @@
+#pragma once
+// Reading sprite files into textures; shared by Texture::load and the sprite cache.
+#include <memory>
+#include <string_view>
+
+namespace pf {
+class Texture;
+}
+
+namespace pf::detail {
+
+// A new texture from the sprite's file, or nullptr after one warning per path.
+std::shared_ptr<Texture> read_sprite_file(std::string_view sprite_path);
+void forget_sprite_warnings();
+
+}  // namespace pf::detail

@@ -1,0 +1,24 @@
+#include "platform/ui/ui_rect.h"
+
+#include "platform/scene/object.h"
+
+namespace pf {
+
+void UiRect::set_size(Vec2 size) {
+  if (size == def_.size) return;
+  def_.size = size;
+  ++version_;
+}
+
+Vec2 UiRect::center() const {
+  const Vec3 p = object().position();
+  return {p.x, p.y};
+}
+
+bool UiRect::contains(Vec2 point) const {
+  const Vec2 c = center();
+  const float hw = def_.size.x / 2, hh = def_.size.y / 2;
+  return point.x >= c.x - hw && point.x <= c.x + hw && point.y >= c.y - hh && point.y <= c.y + hh;
+}
+
+}  // namespace pf

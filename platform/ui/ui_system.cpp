@@ -1,0 +1,109 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_rect.h"
+
+namespace pf {
+namespace {
+
+bool usable(const Object* o) { return o && !o->destroy_pending() && o->active(); }
+
+// Pre-order walk of the active hierarchy: a hidden object hides its subtree.
+void walk(Object& o, std::vector<Object*>& out) {
+  if (o.destroy_pending() || !o.active_self()) return;
+  if (o.get<UiRect>()) out.push_back(&o);
+  for (const ObjectRef& child : o.children())
+    if (Object* c = child.get()) walk(*c, out);
+}
+
+// The object itself when it has a Button, else its nearest ancestor with one, else itself.
+Object* pointer_target(Object* hit) {
+  for (Object* o = hit; o; o = o->parent())
+    if (o->get<Button>()) return o;
+  return hit;
+}
+
+// Each hook may hide or destroy things or add components: index loop, re-checked.
+template <class Hook>
+void send(Object* o, Hook hook) {
+  if (!usable(o)) return;
+  const ObjectRef ref = o->ref();
+  for (size_t i = 0; i < o->components().size(); ++i) {
+    hook(*o->components()[i]);
+    if (!ref.alive()) return;
+  }
+}
+
+}  // namespace
+
+std::vector<Object*> UiSystem::draw_list() const {
+  std::vector<Object*> out;
+  for (Object* o : scene_.objects())
+    if (!o->parent()) walk(*o, out);
+  std::stable_sort(out.begin(), out.end(), [](const Object* a, const Object* b) {
+    return a->get<UiRect>()->order() < b->get<UiRect>()->order();
+  });
+  return out;
+}
+
+Object* UiSystem::control_at(Vec2 point) const {
+  const std::vector<Object*> list = draw_list();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    const UiRect* rect = (*it)->get<UiRect>();
+    if (rect->raycast_target() && rect->contains(point)) return pointer_target(*it);
+  }
+  return nullptr;
+}
+
+void UiSystem::update_hover(Vec2 point) {
+  Object* now = control_at(point);
+  Object* before = hovered_.get();
+  if (now == before) return;
+  hovered_ = now ? now->ref() : ObjectRef{};
+  send(before, [](Component& c) { c.on_pointer_exit(); });
+  // The exit hooks may have changed the scene; enter only what is still there.
+  if (hovered_.get() == now) send(now, [](Component& c) { c.on_pointer_enter(); });
+}
+
+void UiSystem::pointer_down(Vec2 point) {
+  update_hover(point);
+  Object* target = control_at(point);
+  pressed_ = target ? target->ref() : ObjectRef{};
+  send(target, [](Component& c) { c.on_pointer_down(); });
+}
+
+void UiSystem::pointer_move(Vec2 point) { update_hover(point); }
+
+void UiSystem::pointer_up(Vec2 point) {
+  update_hover(point);
+  Object* target = pressed_.get();
+  pressed_ = {};
+  if (!usable(target)) return;
+  const ObjectRef ref = target->ref();
+  send(target, [](Component& c) { c.on_pointer_up(); });
+  // The up hooks run first and may hide the control; only a control still under the
+  // pointer clicks.
+  if (!usable(ref.get()) || control_at(point) != target) return;
+  if (Button* button = target->get<Button>()) button->click();
+}
+
+Vec2 UiSystem::control_center(const Object& control) const {
+  const Vec3 p = control.position();
+  return {p.x, p.y};
+}
+
+Object* UiSystem::find_control(std::string_view name) const {
+  Object* hidden = nullptr;
+  for (Object* o : scene_.objects()) {
+    if (o->destroy_pending() || o->name() != name || !o->get<UiRect>()) continue;
+    if (o->active()) return o;
+    if (!hidden) hidden = o;
+  }
+  return hidden;
+}
+
+}  // namespace pf

@@ -1,0 +1,167 @@
+#include "platform/ui/texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/log.h"
+#include "platform/ui/sprites.h"
+#include "ui_fixture.h"
+
+namespace pf::test {
+namespace {
+
+// Pixel (x, y) says where it is: red = x, green = y.
+std::unique_ptr<Texture> coordinate_texture(int w, int h) {
+  auto t = std::make_unique<Texture>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) t->set_pixel(x, y, {uint8_t(x), uint8_t(y), 0, 255});
+  return t;
+}
+
+TEST(Texture, BlocksCountRowsFromTheBottom) {
+  const auto owned = coordinate_texture(5, 4);
+  const Texture& t = *owned;
+  const std::vector<Color> block = t.get_pixels(1, 2, 3, 2);
+  ASSERT_EQ(block.size(), 6u);
+  // Bottom row of the block first, left to right.
+  const std::vector<Color> expected = {{1, 2, 0, 255}, {2, 2, 0, 255}, {3, 2, 0, 255},
+                                       {1, 3, 0, 255}, {2, 3, 0, 255}, {3, 3, 0, 255}};
+  EXPECT_EQ(block, expected);
+
+  Texture dst(5, 4, {9, 9, 9, 9});
+  dst.set_pixels(2, 0, 3, 2, block);
+  EXPECT_EQ(dst.get_pixel(2, 0), (Color{1, 2, 0, 255}));
+  EXPECT_EQ(dst.get_pixel(4, 1), (Color{3, 3, 0, 255}));
+  EXPECT_EQ(dst.get_pixel(1, 0), (Color{9, 9, 9, 9}));  // left of the block
+  EXPECT_EQ(dst.get_pixel(2, 2), (Color{9, 9, 9, 9}));  // above it
+}
+
+// The gauge: rows 0..h-1 of the full picture over the empty one rise from the bottom edge.
+TEST(Texture, CopyingTheLowestRowsFillsFromTheBottom) {
+  Texture empty(60, 150, {0, 0, 255, 255});
+  Texture full(60, 150, {255, 0, 0, 255});
+  Texture shown(60, 150);
+  shown.set_pixels(0, 0, 60, 150, empty.get_pixels(0, 0, 60, 150));
+  const int h = 45;
+  for (int x = 0; x < 60; ++x)
+    for (int y = 0; y < h; ++y) shown.set_pixel(x, y, full.get_pixel(x, y));
+  EXPECT_EQ(shown.get_pixel(30, 0), full.get_pixel(0, 0));
+  EXPECT_EQ(shown.get_pixel(59, h - 1), full.get_pixel(0, 0));
+  EXPECT_EQ(shown.get_pixel(0, h), empty.get_pixel(0, 0));
+  EXPECT_EQ(shown.get_pixel(0, 149), empty.get_pixel(0, 0));
+}
+
+TEST(Texture, OutOfRangeAccessIsClampedOrSkipped) {
+  auto owned = coordinate_texture(4, 3);
+  Texture& t = *owned;
+  EXPECT_EQ(t.get_pixel(-3, 1), (Color{0, 1, 0, 255}));
+  EXPECT_EQ(t.get_pixel(10, 10), (Color{3, 2, 0, 255}));
+  t.set_pixel(4, 0, {7, 7, 7, 7});
+  t.set_pixel(-1, 0, {7, 7, 7, 7});
+  EXPECT_EQ(t.pixels(), coordinate_texture(4, 3)->pixels());
+
+  // A block hanging over the edge: the outside reads transparent, writes there are dropped.
+  const std::vector<Color> block = t.get_pixels(3, 2, 2, 2);
+  EXPECT_EQ(block, (std::vector<Color>{{3, 2, 0, 255}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}));
+  t.set_pixels(3, 2, 2, 2, std::vector<Color>(4, Color{8, 8, 8, 8}));
+  EXPECT_EQ(t.get_pixel(3, 2), (Color{8, 8, 8, 8}));
+  EXPECT_EQ(t.get_pixel(2, 2), (Color{2, 2, 0, 255}));
+}
+
+TEST(Texture, BlockOfTheWrongLengthIsALogLineAndChangesNothing) {
+  auto owned = coordinate_texture(4, 4);
+  Texture& t = *owned;
+  LogCapture log;
+  t.set_pixels(0, 0, 2, 2, std::vector<Color>(3, Color{1, 1, 1, 1}));
+  EXPECT_EQ(t.pixels(), coordinate_texture(4, 4)->pixels());
+  EXPECT_TRUE(log.contains("texture block 2x2 given 3 pixels; nothing written"));
+}
+
+TEST(Texture, ApplyBumpsTheVersionAndIdsAreNeverShared) {
+  Texture a(2, 2), b(2, 2);
+  EXPECT_NE(a.id(), b.id());
+  const uint64_t v = a.version();
+  a.set_pixel(0, 0, {1, 2, 3, 4});
+  EXPECT_EQ(a.version(), v);
+  a.apply();
+  EXPECT_GT(a.version(), v);
+}
+
+class SpriteFiles : public UiFixture {
+ protected:
+  // Top half red, bottom half blue, as a viewer sees the file.
+  void write_split_png(const std::string& resource) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 6, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int row = 0; row < 6; ++row) {
+      auto* p = static_cast<uint8_t*>(s->pixels) + row * s->pitch;
+      for (int x = 0; x < 4; ++x) {
+        const bool top = row < 3;
+        const uint8_t px[4] = {uint8_t(top ? 255 : 0), uint8_t(x * 10), uint8_t(top ? 0 : 255), 255};
+        std::copy(px, px + 4, p + 4 * x);
+      }
+    }
+    const auto file = root_ / (resource + ".png");
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+};
+
+TEST_F(SpriteFiles, LoadedPixelsHaveRowZeroAtTheBottom) {
+  write_split_png("Sprites/Gauge/Full");
+  auto t = Texture::load("Sprites/Gauge/Full");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 4);
+  EXPECT_EQ(t->height(), 6);
+  EXPECT_EQ(t->get_pixel(0, 0), (Color{0, 0, 255, 255}));
+  EXPECT_EQ(t->get_pixel(3, 5), (Color{255, 30, 0, 255}));
+  // A loaded texture is the caller's own: writing it leaves the shared sprite alone.
+  t->set_pixel(0, 0, {1, 1, 1, 1});
+  EXPECT_EQ(load_sprite("Sprites/Gauge/Full")->get_pixel(0, 0), (Color{0, 0, 255, 255}));
+}
+
+TEST_F(SpriteFiles, MissingSpriteWarnsOncePerPath) {
+  LogCapture log;
+  EXPECT_EQ(Texture::load("Sprites/Nope"), nullptr);
+  EXPECT_EQ(load_sprite("Sprites/Nope"), nullptr);
+  EXPECT_EQ(load_sprite("Sprites/Nope"), nullptr);
+  EXPECT_EQ(load_sprite("Sprites/Other"), nullptr);
+  EXPECT_EQ(load_sprite("../outside"), nullptr);
+  int nope = 0, other = 0;
+  for (const auto& line : log.lines()) {
+    EXPECT_EQ(line.level, LogLevel::Warning);
+    nope += line.text.find("Sprites/Nope") != std::string::npos;
+    other += line.text.find("Sprites/Other") != std::string::npos;
+  }
+  EXPECT_EQ(nope, 1);
+  EXPECT_EQ(other, 1);
+}
+
+TEST_F(SpriteFiles, UnreadableFileIsAWarningNotACrash) {
+  std::FILE* f = std::fopen((root_ / "Sprites" / "Broken.png").string().c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("not a picture", f);
+  std::fclose(f);
+  LogCapture log;
+  EXPECT_EQ(load_sprite("Sprites/Broken"), nullptr);
+  EXPECT_TRUE(log.contains_substring("Sprites/Broken could not be read"));
+}
+
+TEST_F(SpriteFiles, ChangingTheResourceRootServesTheNewFile) {
+  write_split_png("Sprites/A");
+  ASSERT_NE(load_sprite("Sprites/A"), nullptr);
+  const auto other = root_ / "other";
+  std::filesystem::create_directories(other);
+  set_resource_root(other);
+  EXPECT_EQ(load_sprite("Sprites/A"), nullptr);  // not there
+  set_resource_root(root_);
+  EXPECT_NE(load_sprite("Sprites/A"), nullptr);
+}
+
+}  // namespace
+}  // namespace pf::test
