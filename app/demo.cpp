@@ -1,5 +1,6 @@
 #include "demo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -52,13 +53,25 @@ class Dropper : public pf::Component {
   std::vector<pf::ObjectRef> balls_;
 };
 
-void add_static_box(pf::Engine& e, pf::Object& parent, const char* name, pf::Vec3 at, pf::Vec3 half,
-                    const char* sprite) {
+// A static wall whose picture tiles its segment sprite along the wall's long side.
+void add_wall(pf::Engine& e, pf::Object& parent, const char* name, pf::Vec3 at, pf::Vec3 half) {
   auto o = e.scene->create(name, &parent);
   o->set_position(at);
   o->add<pf::Collider>(pf::ShapeDef{.kind = pf::ShapeKind::Box, .half_extents = half,
                                     .material = {.restitution = 0.3f, .friction = 0.3f}});
-  o->add<pf::SpriteRenderer>(pf::SpriteDef{.sprite = sprite, .size = {2 * half.x, 2 * half.y}, .order = 5});
+  const bool vertical = half.y > half.x;
+  const float length = 2 * (vertical ? half.y : half.x);
+  const float tile = vertical ? 64.0f : 40.0f;
+  const int n = std::max(1, static_cast<int>(std::lround(length / tile)));
+  const float step = length / n;
+  for (int i = 0; i < n; ++i) {
+    auto t = e.scene->create("tile", o.get());
+    const float along = -length / 2 + step * (i + 0.5f);
+    t->set_local_position(vertical ? pf::Vec3{0, along, 0} : pf::Vec3{along, 0, 0});
+    t->add<pf::SpriteRenderer>(pf::SpriteDef{
+        .sprite = vertical ? "Sprites/Board/wall_segment" : "Sprites/Board/rail_segment",
+        .size = vertical ? pf::Vec2{2 * half.x, step} : pf::Vec2{step, 2 * half.y}, .order = 5});
+  }
 }
 
 void build_demo(pf::Engine& e, pf::Object& root) {
@@ -67,9 +80,9 @@ void build_demo(pf::Engine& e, pf::Object& root) {
   bg->set_position({320, 480, 0});
   bg->add<pf::SpriteRenderer>(pf::SpriteDef{.sprite = "Sprites/Board/background", .size = {640, 960}, .order = 0});
 
-  add_static_box(e, root, "Floor", {320, 70, kZ}, {300, 10, 40}, "Sprites/Board/wall_segment");
-  add_static_box(e, root, "WallLeft", {30, 480, kZ}, {10, 420, 40}, "Sprites/Board/wall_segment");
-  add_static_box(e, root, "WallRight", {610, 480, kZ}, {10, 420, 40}, "Sprites/Board/wall_segment");
+  add_wall(e, root, "Floor", {320, 70, kZ}, {300, 7, 40});
+  add_wall(e, root, "WallLeft", {30, 480, kZ}, {8, 420, 40});
+  add_wall(e, root, "WallRight", {610, 480, kZ}, {8, 420, 40});
 
   // Staggered rows of pins: gaps wider than a ball, narrower than two.
   int n = 0;
