@@ -4,6 +4,8 @@
 // A Collider gives its object a shape. A collider on an object that also has a RigidBody
 // belongs to that body; any other collider is static. Contacts are reported once per new
 // touch, after the step, to the components of both objects (Component::on_contact_begin).
+// Hidden objects leave the world until shown again; destroyed ones leave it for good.
+// Kinematic bodies meet dynamic bodies only: never static colliders, never each other.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +31,8 @@ enum Freeze : uint8_t {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
+// Where two materials touch, restitution and friction are the means of the two. A body takes
+// the material of its first collider.
 struct Material {
   float restitution = 0.3f;
   float friction = 0.3f;
@@ -42,8 +46,8 @@ struct ShapeDef {
   float radius = 10;           // sphere, cylinder
   Vec3 half_extents{10, 10, 10};  // box
   float half_depth = 20;       // cylinder: half its length along z
-  float rotation_z = 0;        // box: rotation about z in radians
-  Vec3 offset{};               // from the object's position
+  float rotation_z = 0;        // rotation about z in radians (boxes)
+  Vec3 offset{};               // from the object's position (not rotated with it)
   Material material{};
 };
 
@@ -66,7 +70,8 @@ class Collider : public Component {
 };
 
 struct BodyDef {
-  float mass = 1;
+  float mass = 1;  // positive
+  // Share of the speed lost per second, 0 to 1.
   float linear_damping = 0;
   float angular_damping = 0;
   bool kinematic = false;
@@ -74,8 +79,11 @@ struct BodyDef {
   uint8_t freeze = kFreezeNone;
 };
 
-// A dynamic or kinematic body for the colliders of its object. Add the RigidBody first,
-// then the colliders.
+// A dynamic or kinematic body for the colliders of its object (colliders added before the
+// body join it too). The body's position is its object's: after each step it is written to
+// the object (with the rotation about z), and an object moved by the game since the last
+// step takes its body along, as teleport() does. A kinematic body moves only that way; it
+// has no velocity.
 class RigidBody : public Component {
  public:
   explicit RigidBody(BodyDef def = {});
@@ -84,16 +92,19 @@ class RigidBody : public Component {
   float mass() const;
   void set_mass(float mass);
   Vec3 velocity() const;
+  // Ignored while kinematic; components along frozen axes are dropped.
   void set_velocity(Vec3 v);
   Vec3 angular_velocity() const;
   void set_angular_velocity(Vec3 w);
   // A force applied over the next step only.
   void add_force(Vec3 force);
   bool kinematic() const;
+  // Switching to kinematic stops the body; switching back gives it its mass again, at rest.
   void set_kinematic(bool kinematic);
   // Whether the world's gravity acts on this body; follows later gravity changes.
   bool use_gravity() const;
   void set_use_gravity(bool on);
+  // Freeze flags; frozen axes keep their position (or rotation) exactly.
   uint8_t constraints() const;
   void set_constraints(uint8_t freeze);
   // Moves the body (and its object) at once, keeping its velocity.
@@ -108,15 +119,15 @@ class RigidBody : public Component {
   Impl* impl() const { return impl_.get(); }
 
  private:
-  BodyDef def_;
   std::unique_ptr<Impl> impl_;
 };
 
 struct PhysicsStats {
   uint64_t steps = 0;
-  uint64_t contacts_begun = 0;
-  int bodies = 0;
-  int static_colliders = 0;
+  uint64_t contacts_begun = 0;  // new contacts found, all steps
+  int bodies = 0;               // bodies in the world now (hidden ones are out)
+  int static_colliders = 0;     // static colliders in the world now
+  int touching_pairs = 0;       // object pairs touching after the last step
 };
 
 class PhysicsWorld {
@@ -129,6 +140,8 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+  // Starts at (0, -110, 0). Bodies with use_gravity follow a change from the next step on,
+  // resting ones included.
   Vec3 gravity() const;
   void set_gravity(Vec3 g);
 

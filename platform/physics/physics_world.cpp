@@ -1,0 +1,138 @@
+#include <cmath>
+
+#include "platform/physics/physics.h"
+#include "platform/scene/object.h"
+#include "tuning.h"
+#include "world_impl.h"
+
+namespace pf {
+namespace {
+
+// Touching materials meet halfway (Bullet multiplies, which makes any zero win).
+btScalar mean_restitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+btScalar mean_friction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Impl() {
+  using namespace physics_tuning;
+  // Bullet keeps these process-wide; every world sets the same values.
+  gContactBreakingThreshold = kContactBreakingThreshold;
+  gCalculateCombinedRestitutionCallback = &mean_restitution;
+  gCalculateCombinedFrictionCallback = &mean_friction;
+  // A fixed gap for every pair rather than one scaled by the shapes' size.
+  dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() &
+                                ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+  // Balls against walls and pins: exact tests instead of the general convex one, whose
+  // normals lean off the board plane (on long boxes enough to walk a rolling ball off it).
+  box_sphere.m_swapped = true;
+  cylinder_sphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphere_box);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &box_sphere);
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, &sphere_cylinder);
+  dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &cylinder_sphere);
+  world.setGravity(btVector3(0, 0, 0));
+  world.setForceUpdateAllAabbs(false);
+  btContactSolverInfo& info = world.getSolverInfo();
+  info.m_restitutionVelocityThreshold = kRestitutionVelocityThreshold;
+  info.m_splitImpulse = 1;
+  info.m_splitImpulsePenetrationThreshold = kSplitImpulsePenetrationThreshold;
+  info.m_erp2 = kSplitErp;
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Components may outlive the world (the scene shuts down later): cut them loose.
+  for (RigidBody::Impl* b : bodies) {
+    b->remove_from_world();
+    b->world = nullptr;
+    for (Collider::Impl* c : b->colliders) c->world = nullptr;
+  }
+  for (Collider::Impl* c : statics) {
+    c->remove_from_world();
+    c->world = nullptr;
+  }
+}
+
+// Objects moved by the game since the last step take their bodies and colliders along.
+void PhysicsWorld::Impl::sync_from_objects() {
+  for (RigidBody::Impl* b : bodies) {
+    if (!b->in_world) continue;
+    const Vec3 p = b->owner.object().position();
+    if (p == b->synced) continue;
+    b->move_to(p);
+    b->synced = p;
+  }
+  for (Collider::Impl* c : statics)
+    if (c->in_world && c->owner.object().position() != c->synced) c->place();
+}
+
+void PhysicsWorld::Impl::apply_forces() {
+  const btVector3 g = to_bt(gravity);
+  for (RigidBody::Impl* b : bodies) {
+    if (b->in_world && !b->kinematic) {
+      btVector3 f = b->pending_force;
+      if (b->use_gravity) f += g * b->mass;
+      if (!f.isZero()) b->body->applyCentralForce(f);
+    }
+    b->pending_force.setZero();
+  }
+}
+
+void PhysicsWorld::Impl::write_back() {
+  for (RigidBody::Impl* b : bodies) {
+    if (!b->in_world || b->kinematic) continue;
+    const btTransform& t = b->body->getWorldTransform();
+    Object& o = b->owner.object();
+    o.set_position(to_pf(t.getOrigin()));
+    const btMatrix3x3& m = t.getBasis();
+    o.set_rotation_z(std::atan2(m[1][0], m[0][0]));
+    b->synced = o.position();
+  }
+}
+
+// Handlers may move, switch, hide, create or destroy objects: each call re-checks that
+// both objects still exist and that the receiver is still in play.
+void PhysicsWorld::Impl::dispatch(const std::vector<ContactBegin>& begins) {
+  auto deliver = [](ObjectRef self, ObjectRef other) {
+    const Object* o = self.get();
+    if (!o) return;
+    const size_t n = o->components().size();  // components added by a handler wait
+    for (size_t k = 0; k < n; ++k) {
+      o = self.get();
+      Object* with = other.get();
+      if (!o || !with || o->destroy_pending() || !o->active() || k >= o->components().size()) return;
+      o->components()[k]->on_contact_begin(*with);
+    }
+  };
+  for (const ContactBegin& e : begins) {
+    deliver(e.a, e.b);
+    deliver(e.b, e.a);
+  }
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+void PhysicsWorld::set_gravity(Vec3 g) { impl_->gravity = g; }
+
+void PhysicsWorld::step() {
+  Impl& w = *impl_;
+  w.sync_from_objects();
+  w.apply_forces();
+  w.world.stepSimulation(kStepSeconds, 1, kStepSeconds);
+  ++w.stats.steps;
+  w.write_back();
+  const std::vector<ContactBegin> begins = w.contacts.update(w.dispatcher);
+  w.stats.contacts_begun += begins.size();
+  w.stats.touching_pairs = w.contacts.touching();
+  w.dispatch(begins);
+}
+
+const PhysicsStats& PhysicsWorld::stats() const { return impl_->stats; }
+
+}  // namespace pf

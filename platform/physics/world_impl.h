@@ -1,0 +1,94 @@
+#pragma once
+// The Bullet side of the physics module: what the public Impl structs hold.
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "contact_tracker.h"
+#include "sphere_cylinder.h"
+#include "platform/core/math.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/object_ref.h"
+
+namespace pf {
+
+inline btVector3 to_bt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 to_pf(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// Where a collider's shape sits relative to its object.
+btTransform collider_local_transform(const ShapeDef& def);
+
+struct Collider::Impl : Participant {
+  explicit Impl(Collider& c) : owner(c) {}
+  Collider& owner;
+  std::unique_ptr<btCollisionShape> shape;
+  PhysicsWorld::Impl* world = nullptr;
+  RigidBody::Impl* body = nullptr;           // the body this collider is part of, if any
+  std::unique_ptr<btCollisionObject> fixed;  // the static collision object otherwise
+  bool in_world = false;
+  Vec3 synced{};  // object position the static collider was last placed at
+
+  void make_static();
+  void place();  // static: take the object's world position
+  void add_to_world();
+  void remove_from_world();
+  void shutdown();  // leave the world for good
+};
+
+struct RigidBody::Impl : Participant {
+  Impl(RigidBody& b, const BodyDef& def);
+  RigidBody& owner;
+  float mass;
+  bool kinematic;
+  bool use_gravity;
+  uint8_t freeze;
+  btEmptyShape empty_shape;  // until a collider joins
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<Collider::Impl*> colliders;
+  btVector3 pending_force{0, 0, 0};
+  PhysicsWorld::Impl* world = nullptr;
+  bool in_world = false;
+  Vec3 synced{};  // object position last written or read
+
+  void attach(Collider::Impl& c);
+  void detach(Collider::Impl& c);
+  void rebuild_shape();
+  void apply_motion_kind();  // mass, inertia and flags for dynamic or kinematic
+  void apply_freeze();
+  void move_to(Vec3 p);
+  void add_to_world();
+  void remove_from_world();
+  void shutdown();
+};
+
+struct PhysicsWorld::Impl {
+  Impl();
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  btDefaultCollisionConfiguration config;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphere_box, box_sphere;
+  SphereCylinderCreateFunc sphere_cylinder, cylinder_sphere;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  Vec3 gravity{0, -110, 0};
+  PhysicsStats stats;
+  uint64_t next_serial = 1;
+  std::vector<RigidBody::Impl*> bodies;  // creation order
+  std::vector<Collider::Impl*> statics;  // creation order
+  ContactTracker contacts;
+
+  void sync_from_objects();
+  void apply_forces();
+  void write_back();
+  void dispatch(const std::vector<ContactBegin>& begins);
+};
+
+}  // namespace pf
