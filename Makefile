@@ -5,7 +5,7 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 ARGS   ?=
 
-.PHONY: run test build configure bootstrap bench fuzz clean
+.PHONY: run test build configure bootstrap bench fuzz tsan clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -21,12 +21,16 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
+	@scripts/run-tsan
 	@$(MAKE) --no-print-directory fuzz
 
 # Bounded fuzz run of the byte-list readers and the cipher, under ASan and UBSan.
 FUZZ_SECONDS ?= 60
 fuzz: bootstrap
 	@scripts/run-fuzz $(FUZZ_SECONDS)
+
+tsan: bootstrap
+	@scripts/run-tsan
 
 bench: PRESET = release
 bench: build
