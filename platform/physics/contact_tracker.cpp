@@ -15,9 +15,12 @@ std::vector<ContactBegin> ContactTracker::update(btDispatcher& dispatcher) {
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    bool touching = false;
-    for (int p = 0; p < m->getNumContacts() && !touching; ++p)
-      touching = m->getContactPoint(p).getDistance() < kTouchDistance;
+    bool touching = false, solved = false;
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const float d = m->getContactPoint(p).getDistance();
+      touching = touching || d < kTouchDistance;
+      solved = solved || d <= physics_tuning::kContactProcessingDistance;
+    }
     if (!touching) continue;
     const auto* p0 = static_cast<const Participant*>(m->getBody0()->getUserPointer());
     const auto* p1 = static_cast<const Participant*>(m->getBody1()->getUserPointer());
@@ -25,9 +28,9 @@ std::vector<ContactBegin> ContactTracker::update(btDispatcher& dispatcher) {
     const uint64_t k0 = object_key(p0->object), k1 = object_key(p1->object);
     if (k0 == k1) continue;
     if (k0 < k1)
-      touches_.push_back({k0, k1, p0->serial, p1->serial, p0->object, p1->object});
+      touches_.push_back({k0, k1, p0->serial, p1->serial, p0->object, p1->object, solved});
     else
-      touches_.push_back({k1, k0, p1->serial, p0->serial, p1->object, p0->object});
+      touches_.push_back({k1, k0, p1->serial, p0->serial, p1->object, p0->object, solved});
   }
 
   // One entry per object pair, with the earliest participant of each side.
@@ -39,6 +42,7 @@ std::vector<ContactBegin> ContactTracker::update(btDispatcher& dispatcher) {
   for (size_t i = 0; i < touches_.size(); ++i) {
     if (n > 0 && touches_[n - 1].key_lo == touches_[i].key_lo && touches_[n - 1].key_hi == touches_[i].key_hi) {
       touches_[n - 1].serial_hi = std::min(touches_[n - 1].serial_hi, touches_[i].serial_hi);
+      touches_[n - 1].solved = touches_[n - 1].solved || touches_[i].solved;
       continue;
     }
     touches_[n++] = touches_[i];
@@ -59,6 +63,10 @@ std::vector<ContactBegin> ContactTracker::update(btDispatcher& dispatcher) {
       if (++tracked_[t].absent < physics_tuning::kContactEndSteps) next.push_back(tracked_[t]);
     if (t < tracked_.size() && tracked_[t].key_lo == touch.key_lo && tracked_[t].key_hi == touch.key_hi) {
       ++t;  // still touching
+    } else if (!touch.solved) {
+      // A point still short of the surface: the solver has not answered it yet, so a
+      // handler would see the velocity from before the bounce. It begins next step.
+      continue;
     } else if (touch.serial_lo <= touch.serial_hi) {
       fresh.push_back({touch.serial_lo, touch.serial_hi, {touch.ref_lo, touch.ref_hi}});
     } else {

@@ -40,6 +40,7 @@ class ContactTracker {
     uint64_t key_lo, key_hi;        // object keys, lo < hi
     uint64_t serial_lo, serial_hi;  // the lowest participant serial seen on each side
     ObjectRef ref_lo, ref_hi;
+    bool solved;  // a point the solver acted on this step (no gap)
   };
   struct Tracked {
     uint64_t key_lo, key_hi;

@@ -36,8 +36,9 @@ constexpr float kSplitErp = 0.2f;
 constexpr float kCcdMotionFraction = 1.0f;
 constexpr float kCcdSweptFraction = 0.8f;
 
-// New contacts: a pair touches in a step when one of its manifold points is closer than
-// kTouchDistance. A touching pair ends only after kContactEndSteps steps in a row without
+// New contacts: a pair begins touching in the step the solver answers one of its points
+// (no gap left), so contact handlers see the velocity after the bounce; it goes on touching
+// while a manifold point is closer than kTouchDistance. A touching pair ends only after kContactEndSteps steps in a row without
 // touching (12.5 ms), so a resting or rolling ball whose point lapses for a step or two
 // does not begin again.
 constexpr float kTouchDistance = kContactBreakingThreshold;

@@ -318,3 +318,39 @@ INSTANTIATE_TEST_SUITE_P(Acts, HandlersChangeTheWorld,
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Records the ball's velocity as its handler sees it at each new contact.
+struct VelocityAtContact : pf::Component {
+  std::vector<pf::Vec3> seen;
+  void on_contact_begin(pf::Object&) override { seen.push_back(object().get<pf::RigidBody>()->velocity()); }
+};
+
+// A fast ball that starts a step just short of a wall: the contact must reach the handlers
+// only once the solver has answered it, with the velocity after the bounce, wherever in a
+// step the ball meets the wall.
+TEST_F(PhysicsFixture, HandlersSeeTheVelocityAfterTheBounceWhereverTheHitFallsInAStep) {
+  physics.set_gravity({0, 0, 0});
+  for (const float start_x : {100.99f, 100.5f, 101.3f, 103.0f, 97.0f}) {
+    for (const float speed : {300.0f, 1044.0f, 1500.0f}) {
+      PhysicsFixture* f = this;
+      pf::Object& w = f->wall("wall", {53.5f, 300, kPlaneZ}, {10, 200, 30}, 0,
+                              {.restitution = 0.5f, .friction = 0});
+      pf::Object& b = f->ball("ball", {start_x + kBallRadius, 300, kPlaneZ}, {.freeze = pf::kFreezePosZ},
+                              {.restitution = 0.5f, .friction = 0});
+      auto& probe = b.add<VelocityAtContact>();
+      body(b).set_velocity({-speed, 0, 0});
+      step(60);
+      ASSERT_EQ(probe.seen.size(), 1u) << "start " << start_x << " speed " << speed;
+      EXPECT_GT(probe.seen[0].x, 0) << "start " << start_x << " speed " << speed;
+      scene.destroy(w);
+      scene.destroy(b);
+      step(1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace physics_test
