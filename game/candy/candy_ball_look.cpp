@@ -1,0 +1,17 @@
+#include "game/candy/candy_ball_look.h"
+
+#include <charconv>
+#include <string>
+
+#include "assetgen/asset_list.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/object.h"
+
+void CandyBallLook::on_start() {
+  const std::string& name = object().name();
+  const size_t cut = name.rfind('_');
+  int number = 0;
+  if (cut != std::string::npos) std::from_chars(name.data() + cut + 1, name.data() + name.size(), number);
+  if (auto* sprite = object().get<pf::SpriteRenderer>())
+    sprite->set_sprite(assets::ball_sprite(((number % assets::kBallColours) + assets::kBallColours) % assets::kBallColours));
+}

@@ -1,0 +1,57 @@
+#include "game/candy/candy_board.h"
+
+#include "game/candy/candy_board_layout.h"
+#include "assetgen/asset_list.h"
+#include "game/candy/candy_ball_look.h"
+#include "game/candy/cs_ball03.h"
+#include "platform/physics/physics.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
+
+namespace candy_board {
+namespace {
+
+void AddPiece(pf::Scene& scene, pf::Object& parent, const Piece& piece) {
+  pf::Object& o = *scene.create(piece.name, &parent).get();
+  o.set_position(piece.position);
+  o.set_rotation_z(piece.sprite.rotation);
+  for (const pf::ShapeDef& shape : piece.colliders) o.add<pf::Collider>(shape);
+  if (piece.sprite.size.x > 0 && piece.sprite.size.y > 0)
+    o.add<pf::SpriteRenderer>(pf::SpriteDef{
+        .sprite = piece.sprite.path, .size = piece.sprite.size, .order = piece.sprite.order, .tint = piece.sprite.tint});
+}
+
+}  // namespace
+
+PlayfieldRefs BuildPlayfield(pf::Object& root) {
+  pf::Scene& scene = root.scene();
+  PlayfieldRefs refs;
+  refs.playfield = scene.create("CandyPlayfield", &root);
+  pf::Object& field = *refs.playfield.get();
+  field.set_position({0, 0, 0});
+  refs.Wall_Down = scene.create("CupFloors", &field);
+  pf::Object& floors = *refs.Wall_Down.get();
+  floors.set_position({0, 0, 0});
+  for (const Piece& piece : CandyBoard().pieces)
+    AddPiece(scene, piece.group == Group::CupFloors ? floors : field, piece);
+  return refs;
+}
+
+void BuildBall(pf::Object& ball) {
+  ball.add<pf::RigidBody>(BallBody());
+  ball.add<pf::Collider>(BallShape());
+  ball.add<pf::SpriteRenderer>(pf::SpriteDef{
+      .sprite = std::string(assets::kBall), .size = {2 * kBallRadius + 2, 2 * kBallRadius + 2}, .order = kOrderBalls});
+  ball.add<Cs_Ball03>();
+  ball.add<CandyBallLook>();
+}
+
+void AddTemplates(pf::Templates& templates) {
+  templates.add(std::string(kPlayfieldTemplate), [](pf::Engine&, pf::Object& root) { BuildPlayfield(root); });
+  templates.add(std::string(kBallTemplate), [](pf::Engine&, pf::Object& root) { BuildBall(root); });
+}
+
+}  // namespace candy_board

@@ -1,0 +1,47 @@
+#pragma once
+// The launch lab: plays whole candy games headless on the real board, the balls driven the
+// way the candy controller drives them, with random launch powers over the whole range,
+// and reports where each launch came to rest.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <vector>
+
+struct LaunchLabOptions {
+  // Launches in all, at least (whole games are played, 16 balls and their fall-backs each).
+  int launches = 2000;
+  // Independent boards, each its own runtime with seed first_seed + i.
+  int boards = 8;
+  uint64_t first_seed = 1;
+  // A picture of the first board at the end of its first game; empty: none.
+  std::filesystem::path picture;
+  std::ostream* out = nullptr;  // the table; nullptr: standard output
+};
+
+enum class LaunchOutcome { Hole, Stacked, FellBack, Stuck, Escaped };
+
+struct LaunchRecord {
+  int power = 0;
+  LaunchOutcome outcome = LaunchOutcome::Stuck;
+  int hole = 0;          // 1..16 for LaunchOutcome::Hole
+  float seconds = 0;     // launch to rest (or to falling back)
+  float x = 0, y = 0;    // where it ended
+};
+
+struct LaunchLabResult {
+  std::vector<LaunchRecord> launches;
+  int games = 0;
+  // Games whose fresh balls did not all roll back (ball 0 on the launcher with "PA_Play",
+  // the other fifteen still in the channel) within the allowed time.
+  int failed_rollbacks = 0;
+  float slowest_rollback = 0;   // seconds from the reset to "PA_Play"
+  float max_off_plane = 0;      // largest |z - 4| of a ball seen during the run
+  int lane_reentries = 0;       // balls that came back into the lane from the field
+};
+
+// Plays the games; prints nothing.
+LaunchLabResult RunLaunches(const LaunchLabOptions& options);
+// The table of power bands against resting places, then the summary line.
+void PrintLaunchTable(const LaunchLabResult& result, std::ostream& out);
+// Runs, prints, and returns 0 when no ball stuck or escaped and every roll back worked.
+int RunLaunchLab(const LaunchLabOptions& options);

@@ -1,0 +1,68 @@
+#pragma once
+// The values every screen shares for the run, the two advertising status boards, and the
+// keys under which progress is saved. Plain static fields: readers poll, writers assign a
+// whole value, and a reader that acts on a status clears it to "".
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class GsData {
+ public:
+  inline static int32_t MyCandy = 0;
+  inline static int32_t MyCoins = 1000;
+  inline static int32_t MyTickets = 1;
+  // 0 selects the Chinese texts, any other value the English ones.
+  inline static int32_t LanguageMode = 0;
+  inline static bool ReShowCoins = false;
+  inline static bool IsShowBonusGameUI = true;
+  inline static int32_t BetMax = 100;
+  inline static bool IsSoundOff = false;
+  // Result-dialog counter, cycling 1, 2, 0.
+  inline static int32_t Ads_Cnt = 0;
+  // Whose turn it is for the next ad: 0 the mediation network, 1 the direct one.
+  inline static int32_t Ads_mode = 0;
+  inline static int32_t Hi_Score = 0;
+};
+
+// The one report of the mediation ad controller: "Interstitial_ShowIng",
+// "Interstitial_ShowOk", "Interstitial_ShowError", "Rewarded_ShowOk", "Rewarded_ShowError".
+class MediationAdsInfo {
+ public:
+  inline static std::string MediationAds_Flow = "nothing";
+};
+
+// Commands to the direct ad controller and its reports; all start empty.
+class DirectAdsInfo {
+ public:
+  inline static std::string IsAdInterstitial;        // "Yes", "Show", "Opened", "Closed"
+  inline static std::string IsAdInterstitial_Close;  // "Closed"
+  inline static std::string IsHandleAdLoaded;        // "Yes", "Failed"
+  inline static std::string IsVideoLoaded;           // "Yes", "Show"
+  inline static std::string IsVideoShowed;           // "Show_Ok"
+  inline static std::string BannerCmd;               // "Load", "Show", "Hide", "Destory"
+  inline static std::string Rew_IsHandleAdLoaded;    // "Yes", "Failed"
+  inline static std::string Rew_IsAdInterstitial;    // "Show"
+  inline static std::string Rew_IsAdInterstitial_Close;   // "Close"
+  inline static std::string Rew_IsAdInterstitial_Showed;  // "Show_Ok"
+};
+
+// Declared with the game data; nothing creates one.
+struct CARDINFO {
+  int32_t cSw = 0;
+  int32_t cSlt = 0;
+  int32_t cPx = 0;
+  int32_t cPy = 0;
+  int32_t Num = 0;
+  int32_t cSee = 0;
+  int32_t cType = 0;
+  int32_t cValue = 0;
+  float ccValue = 0;
+};
+
+// Integer entries of the preference store; every write is followed by a flush.
+namespace SaveKey {
+inline constexpr std::string_view Credit = "VuzOvir03_Credit";    // GsData::MyCoins
+inline constexpr std::string_view Candy = "MyPinBall_Candy";      // GsData::MyCandy
+inline constexpr std::string_view HiScore = "MyPinBall_Hi_Score"; // GsData::Hi_Score
+inline constexpr std::string_view AdsCnt = "Ads_cnt";             // GsData::Ads_Cnt
+}  // namespace SaveKey
