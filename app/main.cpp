@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "demo.h"
+#include "game/candy/launch_lab.h"
 #include "options.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -55,6 +56,19 @@ int run_headless(const app::Options& o) {
   return 0;
 }
 
+int run_launch_lab(const app::Options& o) {
+  pf::set_log_to_stderr(false);  // the balls' own log lines would drown the table
+  LaunchLabOptions lab;
+  lab.first_seed = o.seed;
+  lab.picture = o.screenshot.empty() ? pf::PreferenceStore::default_data_dir(o.data_dir) / "launch-lab.png"
+                                     : std::filesystem::path(o.screenshot);
+  std::error_code ec;
+  if (lab.picture.has_parent_path()) std::filesystem::create_directories(lab.picture.parent_path(), ec);
+  const int rc = RunLaunchLab(lab);
+  std::printf("picture: %s\n", lab.picture.string().c_str());
+  return rc;
+}
+
 int run_windowed(const app::Options& o) {
   pf::Runtime rt(runtime_options(o, true));
   register_templates(rt);
@@ -82,6 +96,7 @@ int main(int argc, char** argv) {
     std::cout << app::usage();
     return 0;
   }
+  if (o.launch_lab) return run_launch_lab(o);
   if (o.headless) return run_headless(o);
   if (!pf::display_available()) {
     std::printf("candy-pinball: no display found; running the headless demo instead\n");
