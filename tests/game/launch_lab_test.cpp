@@ -60,3 +60,26 @@ TEST_F(LaunchLabTest, TableEndsWithTheSummaryLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The board replays exactly: the same seed gives the same powers, holes, resting places
+// and times, bit for bit; another seed gives another run.
+TEST_F(LaunchLabTest, SameSeedReplaysTheSameGamesExactly) {
+  auto run = [](uint64_t seed) { return RunLaunches({.launches = 16, .boards = 1, .first_seed = seed}).launches; };
+  const std::vector<LaunchRecord> a = run(21), b = run(21), c = run(22);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].power, b[i].power) << i;
+    EXPECT_EQ(a[i].outcome, b[i].outcome) << i;
+    EXPECT_EQ(a[i].hole, b[i].hole) << i;
+    EXPECT_EQ(a[i].x, b[i].x) << i;
+    EXPECT_EQ(a[i].y, b[i].y) << i;
+    EXPECT_EQ(a[i].seconds, b[i].seconds) << i;
+  }
+  bool differs = a.size() != c.size();
+  for (size_t i = 0; !differs && i < a.size(); ++i) differs = a[i].power != c[i].power || a[i].x != c[i].x;
+  EXPECT_TRUE(differs);
+}
+
+}  // namespace
