@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "platform/core/resources.h"
@@ -21,33 +20,20 @@
 #include "platform/ui/texture.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
+#include "../ui/ui_fixture.h"
 
 namespace pf::test {
 
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public UiFixture {
  protected:
-  RenderFixture() : scene_(engine_), ui_(scene_) {
-    engine_.scene = &scene_;
-    engine_.ui = &ui_;
-  }
-
   void SetUp() override {
     for (const char* var : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(var);
-    old_root_ = resource_root();
-    std::random_device rd;
-    root_ =
-        std::filesystem::temp_directory_path() / ("pf-render-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(root_ / "Sprites");
-    set_resource_root(root_);
-    clear_sprite_cache();
+    UiFixture::SetUp();
     reset_ui_font();
   }
   void TearDown() override {
-    set_resource_root(old_root_);
-    clear_sprite_cache();
+    UiFixture::TearDown();
     reset_ui_font();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
   // Writes <root>/<resource>.png; `color(x, y)` counts y from the bottom row.
@@ -88,17 +74,6 @@ class RenderFixture : public ::testing::Test {
     o.set_local_position({at.x, at.y, 4});
     return o;
   }
-  Object& control(const std::string& name, Vec2 at, Vec2 size, int order = 0, Object* parent = nullptr) {
-    Object& o = object_at(name, at, parent);
-    o.add<UiRect>(UiRectDef{.size = size, .order = order});
-    return o;
-  }
-
-  Engine engine_;
-  Scene scene_;
-  UiSystem ui_;
-  std::filesystem::path root_;
-  std::filesystem::path old_root_;
 };
 
 inline bool near(Color a, Color b, int tolerance = 2) {
