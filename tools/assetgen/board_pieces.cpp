@@ -111,15 +111,7 @@ Canvas draw_hole(int n) {
   fill(c, Box{0, 58, 52, 66}, [](Vec2 p) { return sd_round_rect(p, Box{0, 59, 52, 65}, 3); }, hex(0xFFF4E6));
   fill(c, Box{0, 58, 52, 66}, [](Vec2 p) { return sd_round_rect(p, Box{2, 63, 50, 65}, 1); }, hex(0xCBB8C8));
   const std::string digits = (n < 10 ? "0" : "") + std::to_string(n);
-  LabelStyle style;
-  style.thickness = 4.6;
-  style.fill = hex(0xFFFFFF);
-  style.fill_bottom = hex(0xFFF0C8);
-  style.outline = 2.2;
-  style.outline_colour = hex(0x2A1033);
-  style.shadow_offset = {0.8, 1.6};
-  style.shadow = hex(0x12051C, 0.45f);
-  draw_strokes(c, number_strokes(digits, 19.0, Vec2{26.0, 81.0}), style);
+  draw_strokes(c, number_strokes(digits, 19.0, Vec2{26.0, 81.0}), number_style(4.6, 2.2, {0.8, 1.6}));
   return c;
 }
 

@@ -23,4 +23,18 @@ struct LabelStyle {
 
 void draw_strokes(Canvas& c, const Strokes& s, const LabelStyle& style);
 
+// The painted numbers of the board (cup plates, hole-count badges): white to cream with a
+// dark plum outline and a soft drop shadow; size-dependent widths come from the caller.
+inline LabelStyle number_style(double thickness, double outline, Vec2 shadow_offset) {
+  LabelStyle style;
+  style.thickness = thickness;
+  style.fill = hex(0xFFFFFF);
+  style.fill_bottom = hex(0xFFF0C8);
+  style.outline = outline;
+  style.outline_colour = hex(0x2A1033);
+  style.shadow_offset = shadow_offset;
+  style.shadow = hex(0x12051C, 0.45f);
+  return style;
+}
+
 }  // namespace assetgen

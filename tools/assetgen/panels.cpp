@@ -78,15 +78,7 @@ Canvas draw_wincnt(int count) {
                return gradient({{0.0, scale_rgb(face, 1.3)}, {0.6, face}, {1.0, scale_rgb(face, 0.7)}}, t);
              });
   const std::string digits = std::to_string(count);
-  LabelStyle style;
-  style.thickness = 6.5;
-  style.fill = hex(0xFFFFFF);
-  style.fill_bottom = hex(0xFFF0C8);
-  style.outline = 2.6;
-  style.outline_colour = hex(0x2A1033);
-  style.shadow_offset = {1.0, 2.0};
-  style.shadow = hex(0x12051C, 0.45f);
-  draw_strokes(c, number_strokes(digits, 30.0, centre), style);
+  draw_strokes(c, number_strokes(digits, 30.0, centre), number_style(6.5, 2.6, {1.0, 2.0}));
   fill(c, whole(c), [&](Vec2 p) { return sd_ellipse(p, Vec2{40, 28}, 14.0, 6.0); }, hex(0xFFFFFF, 0.3f));
   return c;
 }
