@@ -31,7 +31,7 @@ class Dropper : public pf::Component {
     const float x = 120.0f + static_cast<float>(e.random->range(0, 400));
     auto ball = e.scene->create("Ball_" + std::to_string(dropped_));
     ball->set_position({x, 900, kZ});
-    ball->add<pf::RigidBody>(pf::BodyDef{.mass = 1, .linear_damping = 0.05f, .freeze = pf::kFreezePosZ});
+    ball->add<pf::RigidBody>(pf::BodyDef{.mass = 1, .linear_damping = 0.05f, .locked = pf::AxisLock::PosZ});
     ball->add<pf::Collider>(pf::ShapeDef{.kind = pf::ShapeKind::Sphere, .radius = kBallRadius,
                                          .material = {.restitution = 0.45f, .friction = 0.2f}});
     ball->add<pf::SpriteRenderer>(pf::SpriteDef{.sprite = "Sprites/Board/ball_" + std::to_string(dropped_ % 8),

@@ -1,7 +1,5 @@
 // candy-pinball: picks a front end (window, or headless when asked or when there is no
 // display), registers the templates and runs.
-#include <SDL_keycode.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -38,7 +36,7 @@ pf::RuntimeOptions runtime_options(const app::Options& o, bool windowed) {
 int run_headless(const app::Options& o) {
   pf::HeadlessRuntime rt(runtime_options(o, false));
   register_templates(rt);
-  rt.engine().instantiate(app::kDemoTemplate);
+  rt.engine().spawn(app::kDemoTemplate);
   const uint64_t frames = o.frames.value_or(kHeadlessDemoFrames);
   rt.step_frames(static_cast<int>(frames));
 
@@ -72,12 +70,12 @@ int run_launch_lab(const app::Options& o) {
 int run_windowed(const app::Options& o) {
   pf::Runtime rt(runtime_options(o, true));
   register_templates(rt);
-  rt.engine().instantiate(app::kDemoTemplate);
+  rt.engine().spawn(app::kDemoTemplate);
   pf::WindowOptions w;
   w.max_frames = o.frames.value_or(0);
   w.screenshot = o.screenshot;
-  w.on_key = [&rt](int key, bool down) {
-    if (down && key == SDLK_ESCAPE) rt.device().request_quit();
+  w.on_key = [&rt](pf::Key key, bool down) {
+    if (down && key == pf::Key::Escape) rt.device().request_quit();
   };
   return pf::run_window(rt, w);
 }

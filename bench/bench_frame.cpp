@@ -20,7 +20,7 @@ void BM_DemoFrame(benchmark::State& state) {
   pf::set_log_to_stderr(false);
   pf::HeadlessRuntime rt(bench_options());
   app::register_demo(rt.templates());
-  rt.engine().instantiate(app::kDemoTemplate);
+  rt.engine().spawn(app::kDemoTemplate);
   rt.step_seconds(6);
   for (auto _ : state) rt.frame(pf::HeadlessRuntime::kFrameSeconds);
 }
@@ -30,7 +30,7 @@ void BM_DemoFrameDrawnOffscreen(benchmark::State& state) {
   pf::set_log_to_stderr(false);
   pf::HeadlessRuntime rt(bench_options());
   app::register_demo(rt.templates());
-  rt.engine().instantiate(app::kDemoTemplate);
+  rt.engine().spawn(app::kDemoTemplate);
   rt.step_seconds(6);
   for (auto _ : state) {
     rt.frame(pf::HeadlessRuntime::kFrameSeconds);

@@ -53,7 +53,7 @@ struct Board {
     for (int i = 0; i < kBalls; ++i) {
       pf::Object& o = *scene.create("Ball_" + std::to_string(i)).get();
       o.set_local_position({80.0f + 29.01f * i, 800, kZ});
-      auto& rb = o.add<pf::RigidBody>(pf::BodyDef{.freeze = pf::kFreezeRotZ});
+      auto& rb = o.add<pf::RigidBody>(pf::BodyDef{.locked = pf::AxisLock::RotZ});
       o.add<pf::Collider>(pf::ShapeDef{.kind = pf::ShapeKind::Sphere, .radius = 11,
                                        .material = {.restitution = 0.4f, .friction = 0.2f}});
       balls.push_back(&rb);
@@ -103,7 +103,7 @@ void BM_PhysicsStepBallsAtRest(benchmark::State& state) {
   Board board;
   for (int i = 0; i < kBalls; ++i) {
     board.balls[i]->set_kinematic(true);
-    board.balls[i]->set_constraints(pf::kFreezeAll);
+    board.balls[i]->lock_axes(pf::AxisLock::All);
     board.balls[i]->teleport({80.0f + 29.01f * static_cast<float>(i), 236, kZ});
   }
   for (auto _ : state) {

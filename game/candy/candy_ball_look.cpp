@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "assetgen/asset_list.h"
+#include "game/assets/asset_list.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/object.h"
 

@@ -1,7 +1,7 @@
 #include "game/candy/candy_board.h"
 
 #include "game/candy/candy_board_layout.h"
-#include "assetgen/asset_list.h"
+#include "game/assets/asset_list.h"
 #include "game/candy/candy_ball_look.h"
 #include "game/candy/cs_ball03.h"
 #include "platform/physics/physics.h"

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "assetgen/asset_list.h"
+#include "game/assets/asset_list.h"
 #include "game/candy/board_pieces.h"
 
 namespace candy_board {
@@ -235,7 +235,7 @@ Layout Build() {
 
 pf::BodyDef BallBody() {
   // Fresh balls float in the start row until a game starts; z stays on the board plane.
-  return pf::BodyDef{.mass = 1, .use_gravity = false, .freeze = pf::kFreezePosZ | pf::kFreezeRotX | pf::kFreezeRotY};
+  return pf::BodyDef{.mass = 1, .falls = false, .locked = pf::AxisLock::PosZ | pf::AxisLock::RotX | pf::AxisLock::RotY};
 }
 
 pf::ShapeDef BallShape() {

@@ -55,13 +55,13 @@ void Cs_Ball03::on_created() {
   m_Body = object().get<pf::RigidBody>();
   if (m_Body) m_Body->set_velocity({0, 0, 0});
   Sound_Eft = &object().add<pf::AudioSource>();
-  Sound_Eft->set_rolloff(pf::AudioRolloff::Linear);
+  Sound_Eft->set_falloff(pf::DistanceFalloff::Linear);
 }
 
 void Cs_Ball03::ReSetBall(int num) {
   BallNum = num;
   IsWallDown = 0;
-  m_Body->set_use_gravity(false);
+  m_Body->set_falls(false);
   m_Body->set_velocity({0, static_cast<float>(num - 100), 0});
   pf::log_info(object().name() + " OK");
 }
@@ -70,7 +70,7 @@ void Cs_Ball03::ReadyFire() {
   IsWallDown = 0;
   m_Body->teleport(kLauncher);
   m_Body->set_kinematic(true);
-  m_Body->set_constraints(pf::kFreezeRotZ);
+  m_Body->lock_axes(pf::AxisLock::RotZ);
 }
 
 void Cs_Ball03::Ball_Fire(int power) {
@@ -78,7 +78,7 @@ void Cs_Ball03::Ball_Fire(int power) {
   Power = power;
   m_Body->set_kinematic(false);
   m_Body->set_velocity({0, static_cast<float>(power) * kLaunchSpeedPerPower, 0});
-  m_Body->set_use_gravity(true);
+  m_Body->set_falls(true);
   engine().physics->set_gravity(kFlightGravity);
 }
 
@@ -87,11 +87,11 @@ void Cs_Ball03::on_fixed_step(float /*step_seconds*/) {
   const pf::Vec3 p = object().position();
   if (p.x < kFieldRight && p.y < kFieldTop && p.y > kFieldBottom) {
     m_Body->set_mass(1);
-    m_Body->add_force({0, static_cast<float>(-10 * Power), 0});
+    m_Body->push({0, static_cast<float>(-10 * Power), 0});
   } else if (p.x < kFieldRight) {
-    m_Body->add_force({0, -150, 0});
+    m_Body->push({0, -150, 0});
   } else {
-    m_Body->add_force({0, -100, 0});
+    m_Body->push({0, -100, 0});
   }
 }
 
@@ -109,7 +109,7 @@ void Cs_Ball03::FlightRules(pf::Object& other, const std::string& name, pf::Vec3
   if (IsBallName(name)) {
     const Cs_Ball03* resting = other.get<Cs_Ball03>();
     if (resting && at.y < kStackTop && at.x < kStackRight && resting->IsWallDown != 0) {
-      m_Body->set_constraints(pf::kFreezeAll);
+      m_Body->lock_axes(pf::AxisLock::All);
       m_Body->set_kinematic(true);
       PlaySound(kSoundBall);
       IsWallDown = kStacked;
@@ -149,7 +149,7 @@ void Cs_Ball03::Capture(pf::Vec3 at) {
   }
   PlaySound(kSoundHole);
   m_Body->teleport({at.x, kRestHeight, kBoardZ});
-  m_Body->set_constraints(pf::kFreezeAll);
+  m_Body->lock_axes(pf::AxisLock::All);
   m_Body->set_kinematic(true);
   // A stacked ball is at rest but in no hole: it never counts.
   if (IsWallDown <= PhaseBoard<Cs_PlayCandyBall>::kHoleCount)

@@ -120,7 +120,7 @@ class LabBoard {
       if (ref) rt_.scene().destroy(ref);
     rt_.step_frames(1);
     for (int i = 0; i < kBalls; ++i) {
-      objects_[i] = rt_.engine().instantiate(candy_board::kBallTemplate,
+      objects_[i] = rt_.engine().spawn(candy_board::kBallTemplate,
                                              {candy_board::CupX(i + 1), candy_board::kStartRowY, candy_board::kBoardZ});
       objects_[i]->set_name("Ball_" + std::to_string(i));
       balls_[i] = objects_[i]->get<Cs_Ball03>();
@@ -134,7 +134,7 @@ class LabBoard {
   // A paid game start: the balls drop through the opened cups and roll to the launcher.
   void Restart() {
     rt_.physics().set_gravity({0, -110, 0});
-    wall_down_->set_active(false);
+    wall_down_->set_shown(false);
     for (int i = 0; i < kBalls; ++i) balls_[i]->ReSetBall(i);
     const float start = Now();
     while (Cs_PlayCandyBall::Play_Pa != "PA_Play" && Now() - start < kRollbackSeconds) rt_.step_frames(1);
@@ -156,7 +156,7 @@ class LabBoard {
   }
 
   void Fire(int i) {
-    wall_down_->set_active(true);
+    wall_down_->set_shown(true);
     const int power = random_.range(kMinPower, kMaxPower + 1);
     result_.launches.push_back({.power = power});
     flights_.push_back({.ball = i, .record = result_.launches.size() - 1, .start = Now()});
@@ -202,7 +202,7 @@ class LabBoard {
         Close(f, LaunchOutcome::Hole, ball.IsWallDown);
       } else if (!OnBoard(p) || std::abs(p.z - candy_board::kBoardZ) > candy_board::kBallRadius) {
         Close(f, LaunchOutcome::Escaped);
-        ball.object().set_active(false);
+        ball.object().set_shown(false);
       } else if (Now() - f.start > kStuckSeconds) {
         Close(f, LaunchOutcome::Stuck);
       }

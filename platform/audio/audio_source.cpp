@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio.h"
 #include "platform/scene/engine.h"
@@ -24,7 +25,7 @@ bool AudioSource::ensure_voice() {
   audio_ = object().engine().audio;
   if (!audio_) return false;
   voice_ = audio_->open_voice();
-  audio_->set_volume(voice_, volume_);
+  audio_->set_volume(voice_, effective_volume());
   return true;
 }
 
@@ -44,7 +45,9 @@ void AudioSource::play() {
     stop();
     return;
   }
-  if (ensure_voice()) audio_->play(voice_, clip_);
+  if (!ensure_voice()) return;
+  audio_->set_volume(voice_, effective_volume());
+  audio_->play(voice_, clip_);
 }
 
 void AudioSource::play_clip(std::string clip) {
@@ -60,7 +63,24 @@ bool AudioSource::is_playing() const { return audio_ && voice_ >= 0 && audio_->p
 
 void AudioSource::set_volume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (audio_ && voice_ >= 0) audio_->set_volume(voice_, volume_);
+  if (audio_ && voice_ >= 0) audio_->set_volume(voice_, effective_volume());
+}
+
+void AudioSource::set_falloff(DistanceFalloff falloff) {
+  falloff_ = falloff;
+  set_volume(volume_);
+}
+
+void AudioSource::set_falloff_range(float range) {
+  falloff_range_ = std::max(range, 1.0f);
+  set_volume(volume_);
+}
+
+float AudioSource::effective_volume() const {
+  if (falloff_ == DistanceFalloff::None || !audio_) return volume_;
+  const Vec3 d = object().position() - audio_->listener();
+  const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return volume_ * std::clamp(1.0f - distance / falloff_range_, 0.0f, 1.0f);
 }
 
 }  // namespace pf

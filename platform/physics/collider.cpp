@@ -51,21 +51,21 @@ void Collider::on_created() {
     return;
   }
   Impl& c = *impl_;
-  c.world = &physics->impl();
+  c.world = &PhysicsAccess::of(*physics);
   c.object = object().ref();
   c.serial = c.world->next_serial++;
   RigidBody* rb = object().get<RigidBody>();
-  if (rb && rb->impl()->world) {
-    rb->impl()->attach(c);
+  if (rb && PhysicsAccess::of(*rb).world) {
+    PhysicsAccess::of(*rb).attach(c);
     return;
   }
   c.make_static();
 }
 
-void Collider::on_active_changed(bool active) {
+void Collider::on_shown_changed(bool shown) {
   Impl& c = *impl_;
   if (!c.world || c.body) return;  // a body's colliders follow the body
-  if (active) {
+  if (shown) {
     c.place();
     c.add_to_world();
   } else {
@@ -89,7 +89,7 @@ void Collider::Impl::make_static() {
   fixed->setContactProcessingThreshold(physics_tuning::kContactProcessingDistance);
   world->statics.push_back(this);
   place();
-  if (owner.object().active()) add_to_world();
+  if (owner.object().shown()) add_to_world();
 }
 
 void Collider::Impl::place() {

@@ -75,7 +75,7 @@ void PhysicsWorld::Impl::apply_forces() {
   for (RigidBody::Impl* b : bodies) {
     if (b->in_world && !b->kinematic) {
       btVector3 f = b->pending_force;
-      if (b->use_gravity) f += g * b->mass;
+      if (b->falls) f += g * b->mass;
       if (!f.isZero()) b->body->applyCentralForce(f);
     }
     b->pending_force.setZero();
@@ -104,7 +104,7 @@ void PhysicsWorld::Impl::dispatch(const std::vector<ContactBegin>& begins) {
     for (size_t k = 0; k < n; ++k) {
       o = self.get();
       Object* with = other.get();
-      if (!o || !with || o->destroy_pending() || !o->active() || k >= o->components().size()) return;
+      if (!o || !with || o->destroy_pending() || !o->shown() || k >= o->components().size()) return;
       o->components()[k]->on_contact_begin(*with);
     }
   };

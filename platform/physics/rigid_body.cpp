@@ -12,8 +12,8 @@
 namespace pf {
 namespace {
 
-btVector3 axis_factor(uint8_t freeze, uint8_t x, uint8_t y, uint8_t z) {
-  return {(freeze & x) ? 0.0f : 1.0f, (freeze & y) ? 0.0f : 1.0f, (freeze & z) ? 0.0f : 1.0f};
+btVector3 axis_factor(uint8_t locked, uint8_t x, uint8_t y, uint8_t z) {
+  return {(locked & x) ? 0.0f : 1.0f, (locked & y) ? 0.0f : 1.0f, (locked & z) ? 0.0f : 1.0f};
 }
 
 // The smallest half-size of a collider, which sets when continuous collision engages.
@@ -29,7 +29,7 @@ float smallest_half_size(const ShapeDef& d) {
 }  // namespace
 
 RigidBody::Impl::Impl(RigidBody& b, const BodyDef& def)
-    : owner(b), mass(def.mass), kinematic(def.kinematic), use_gravity(def.use_gravity), freeze(def.freeze) {
+    : owner(b), mass(def.mass), kinematic(def.kinematic), falls(def.falls), locked(def.locked) {
   assert(mass > 0 && "a rigid body needs a positive mass");
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &empty_shape, btVector3(1, 1, 1) * mass);
   body = std::make_unique<btRigidBody>(info);
@@ -44,7 +44,7 @@ RigidBody::Impl::Impl(RigidBody& b, const BodyDef& def)
   body->setContactProcessingThreshold(physics_tuning::kContactProcessingDistance);
   body->setDamping(std::clamp(def.linear_damping, 0.0f, 1.0f), std::clamp(def.angular_damping, 0.0f, 1.0f));
   apply_motion_kind();
-  apply_freeze();
+  apply_locks();
 }
 
 void RigidBody::Impl::apply_motion_kind() {
@@ -74,9 +74,9 @@ void RigidBody::Impl::apply_motion_kind() {
   body->setInterpolationWorldTransform(body->getWorldTransform());
 }
 
-void RigidBody::Impl::apply_freeze() {
-  const btVector3 lin = axis_factor(freeze, kFreezePosX, kFreezePosY, kFreezePosZ);
-  const btVector3 ang = axis_factor(freeze, kFreezeRotX, kFreezeRotY, kFreezeRotZ);
+void RigidBody::Impl::apply_locks() {
+  const btVector3 lin = axis_factor(locked, AxisLock::PosX, AxisLock::PosY, AxisLock::PosZ);
+  const btVector3 ang = axis_factor(locked, AxisLock::RotX, AxisLock::RotY, AxisLock::RotZ);
   body->setLinearFactor(lin);
   body->setAngularFactor(ang);
   // Bullet's factors only filter forces and impulses; speed already along a frozen axis
@@ -172,7 +172,7 @@ void RigidBody::on_created() {
     return;
   }
   Impl& b = *impl_;
-  b.world = &physics->impl();
+  b.world = &PhysicsAccess::of(*physics);
   b.object = object().ref();
   b.serial = b.world->next_serial++;
   b.world->bodies.push_back(&b);
@@ -181,7 +181,7 @@ void RigidBody::on_created() {
   b.synced = object().position();
   // Colliders added before the body were made static; they join the body now.
   for (Collider* c : object().get_all<Collider>()) {
-    Collider::Impl& ci = *c->impl();
+    Collider::Impl& ci = PhysicsAccess::of(*c);
     if (!ci.world || ci.body) continue;
     ci.remove_from_world();
     b.world->contacts.forget(ci.object);
@@ -189,13 +189,13 @@ void RigidBody::on_created() {
     ci.fixed.reset();
     b.attach(ci);
   }
-  if (object().active()) b.add_to_world();
+  if (object().shown()) b.add_to_world();
 }
 
-void RigidBody::on_active_changed(bool active) {
+void RigidBody::on_shown_changed(bool shown) {
   Impl& b = *impl_;
   if (!b.world) return;
-  if (active) {
+  if (shown) {
     b.move_to(object().position());
     b.synced = object().position();
     b.add_to_world();
@@ -229,7 +229,7 @@ void RigidBody::set_angular_velocity(Vec3 w) {
   impl_->body->setAngularVelocity(to_bt(w) * impl_->body->getAngularFactor());
 }
 
-void RigidBody::add_force(Vec3 force) { impl_->pending_force += to_bt(force); }
+void RigidBody::push(Vec3 force) { impl_->pending_force += to_bt(force); }
 
 bool RigidBody::kinematic() const { return impl_->kinematic; }
 
@@ -242,19 +242,19 @@ void RigidBody::set_kinematic(bool kinematic) {
   b.remove_from_world();
   b.kinematic = kinematic;
   b.apply_motion_kind();
-  b.apply_freeze();
+  b.apply_locks();
   if (was_in) b.add_to_world();
 }
 
-bool RigidBody::use_gravity() const { return impl_->use_gravity; }
+bool RigidBody::falls() const { return impl_->falls; }
 
-void RigidBody::set_use_gravity(bool on) { impl_->use_gravity = on; }
+void RigidBody::set_falls(bool on) { impl_->falls = on; }
 
-uint8_t RigidBody::constraints() const { return impl_->freeze; }
+uint8_t RigidBody::locked_axes() const { return impl_->locked; }
 
-void RigidBody::set_constraints(uint8_t freeze) {
-  impl_->freeze = freeze;
-  impl_->apply_freeze();
+void RigidBody::lock_axes(uint8_t locked) {
+  impl_->locked = locked;
+  impl_->apply_locks();
 }
 
 void RigidBody::teleport(Vec3 position) {

@@ -17,6 +17,13 @@ namespace pf {
 inline btVector3 to_bt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 to_pf(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
+// The physics module's way to the Impl behind each public type (private to everyone else).
+struct PhysicsAccess {
+  static Collider::Impl& of(const Collider& c) { return *c.impl(); }
+  static RigidBody::Impl& of(const RigidBody& b) { return *b.impl(); }
+  static PhysicsWorld::Impl& of(PhysicsWorld& w) { return w.impl(); }
+};
+
 // Where a collider's shape sits relative to its object.
 btTransform collider_local_transform(const ShapeDef& def);
 
@@ -42,8 +49,8 @@ struct RigidBody::Impl : Participant {
   RigidBody& owner;
   float mass;
   bool kinematic;
-  bool use_gravity;
-  uint8_t freeze;
+  bool falls;
+  uint8_t locked;
   btEmptyShape empty_shape;  // until a collider joins
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
@@ -57,7 +64,7 @@ struct RigidBody::Impl : Participant {
   void detach(Collider::Impl& c);
   void rebuild_shape();
   void apply_motion_kind();  // mass, inertia and flags for dynamic or kinematic
-  void apply_freeze();
+  void apply_locks();
   void move_to(Vec3 p);
   void add_to_world();
   void remove_from_world();

@@ -14,7 +14,7 @@ class QuadBatch {
   explicit QuadBatch(SDL_Renderer* target) : target_(target) {}
 
   // `vertices` is a triangle list in output pixels; quads are expected in the layout
-  // (bl, br, tr, bl, tr, tl) that graphics build, but any triangles are drawn.
+  // (bl, br, tr, bl, tr, tl) that drawables build, but any triangles are drawn.
   void draw(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
   // A whole texture centred on `center`, turned by `degrees` clockwise on screen.
   void copy_rotated(SDL_Texture* texture, SDL_FPoint center, SDL_FPoint size, double degrees, SDL_Color tint);

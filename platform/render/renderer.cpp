@@ -9,7 +9,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/drawable.h"
 #include "platform/ui/texture.h"
 #include "platform/ui/ui_system.h"
 #include "quad_batch.h"
@@ -61,7 +61,7 @@ void Renderer::Impl::draw_world(const Viewport& vp) {
   };
   std::vector<Item> items;
   for (const Object* o : scene.objects()) {
-    if (o->destroy_pending() || !o->active()) continue;
+    if (o->destroy_pending() || !o->shown()) continue;
     for (const SpriteRenderer* s : o->get_all<SpriteRenderer>()) items.push_back({o, s});
   }
   std::stable_sort(items.begin(), items.end(),
@@ -96,7 +96,7 @@ void Renderer::Impl::draw_world(const Viewport& vp) {
 void Renderer::Impl::draw_ui(const Viewport& vp) {
   for (const Object* o : ui.draw_list()) {
     const Vec3 p = o->position();
-    for (Graphic* g : o->get_all<Graphic>()) {
+    for (Drawable* g : o->get_all<Drawable>()) {
       const std::vector<UiVertex>& mesh = g->mesh();
       if (mesh.empty()) continue;
       const Color tint = g->state_tint();

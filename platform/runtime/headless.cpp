@@ -34,7 +34,7 @@ void HeadlessRuntime::step_seconds(float seconds) {
 namespace {
 Object* find_control(UiSystem& ui, std::string_view name) {
   Object* o = ui.find_control(name);
-  if (o && !o->active()) o = nullptr;
+  if (o && !o->shown()) o = nullptr;
   if (!o) log_warning("no shown control named " + std::string(name));
   return o;
 }

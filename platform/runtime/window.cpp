@@ -34,6 +34,17 @@ bool display_available() {
 
 namespace {
 
+Key to_key(SDL_Keycode code) {
+  switch (code) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_F11: return Key::F11;
+    default: return Key::Other;
+  }
+}
+
 Vec2 mouse_to_canvas(SDL_Window* window, SDL_Renderer* renderer, int x, int y) {
   int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
   SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
@@ -117,7 +128,7 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-          if (!e.key.repeat && options.on_key) options.on_key(e.key.keysym.sym, e.type == SDL_KEYDOWN);
+          if (!e.key.repeat && options.on_key) options.on_key(to_key(e.key.keysym.sym), e.type == SDL_KEYDOWN);
           break;
         default: {
           // Window, app-state and quit events are the device's to interpret.

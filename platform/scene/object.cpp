@@ -18,41 +18,41 @@ Engine& Object::engine() const { return scene_->engine(); }
 
 Object* Object::parent() const { return parent_.get(); }
 
-bool Object::active() const {
+bool Object::shown() const {
   for (const Object* o = this; o; o = o->parent())
-    if (!o->active_self_) return false;
+    if (!o->shown_self_) return false;
   return true;
 }
 
-void Object::set_active(bool active) {
-  if (active_self_ == active) return;
-  const bool was = this->active();
-  active_self_ = active;
-  notify_active_changed(was);
+void Object::set_shown(bool shown) {
+  if (shown_self_ == shown) return;
+  const bool was = this->shown();
+  shown_self_ = shown;
+  notify_shown_changed(was);
 }
 
 // Tells every component in the hierarchy whose effective state changed.
-void Object::notify_active_changed(bool was_active) {
-  const bool now = active();
-  if (now == was_active) return;
-  for (auto& c : components_) c->on_active_changed(now);
+void Object::notify_shown_changed(bool was_shown) {
+  const bool now = shown();
+  if (now == was_shown) return;
+  for (auto& c : components_) c->on_shown_changed(now);
   for (const auto& child : children_) {
     Object* o = child.get();
-    if (!o || !o->active_self_) continue;  // a hidden child stays hidden either way
+    if (!o || !o->shown_self_) continue;  // a hidden child stays hidden either way
     // The child's effective state followed ours.
-    o->notify_active_changed(was_active);
+    o->notify_shown_changed(was_shown);
   }
 }
 
 void Object::set_parent(Object* parent, bool keep_world) {
   const Vec3 world = position();
-  const bool was = active();
+  const bool was = shown();
   if (Object* old = this->parent())
     std::erase(old->children_, self_);
   parent_ = parent ? parent->ref() : ObjectRef{};
   if (parent) parent->children_.push_back(self_);
   if (keep_world) set_position(world);
-  notify_active_changed(was);
+  notify_shown_changed(was);
 }
 
 Object* Object::find_child(std::string_view name) const {

@@ -64,7 +64,7 @@ void Scene::mark(Object& object) {
 void Scene::destroy_screen_objects() {
   for (Object* o : objects()) {
     bool keep = false;
-    for (const Object* p = o; p; p = p->parent()) keep = keep || p->persistent();
+    for (const Object* p = o; p; p = p->parent()) keep = keep || p->keeps_across_screens();
     if (!keep) mark(*o);
   }
 }
@@ -85,15 +85,15 @@ std::vector<Object*> Scene::objects() const {
   return out;
 }
 
-// Calls f on each component of each active object, in creation order. Objects created
+// Calls f on each component of each shown object, in creation order. Objects created
 // during the walk wait for the next walk; objects marked for destruction are skipped.
 template <class F>
-void Scene::for_each_active_component(F&& f) {
+void Scene::for_each_shown_component(F&& f) {
   const size_t n = order_.size();
   for (size_t i = 0; i < n; ++i) {
     const ObjectRef ref(this, order_[i], slots_[order_[i]].generation);
     Object* o = get(ref);
-    if (!o || o->destroy_pending_ || !o->active()) continue;
+    if (!o || o->destroy_pending_ || !o->shown()) continue;
     // Components added during the call are reached next time; index, not iterator.
     for (size_t k = 0; k < o->components_.size(); ++k) {
       f(*o->components_[k]);
@@ -106,7 +106,7 @@ void Scene::run_start_hooks() {
   // A start hook may create objects that need starting too: loop until none is left.
   for (int round = 0; round < 16; ++round) {
     std::vector<Component*> pending;
-    for_each_active_component([&](Component& c) {
+    for_each_shown_component([&](Component& c) {
       if (!c.started_) pending.push_back(&c);
     });
     if (pending.empty()) return;
@@ -118,13 +118,13 @@ void Scene::run_start_hooks() {
 }
 
 void Scene::run_fixed_step(float step_seconds) {
-  for_each_active_component([&](Component& c) {
+  for_each_shown_component([&](Component& c) {
     if (c.started_) c.on_fixed_step(step_seconds);
   });
 }
 
 void Scene::run_update(float frame_seconds) {
-  for_each_active_component([&](Component& c) {
+  for_each_shown_component([&](Component& c) {
     if (c.started_) c.on_update(frame_seconds);
   });
 }

@@ -29,7 +29,7 @@ ObjectRef Templates::build(Engine& engine, std::string_view path, Vec3 position,
   return ref;
 }
 
-ObjectRef Engine::instantiate(std::string_view path, Vec3 position) const {
+ObjectRef Engine::spawn(std::string_view path, Vec3 position) const {
   if (!templates || !scene) return {};
   return templates->build(const_cast<Engine&>(*this), path, position);
 }

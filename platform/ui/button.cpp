@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/object.h"
-#include "platform/ui/graphic.h"
+#include "platform/ui/drawable.h"
 
 namespace pf {
 
@@ -17,8 +17,8 @@ void Button::remove_listener(int id) {
   std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Button::set_interactable(bool on) {
-  def_.interactable = on;
+void Button::set_enabled(bool on) {
+  def_.enabled = on;
   update_tint();
 }
 
@@ -28,7 +28,7 @@ void Button::set_pressed_tint(std::optional<Color> tint) {
 }
 
 bool Button::click() {
-  if (!def_.interactable) return false;
+  if (!def_.enabled) return false;
   // A handler may add or remove handlers (or rebuild the screen): run a snapshot.
   const auto snapshot = listeners_;
   for (const auto& [id, handler] : snapshot)
@@ -57,16 +57,16 @@ void Button::on_pointer_exit() {
   update_tint();
 }
 
-void Button::on_active_changed(bool active) {
-  if (active) return;
+void Button::on_shown_changed(bool shown) {
+  if (shown) return;
   held_ = over_ = false;
   update_tint();
 }
 
 void Button::update_tint() {
-  const bool tinted = held_ && over_ && def_.interactable && def_.pressed_tint;
+  const bool tinted = held_ && over_ && def_.enabled && def_.pressed_tint;
   const Color tint = tinted ? *def_.pressed_tint : Color{};
-  for (Graphic* g : object().get_all<Graphic>()) g->set_state_tint(tint);
+  for (Drawable* g : object().get_all<Drawable>()) g->set_state_tint(tint);
 }
 
 }  // namespace pf

@@ -5,7 +5,7 @@
 
 namespace pf {
 
-Image::Image(ImageDef def) : Graphic(def.color), sprite_(std::move(def.sprite)) {}
+Image::Image(ImageDef def) : Drawable(def.color), sprite_(std::move(def.sprite)) {}
 
 void Image::set_sprite(std::string path) {
   if (path == sprite_) return;
@@ -20,15 +20,15 @@ void Image::build_mesh(std::vector<UiVertex>& out) {
   add_quad(out, Vec2{} - half, half, {0, 0}, {1, 1}, color());
 }
 
-RawImage::RawImage(RawImageDef def) : Graphic(def.color), texture_(std::move(def.texture)) {}
+TextureImage::TextureImage(TextureImageDef def) : Drawable(def.color), texture_(std::move(def.texture)) {}
 
-void RawImage::set_texture(std::shared_ptr<Texture> texture) {
+void TextureImage::set_texture(std::shared_ptr<Texture> texture) {
   if (texture == texture_) return;
   texture_ = std::move(texture);
   set_mesh_dirty();
 }
 
-void RawImage::build_mesh(std::vector<UiVertex>& out) {
+void TextureImage::build_mesh(std::vector<UiVertex>& out) {
   if (!texture_) return;
   const Vec2 half = size() * 0.5f;
   add_quad(out, Vec2{} - half, half, {0, 0}, {1, 1}, color());

@@ -45,7 +45,7 @@ void add_copy(std::vector<UiVertex>& out, const std::vector<UiVertex>& source, V
 
 }  // namespace
 
-Label::Label(LabelDef def) : Graphic(def.color), def_(std::move(def)) {
+Label::Label(LabelDef def) : Drawable(def.color), def_(std::move(def)) {
   def_.font_size = std::clamp(def_.font_size, kMinFontSize, kMaxFontSize);
 }
 

@@ -10,11 +10,11 @@
 namespace pf {
 namespace {
 
-bool usable(const Object* o) { return o && !o->destroy_pending() && o->active(); }
+bool usable(const Object* o) { return o && !o->destroy_pending() && o->shown(); }
 
-// Pre-order walk of the active hierarchy: a hidden object hides its subtree.
+// Pre-order walk of the shown hierarchy: a hidden object hides its subtree.
 void walk(Object& o, std::vector<Object*>& out) {
-  if (o.destroy_pending() || !o.active_self()) return;
+  if (o.destroy_pending() || !o.shown_self()) return;
   if (o.get<UiRect>()) out.push_back(&o);
   for (const ObjectRef& child : o.children())
     if (Object* c = child.get()) walk(*c, out);
@@ -54,7 +54,7 @@ Object* UiSystem::control_at(Vec2 point) const {
   const std::vector<Object*> list = draw_list();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     const UiRect* rect = (*it)->get<UiRect>();
-    if (rect->raycast_target() && rect->contains(point)) return pointer_target(*it);
+    if (rect->hit_testable() && rect->contains(point)) return pointer_target(*it);
   }
   return nullptr;
 }
@@ -100,7 +100,7 @@ Object* UiSystem::find_control(std::string_view name) const {
   Object* hidden = nullptr;
   for (Object* o : scene_.objects()) {
     if (o->destroy_pending() || o->name() != name || !o->get<UiRect>()) continue;
-    if (o->active()) return o;
+    if (o->shown()) return o;
     if (!hidden) hidden = o;
   }
   return hidden;

@@ -28,7 +28,7 @@ uint64_t run_demo(uint64_t seed, int frames) {
   pf::set_log_to_stderr(false);
   pf::HeadlessRuntime rt(pf::RuntimeOptions{.seed = seed, .in_memory_store = true});
   app::register_demo(rt.templates());
-  rt.engine().instantiate(app::kDemoTemplate);
+  rt.engine().spawn(app::kDemoTemplate);
   rt.step_frames(frames);
   return ball_hash(rt.scene());
 }
@@ -43,7 +43,7 @@ struct DemoScreen : cptest::HeadlessTest {};
 
 TEST_F(DemoScreen, BallsFallThroughThePinsAndAreDrawn) {
   app::register_demo(rt().templates());
-  engine().instantiate(app::kDemoTemplate);
+  engine().spawn(app::kDemoTemplate);
   step_seconds(12);
   const app::DemoStats s = app::demo_stats(engine());
   EXPECT_EQ(s.balls_dropped, 16);

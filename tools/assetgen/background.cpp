@@ -2,7 +2,7 @@
 // scattered sprinkles, a vignette and a peppermint frame.
 #include <cmath>
 
-#include "asset_list.h"
+#include "game/assets/asset_list.h"
 #include "kit.h"
 #include "palette.h"
 #include "rng.h"

@@ -1,5 +1,5 @@
 // Short sound effects of the board and the UI.
-#include "asset_list.h"
+#include "game/assets/asset_list.h"
 #include "det_math.h"
 #include "rng.h"
 #include "sounds.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "asset_list.h"
+#include "game/assets/asset_list.h"
 #include "output.h"
 #include "sounds.h"
 #include "sprites.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "asset_list.h"
+#include "game/assets/asset_list.h"
 #include "det_math.h"
 #include "rng.h"
 #include "sounds.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "asset_list.h"
+#include "game/assets/asset_list.h"
 
 namespace assetgen {
 namespace {

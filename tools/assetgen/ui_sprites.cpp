@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "asset_list.h"
+#include "game/assets/asset_list.h"
 #include "glyphs.h"
 #include "kit.h"
 #include "palette.h"

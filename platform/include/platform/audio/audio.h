@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/math.h"
+
 namespace pf {
 
 class AudioBackend;
@@ -55,6 +57,11 @@ class AudioSystem {
   // cannot be decoded (without a warning: nothing is played).
   std::optional<double> clip_seconds(std::string_view clip);
 
+  // Where the player hears from, for sources with a distance falloff: in front of the
+  // board's centre, as far out as the board is tall.
+  Vec3 listener() const { return listener_; }
+  void set_listener(Vec3 position) { listener_ = position; }
+
   void pause_all();
   void resume_all();
   bool paused() const { return paused_; }
@@ -82,6 +89,7 @@ class AudioSystem {
   std::unique_ptr<AudioBackend> backend_;
   bool silent_;
   bool paused_ = false;
+  Vec3 listener_{320, 480, -960};
   std::vector<Voice> voices_;
   std::set<int> free_voices_;
   std::map<std::filesystem::path, Clip> clips_;  // by file, so a new resource root loads anew

@@ -11,9 +11,9 @@ namespace pf {
 
 class AudioSystem;
 
-// How volume would fall off with distance. Stored for the game's settings; sound here is
-// not positional, so it changes nothing audible.
-enum class AudioRolloff { Logarithmic, Linear };
+// How a source's volume falls with its distance from the listener (AudioSystem::listener).
+// Linear: full at the listener, silent at falloff_range() and beyond.
+enum class DistanceFalloff { None, Linear };
 
 class AudioSource : public Component {
  public:
@@ -38,8 +38,13 @@ class AudioSource : public Component {
 
   void set_volume(float volume);
   float volume() const { return volume_; }
-  void set_rolloff(AudioRolloff rolloff) { rolloff_ = rolloff; }
-  AudioRolloff rolloff() const { return rolloff_; }
+  void set_falloff(DistanceFalloff falloff);
+  DistanceFalloff falloff() const { return falloff_; }
+  void set_falloff_range(float range);
+  float falloff_range() const { return falloff_range_; }
+  // What the voice plays at: the volume times the falloff at the object's position now.
+  // Taken when a sound starts and when a setting changes; sounds here are short.
+  float effective_volume() const;
 
   // The audio system's voice this source plays on; -1 before creation or without audio.
   int voice() const { return voice_; }
@@ -53,7 +58,8 @@ class AudioSource : public Component {
   bool destroyed_ = false;
   std::string clip_;
   float volume_ = 1;
-  AudioRolloff rolloff_ = AudioRolloff::Logarithmic;
+  DistanceFalloff falloff_ = DistanceFalloff::None;
+  float falloff_range_ = 1000;
 };
 
 }  // namespace pf

@@ -16,19 +16,23 @@
 namespace pf {
 
 class Object;
+struct PhysicsAccess;
 
-// Per-axis freezes of a body.
-enum Freeze : uint8_t {
-  kFreezeNone = 0,
-  kFreezePosX = 1 << 0,
-  kFreezePosY = 1 << 1,
-  kFreezePosZ = 1 << 2,
-  kFreezeRotX = 1 << 3,
-  kFreezeRotY = 1 << 4,
-  kFreezeRotZ = 1 << 5,
-  kFreezePosition = kFreezePosX | kFreezePosY | kFreezePosZ,
-  kFreezeRotation = kFreezeRotX | kFreezeRotY | kFreezeRotZ,
-  kFreezeAll = kFreezePosition | kFreezeRotation,
+// Axes of a body held fixed, as a bit mask (uint8_t): a locked axis keeps its position or
+// rotation exactly.
+struct AxisLock {
+  enum : uint8_t {
+    None = 0,
+    PosX = 1 << 0,
+    PosY = 1 << 1,
+    PosZ = 1 << 2,
+    RotX = 1 << 3,
+    RotY = 1 << 4,
+    RotZ = 1 << 5,
+    Position = PosX | PosY | PosZ,
+    Rotation = RotX | RotY | RotZ,
+    All = Position | Rotation,
+  };
 };
 
 // Where two materials touch, restitution and friction are the means of the two. A body takes
@@ -58,13 +62,14 @@ class Collider : public Component {
   const ShapeDef& shape() const { return def_; }
 
   void on_created() override;
-  void on_active_changed(bool active) override;
+  void on_shown_changed(bool shown) override;
   void on_destroyed() override;
 
   struct Impl;
-  Impl* impl() const { return impl_.get(); }
 
  private:
+  friend struct PhysicsAccess;  // the physics module's own code, nothing outside it
+  Impl* impl() const { return impl_.get(); }
   ShapeDef def_;
   std::unique_ptr<Impl> impl_;
 };
@@ -75,8 +80,8 @@ struct BodyDef {
   float linear_damping = 0;
   float angular_damping = 0;
   bool kinematic = false;
-  bool use_gravity = true;
-  uint8_t freeze = kFreezeNone;
+  bool falls = true;
+  uint8_t locked = AxisLock::None;
 };
 
 // A dynamic or kinematic body for the colliders of its object (colliders added before the
@@ -92,33 +97,34 @@ class RigidBody : public Component {
   float mass() const;
   void set_mass(float mass);
   Vec3 velocity() const;
-  // Ignored while kinematic; components along frozen axes are dropped.
+  // Ignored while kinematic; components along locked axes are dropped.
   void set_velocity(Vec3 v);
   Vec3 angular_velocity() const;
   void set_angular_velocity(Vec3 w);
   // A force applied over the next step only.
-  void add_force(Vec3 force);
+  void push(Vec3 force);
   bool kinematic() const;
   // Switching to kinematic stops the body; switching back gives it its mass again, at rest.
   void set_kinematic(bool kinematic);
   // Whether the world's gravity acts on this body; follows later gravity changes.
-  bool use_gravity() const;
-  void set_use_gravity(bool on);
-  // Freeze flags; frozen axes keep their position (or rotation) exactly.
-  uint8_t constraints() const;
-  void set_constraints(uint8_t freeze);
+  bool falls() const;
+  void set_falls(bool on);
+  // Locked axes (AxisLock bits) keep their position or rotation exactly.
+  uint8_t locked_axes() const;
+  void lock_axes(uint8_t locked);
   // Moves the body (and its object) at once, keeping its velocity.
   void teleport(Vec3 position);
   Vec3 position() const;
 
   void on_created() override;
-  void on_active_changed(bool active) override;
+  void on_shown_changed(bool shown) override;
   void on_destroyed() override;
 
   struct Impl;
-  Impl* impl() const { return impl_.get(); }
 
  private:
+  friend struct PhysicsAccess;
+  Impl* impl() const { return impl_.get(); }
   std::unique_ptr<Impl> impl_;
 };
 
@@ -140,7 +146,7 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  // Starts at (0, -110, 0). Bodies with use_gravity follow a change from the next step on,
+  // Starts at (0, -110, 0). Bodies with falls follow a change from the next step on,
   // resting ones included.
   Vec3 gravity() const;
   void set_gravity(Vec3 g);
@@ -151,9 +157,10 @@ class PhysicsWorld {
   const PhysicsStats& stats() const;
 
   struct Impl;
-  Impl& impl() { return *impl_; }
 
  private:
+  friend struct PhysicsAccess;
+  Impl& impl() { return *impl_; }
   std::unique_ptr<Impl> impl_;
 };
 

@@ -20,7 +20,7 @@ class HeadlessRuntime : public Runtime {
   // Whole frames covering at least `seconds` of game time.
   void step_seconds(float seconds);
 
-  // Pointer events on the active control with this object name, each followed by one
+  // Pointer events on the shown control with this object name, each followed by one
   // frame. False (and a warning line) when no such control is shown.
   bool press(std::string_view control);
   bool release(std::string_view control);   // releases over the control: a click

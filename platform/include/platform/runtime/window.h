@@ -10,12 +10,15 @@ namespace pf {
 
 class Runtime;
 
+// The keys the app has shortcuts for; every other key is Other.
+enum class Key { Other, Escape, Space, Enter, F11 };
+
 struct WindowOptions {
   std::string title = "Candy Pinball";
   uint64_t max_frames = 0;                // 0: until the player quits
   std::filesystem::path screenshot;       // written after the last frame, if set
-  // Keys (SDL keycodes) pressed and released, for the app's shortcuts.
-  std::function<void(int key, bool down)> on_key;
+  // Keys pressed and released (not auto-repeats), for the app's shortcuts.
+  std::function<void(Key key, bool down)> on_key;
 };
 
 // True when a display can be opened (checked without leaving a window behind).

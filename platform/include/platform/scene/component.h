@@ -17,16 +17,16 @@ class Component {
 
   // Right after the component is added to its object.
   virtual void on_created() {}
-  // Once, before the first frame in which the object is active.
+  // Once, before the first frame in which the object is shown.
   virtual void on_start() {}
-  // Every frame while the object is active.
+  // Every frame while the object is shown.
   virtual void on_update(float /*frame_seconds*/) {}
-  // Every fixed physics step while the object is active, before the world steps.
+  // Every fixed physics step while the object is shown, before the world steps.
   virtual void on_fixed_step(float /*step_seconds*/) {}
   // Once per new touch between a collider of this object and one of `other`.
   virtual void on_contact_begin(Object& /*other*/) {}
   // The object was shown or hidden (taking its whole hierarchy into account).
-  virtual void on_active_changed(bool /*active*/) {}
+  virtual void on_shown_changed(bool /*shown*/) {}
   // Pointer events on a UI control of this object: pressed on it, the pressing pointer
   // released (wherever it is), the pointer came over it / left it.
   virtual void on_pointer_down() {}

@@ -40,7 +40,7 @@ struct Engine {
   float time() const { return static_cast<float>(clock.time); }
   float frame_time() const { return clock.frame_time; }
   // Builds the template at `path` as a free-standing object at `position`.
-  ObjectRef instantiate(std::string_view path, Vec3 position = {}) const;
+  ObjectRef spawn(std::string_view path, Vec3 position = {}) const;
 };
 
 }  // namespace pf

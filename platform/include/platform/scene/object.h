@@ -29,9 +29,9 @@ class Object {
 
   // Shown/hidden. A hidden object takes its children out of updates, drawing, input and
   // physics with it.
-  bool active_self() const { return active_self_; }
-  bool active() const;  // shown, and every ancestor shown
-  void set_active(bool active);
+  bool shown_self() const { return shown_self_; }
+  bool shown() const;  // shown, and every ancestor shown
+  void set_shown(bool shown);
 
   ObjectRef ref() const { return self_; }
   Object* parent() const;
@@ -50,8 +50,8 @@ class Object {
   void set_rotation_z(float r) { rotation_z_ = r; }
 
   // Marked objects are not removed by Scene::destroy_screen_objects (long-lived objects).
-  bool persistent() const { return persistent_; }
-  void set_persistent(bool p) { persistent_ = p; }
+  bool keeps_across_screens() const { return keeps_across_screens_; }
+  void set_keeps_across_screens(bool p) { keeps_across_screens_ = p; }
   bool destroy_pending() const { return destroy_pending_; }
 
   template <class T, class... Args>
@@ -77,11 +77,11 @@ class Object {
   }
   // A component of this object or of any descendant.
   template <class T>
-  T* get_in_children() const {
+  T* find_in_tree() const {
     if (auto* t = get<T>()) return t;
     for (const auto& child : children_)
       if (Object* o = child.get())
-        if (auto* t = o->get_in_children<T>()) return t;
+        if (auto* t = o->find_in_tree<T>()) return t;
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -92,13 +92,13 @@ class Object {
  private:
   friend class Scene;
   void attach(std::unique_ptr<Component> component);
-  void notify_active_changed(bool was_active);
+  void notify_shown_changed(bool was_shown);
 
   Scene* scene_;
   ObjectRef self_;
   std::string name_;
-  bool active_self_ = true;
-  bool persistent_ = false;
+  bool shown_self_ = true;
+  bool keeps_across_screens_ = false;
   bool destroy_pending_ = false;
   ObjectRef parent_;
   std::vector<ObjectRef> children_;

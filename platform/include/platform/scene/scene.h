@@ -30,7 +30,7 @@ class Scene {
   // Every object that is not persistent (and not a child of a persistent one).
   void destroy_screen_objects();
 
-  // First object (creation order) with this name, active or not; nullptr if none.
+  // First object (creation order) with this name, shown or not; nullptr if none.
   Object* find(std::string_view name) const;
   // Every live object, in creation order.
   std::vector<Object*> objects() const;
@@ -52,7 +52,7 @@ class Scene {
     uint64_t order = 0;  // creation order, keeps hook order stable across runs
   };
   template <class F>
-  void for_each_active_component(F&& f);
+  void for_each_shown_component(F&& f);
   void mark(Object& object);
   void remove_now(uint32_t index);
 

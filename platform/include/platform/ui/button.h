@@ -12,8 +12,8 @@
 namespace pf {
 
 struct ButtonDef {
-  bool interactable = true;
-  // Multiplied into the object's graphics while the press is held over the control.
+  bool enabled = true;
+  // Multiplied into the object's drawables while the press is held over the control.
   std::optional<Color> pressed_tint;
 };
 
@@ -27,19 +27,19 @@ class Button : public Component {
   void clear_listeners() { listeners_.clear(); }
   size_t listener_count() const { return listeners_.size(); }
 
-  bool interactable() const { return def_.interactable; }
-  void set_interactable(bool on);
+  bool enabled() const { return def_.enabled; }
+  void set_enabled(bool on);
   const std::optional<Color>& pressed_tint() const { return def_.pressed_tint; }
   void set_pressed_tint(std::optional<Color> tint);
 
-  // Runs every handler now when interactable; false when it was not.
+  // Runs every handler now when enabled; false when it was not.
   bool click();
 
   void on_pointer_down() override;
   void on_pointer_up() override;
   void on_pointer_enter() override;
   void on_pointer_exit() override;
-  void on_active_changed(bool active) override;
+  void on_shown_changed(bool shown) override;
 
  private:
   void update_tint();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/graphic.h"
+#include "platform/ui/drawable.h"
 
 namespace pf {
 
@@ -15,7 +15,7 @@ struct ImageDef {
 };
 
 // A sprite by resource path. A sprite that cannot be found draws nothing (one warning).
-class Image : public Graphic {
+class Image : public Drawable {
  public:
   explicit Image(ImageDef def = {});
 
@@ -32,16 +32,16 @@ class Image : public Graphic {
   std::shared_ptr<const Texture> texture_;
 };
 
-struct RawImageDef {
+struct TextureImageDef {
   std::shared_ptr<Texture> texture;
   Color color{255, 255, 255, 255};
 };
 
 // Shows a Texture the game writes pixel blocks into; after Texture::apply() the renderer
 // uploads the new pixels. Without a texture it draws nothing.
-class RawImage : public Graphic {
+class TextureImage : public Drawable {
  public:
-  explicit RawImage(RawImageDef def = {});
+  explicit TextureImage(TextureImageDef def = {});
 
   const std::shared_ptr<Texture>& texture_ref() const { return texture_; }
   void set_texture(std::shared_ptr<Texture> texture);

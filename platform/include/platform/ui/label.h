@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/graphic.h"
+#include "platform/ui/drawable.h"
 
 namespace pf {
 
@@ -25,7 +25,7 @@ struct LabelDef {
   Color shadow_color{0, 0, 0, 128};
 };
 
-class Label : public Graphic {
+class Label : public Drawable {
  public:
   explicit Label(LabelDef def = {});
 

@@ -11,7 +11,7 @@ namespace pf {
 struct UiRectDef {
   Vec2 size{100, 100};
   int order = 0;               // higher draws later (on top) and is hit first
-  bool raycast_target = true;  // false: the pointer passes through to what lies below
+  bool hit_testable = true;  // false: the pointer passes through to what lies below
 };
 
 class UiRect : public Component {
@@ -22,13 +22,13 @@ class UiRect : public Component {
   void set_size(Vec2 size);
   int order() const { return def_.order; }
   void set_order(int order) { def_.order = order; }
-  bool raycast_target() const { return def_.raycast_target; }
-  void set_raycast_target(bool on) { def_.raycast_target = on; }
+  bool hit_testable() const { return def_.hit_testable; }
+  void set_hit_testable(bool on) { def_.hit_testable = on; }
 
   Vec2 center() const;  // world x, y of the object
   // Edges included.
   bool contains(Vec2 canvas_point) const;
-  // Bumped by every size change, so graphics know to rebuild their mesh.
+  // Bumped by every size change, so drawables know to rebuild their mesh.
   uint64_t version() const { return version_; }
 
  private:

@@ -1,8 +1,8 @@
 #pragma once
 // Pointer input for the UI controls of a scene. Points are canvas points (y up).
 //
-// The control under a point is the topmost active object with a UiRect that is a raycast
-// target and contains it: highest UiRect order first, then the one drawn last (later in the
+// The control under a point is the topmost shown object with a UiRect that is hit-testable
+// and contains it: highest UiRect order first, then the one drawn last (later in the
 // hierarchy walk: roots in creation order, each followed by its children). The pointer goes
 // to that object, or to its nearest ancestor with a Button when it has none itself, so a
 // caption inside a button does not swallow the button's press.
@@ -29,7 +29,7 @@ class UiSystem {
   // Enter/exit when the control under the pointer changed, pressed or not.
   void pointer_move(Vec2 point);
   // Enter/exit as for a move, then on_pointer_up to the pressed control's components; then,
-  // if that control is still under the pointer, active and has an interactable Button, the
+  // if that control is still under the pointer, shown and has an enabled Button, the
   // Button's click handlers run.
   void pointer_up(Vec2 point);
 
@@ -38,12 +38,12 @@ class UiSystem {
   Object* pressed() const { return pressed_.get(); }
   Object* hovered() const { return hovered_.get(); }
 
-  // Every active object with a UiRect, back to front (the order the renderer draws in).
+  // Every shown object with a UiRect, back to front (the order the renderer draws in).
   std::vector<Object*> draw_list() const;
 
   // The centre of a control in canvas coordinates (its object's world x, y).
   Vec2 control_center(const Object& control) const;
-  // The control with this object name: the first active one in creation order, else the
+  // The control with this object name: the first shown one in creation order, else the
   // first hidden one; nullptr when no object of that name has a UiRect.
   Object* find_control(std::string_view name) const;
 

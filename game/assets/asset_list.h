@@ -1,0 +1,178 @@
+#pragma once
+// Every generated resource (tools/assetgen writes them) under the resource root, by resource path
+// (no extension: sprites are "<path>.png", sounds "<path>.wav"). Game code names its
+// pictures and sounds through these constants; the generator checks its output against
+// these tables and fails the build on any difference.
+//
+// Sprites are 8-bit RGBA PNG, top row first. Small board pieces are drawn at twice their
+// size on the board for crisp scaling: draw them at `display_width` x `display_height`.
+// The gauge pictures are 60x150 with green at the bottom row and red at the top row.
+// Sounds are 16-bit PCM mono at kSoundRate; tunes loop cleanly from their last sample
+// back to their first.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace assets {
+
+inline constexpr int kSoundRate = 22050;
+
+struct SpriteAsset {
+  std::string_view path;
+  int width;  // pixels in the file
+  int height;
+  int display_width;  // size on the 640x960 board
+  int display_height;
+};
+
+enum class SoundKind { Effect, Tune, Jingle };
+
+struct SoundAsset {
+  std::string_view path;
+  SoundKind kind;
+};
+
+// Length bounds of each kind of sound, in milliseconds.
+inline constexpr int min_ms(SoundKind k) { return k == SoundKind::Effect ? 40 : k == SoundKind::Tune ? 8000 : 2000; }
+inline constexpr int max_ms(SoundKind k) { return k == SoundKind::Effect ? 1500 : k == SoundKind::Tune ? 15000 : 4000; }
+
+// ---- Board ----
+inline constexpr std::string_view kBoardBackground = "Sprites/Board/background";  // 640x960
+inline constexpr std::string_view kPin = "Sprites/Board/pin";                      // 10x10 on board
+inline constexpr std::string_view kBall = "Sprites/Board/ball";                    // peppermint, 24x24
+inline constexpr std::string_view kPartition = "Sprites/Board/partition";          // 4x64, between cups
+inline constexpr std::string_view kLane = "Sprites/Board/lane";                    // 64x720 launch lane
+inline constexpr std::string_view kLauncher = "Sprites/Board/launcher";            // 28x100 spring plunger
+inline constexpr std::string_view kRailSegment = "Sprites/Board/rail_segment";    // 40x14 box of the top rail
+inline constexpr std::string_view kWallSegment = "Sprites/Board/wall_segment";    // 16x64, tiles vertically
+inline constexpr int kBallColours = 8;
+inline constexpr int kHoleCount = 16;
+// "Sprites/Board/ball_<0..7>": candy balls in eight colours.
+inline std::string ball_sprite(int colour) { return "Sprites/Board/ball_" + std::to_string(colour); }
+// "Sprites/Board/hole_01".."hole_16": a cup (pocket above, number plate below).
+inline std::string hole_sprite(int hole) {
+  return std::string("Sprites/Board/hole_") + (hole < 10 ? "0" : "") + std::to_string(hole);
+}
+
+// ---- UI ----
+inline constexpr std::string_view kGaugeEmpty = "Sprites/UI/gauge_empty";  // 60x150
+inline constexpr std::string_view kGaugeFull = "Sprites/UI/gauge_full";    // 60x150
+inline constexpr std::string_view kButtonStart = "Sprites/UI/btn_start";
+inline constexpr std::string_view kButtonFire = "Sprites/UI/btn_fire";
+inline constexpr std::string_view kButtonOk = "Sprites/UI/btn_ok";
+inline constexpr std::string_view kButtonExit = "Sprites/UI/btn_exit";
+inline constexpr std::string_view kButtonSoundOn = "Sprites/UI/btn_sound_on";
+inline constexpr std::string_view kButtonSoundOff = "Sprites/UI/btn_sound_off";
+inline constexpr std::string_view kButtonFreeCoins = "Sprites/UI/btn_free_coins";
+inline constexpr std::string_view kButtonBlank = "Sprites/UI/btn_blank";  // plain, for a caption
+inline constexpr std::string_view kWinPanel = "Sprites/UI/win_panel";
+inline constexpr std::string_view kWaiting = "Sprites/UI/waiting";  // full-screen overlay
+inline constexpr std::string_view kDialogPanel = "Sprites/UI/dialog_panel";
+inline constexpr std::string_view kInfoPlate = "Sprites/UI/info_plate";  // behind credit/candy labels
+inline constexpr std::string_view kIconCoin = "Sprites/UI/icon_coin";
+inline constexpr std::string_view kIconCandy = "Sprites/UI/icon_candy";
+inline constexpr int kFirstWinCount = 3;
+inline constexpr int kLastWinCount = 16;
+// "Sprites/UI/wincnt_03".."wincnt_16": badge showing a count of filled holes.
+inline std::string wincnt_sprite(int count) {
+  return std::string("Sprites/UI/wincnt_") + (count < 10 ? "0" : "") + std::to_string(count);
+}
+
+inline constexpr auto kSprites = std::to_array<SpriteAsset>({
+    {"Sprites/Board/background", 640, 960, 640, 960},
+    {"Sprites/Board/pin", 20, 20, 10, 10},
+    {"Sprites/Board/ball", 48, 48, 24, 24},
+    {"Sprites/Board/ball_0", 48, 48, 24, 24},
+    {"Sprites/Board/ball_1", 48, 48, 24, 24},
+    {"Sprites/Board/ball_2", 48, 48, 24, 24},
+    {"Sprites/Board/ball_3", 48, 48, 24, 24},
+    {"Sprites/Board/ball_4", 48, 48, 24, 24},
+    {"Sprites/Board/ball_5", 48, 48, 24, 24},
+    {"Sprites/Board/ball_6", 48, 48, 24, 24},
+    {"Sprites/Board/ball_7", 48, 48, 24, 24},
+    {"Sprites/Board/hole_01", 52, 96, 26, 48},
+    {"Sprites/Board/hole_02", 52, 96, 26, 48},
+    {"Sprites/Board/hole_03", 52, 96, 26, 48},
+    {"Sprites/Board/hole_04", 52, 96, 26, 48},
+    {"Sprites/Board/hole_05", 52, 96, 26, 48},
+    {"Sprites/Board/hole_06", 52, 96, 26, 48},
+    {"Sprites/Board/hole_07", 52, 96, 26, 48},
+    {"Sprites/Board/hole_08", 52, 96, 26, 48},
+    {"Sprites/Board/hole_09", 52, 96, 26, 48},
+    {"Sprites/Board/hole_10", 52, 96, 26, 48},
+    {"Sprites/Board/hole_11", 52, 96, 26, 48},
+    {"Sprites/Board/hole_12", 52, 96, 26, 48},
+    {"Sprites/Board/hole_13", 52, 96, 26, 48},
+    {"Sprites/Board/hole_14", 52, 96, 26, 48},
+    {"Sprites/Board/hole_15", 52, 96, 26, 48},
+    {"Sprites/Board/hole_16", 52, 96, 26, 48},
+    {"Sprites/Board/partition", 8, 128, 4, 64},
+    {"Sprites/Board/lane", 64, 720, 64, 720},
+    {"Sprites/Board/launcher", 56, 200, 28, 100},
+    {"Sprites/Board/rail_segment", 80, 28, 40, 14},
+    {"Sprites/Board/wall_segment", 32, 128, 16, 64},
+    {"Sprites/UI/gauge_empty", 60, 150, 60, 150},
+    {"Sprites/UI/gauge_full", 60, 150, 60, 150},
+    {"Sprites/UI/btn_start", 220, 88, 220, 88},
+    {"Sprites/UI/btn_fire", 140, 140, 140, 140},
+    {"Sprites/UI/btn_ok", 180, 76, 180, 76},
+    {"Sprites/UI/btn_exit", 80, 80, 80, 80},
+    {"Sprites/UI/btn_sound_on", 80, 80, 80, 80},
+    {"Sprites/UI/btn_sound_off", 80, 80, 80, 80},
+    {"Sprites/UI/btn_free_coins", 180, 80, 180, 80},
+    {"Sprites/UI/btn_blank", 220, 80, 220, 80},
+    {"Sprites/UI/win_panel", 480, 300, 480, 300},
+    {"Sprites/UI/wincnt_03", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_04", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_05", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_06", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_07", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_08", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_09", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_10", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_11", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_12", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_13", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_14", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_15", 96, 96, 96, 96},
+    {"Sprites/UI/wincnt_16", 96, 96, 96, 96},
+    {"Sprites/UI/waiting", 640, 960, 640, 960},
+    {"Sprites/UI/dialog_panel", 520, 360, 520, 360},
+    {"Sprites/UI/info_plate", 220, 56, 220, 56},
+    {"Sprites/UI/icon_coin", 48, 48, 48, 48},
+    {"Sprites/UI/icon_candy", 48, 48, 48, 48},
+});
+
+// ---- Sounds ----
+inline constexpr std::string_view kSoundPinTick = "Sounds/PinBallGame/mar1";
+inline constexpr std::string_view kSoundPinTock = "Sounds/PinBallGame/mar11";
+inline constexpr std::string_view kSoundCupChime = "Sounds/PinBallGame/mar6";
+inline constexpr std::string_view kSoundBallHitBall = "Sounds/PinBallGame/ballhitball";
+inline constexpr std::string_view kSoundFireBall = "Sounds/PinBallGame/FireBall";
+inline constexpr std::string_view kSoundLine = "Sounds/line";
+// Game tunes "Sounds/PinBallGame/MUSIC02".."MUSIC07"; win jingles are "MUSIC0" + n for
+// n = 9..14, so "MUSIC09" then "MUSIC010".."MUSIC014".
+inline std::string music_path(int n) { return "Sounds/PinBallGame/MUSIC0" + std::to_string(n); }
+
+inline constexpr auto kSounds = std::to_array<SoundAsset>({
+    {"Sounds/PinBallGame/mar1", SoundKind::Effect},
+    {"Sounds/PinBallGame/mar11", SoundKind::Effect},
+    {"Sounds/PinBallGame/mar6", SoundKind::Effect},
+    {"Sounds/PinBallGame/ballhitball", SoundKind::Effect},
+    {"Sounds/PinBallGame/FireBall", SoundKind::Effect},
+    {"Sounds/line", SoundKind::Effect},
+    {"Sounds/PinBallGame/MUSIC02", SoundKind::Tune},
+    {"Sounds/PinBallGame/MUSIC03", SoundKind::Tune},
+    {"Sounds/PinBallGame/MUSIC04", SoundKind::Tune},
+    {"Sounds/PinBallGame/MUSIC05", SoundKind::Tune},
+    {"Sounds/PinBallGame/MUSIC06", SoundKind::Tune},
+    {"Sounds/PinBallGame/MUSIC07", SoundKind::Tune},
+    {"Sounds/PinBallGame/MUSIC09", SoundKind::Jingle},
+    {"Sounds/PinBallGame/MUSIC010", SoundKind::Jingle},
+    {"Sounds/PinBallGame/MUSIC011", SoundKind::Jingle},
+    {"Sounds/PinBallGame/MUSIC012", SoundKind::Jingle},
+    {"Sounds/PinBallGame/MUSIC013", SoundKind::Jingle},
+    {"Sounds/PinBallGame/MUSIC014", SoundKind::Jingle},
+});
+
+}  // namespace assets

@@ -1,0 +1,210 @@
+// The candy ball's contact rules, called directly: what the ball does for each name it
+// may touch, in flight and while waiting.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ball_fixture.h"
+#include "game/candy/cs_play_candy_ball.h"
+
+namespace {
+
+using cptest::ExpectNear;
+using pf::Vec3;
+using BallTest = cptest::BallTest;
+
+constexpr Vec3 kAt{250, 500, 6.5f};  // off the board plane, to see whether z is put back
+constexpr Vec3 kV{-40, -120, 3};
+
+enum class Effect { Nothing, PlaneOnly, Rest };
+
+struct FlightCase {
+  const char* name;
+  Effect effect;
+  const char* sound;  // "" for none
+  int hole = 0;
+};
+
+class FlightRule : public cptest::BallTest, public ::testing::WithParamInterface<FlightCase> {};
+
+TEST_P(FlightRule, ActsOnTheExactName) {
+  const FlightCase& c = GetParam();
+  Cs_Ball03& ball = MakeBall("Ball_2", {100, 338, 4});
+  InFlight(ball, 70, kAt, kV);
+  const Vec3 v_before = Body(ball).velocity();
+  ball.on_contact_begin(MakeNamed(c.name));
+
+  EXPECT_EQ(Sound(ball), c.sound);
+  switch (c.effect) {
+    case Effect::Nothing:
+      ExpectNear(Pos(ball), kAt);
+      ExpectNear(Body(ball).velocity(), v_before);
+      EXPECT_EQ(ball.IsWallDown, 0);
+      EXPECT_FALSE(Body(ball).kinematic());
+      break;
+    case Effect::PlaneOnly:
+      ExpectNear(Pos(ball), {kAt.x, kAt.y, 4});
+      ExpectNear(Body(ball).velocity(), v_before);
+      EXPECT_EQ(ball.IsWallDown, 0);
+      EXPECT_FALSE(Body(ball).kinematic());
+      break;
+    case Effect::Rest:
+      ExpectNear(Pos(ball), {kAt.x, 236, 4});
+      EXPECT_EQ(ball.IsWallDown, c.hole);
+      EXPECT_TRUE(Body(ball).kinematic());
+      EXPECT_EQ(Body(ball).locked_axes(), pf::AxisLock::All);
+      break;
+  }
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(Cs_PlayCandyBall::Hold_Sw[i], i == c.hole - 1 ? 1 : 0) << "tally entry " << i;
+}
+
+constexpr const char* kPin = "Sounds/PinBallGame/mar1";
+constexpr const char* kMid = "Sounds/PinBallGame/mar11";
+constexpr const char* kHole = "Sounds/PinBallGame/mar6";
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, FlightRule,
+    ::testing::Values(
+        FlightCase{"Wall_Right1", Effect::Nothing, ""}, FlightCase{"隔板", Effect::Nothing, ""},
+        FlightCase{"釘子L1", Effect::Nothing, kPin}, FlightCase{"釘子L3", Effect::Nothing, kPin},
+        FlightCase{"釘子L9", Effect::Nothing, kPin}, FlightCase{"釘子L10", Effect::Nothing, kPin},
+        FlightCase{"釘子L12", Effect::Nothing, kPin}, FlightCase{"釘子L01", Effect::Nothing, kPin},
+        FlightCase{"釘子R01", Effect::Nothing, kPin}, FlightCase{"釘子m001", Effect::PlaneOnly, kMid},
+        FlightCase{"釘子m003", Effect::PlaneOnly, kMid}, FlightCase{"釘子m006", Effect::PlaneOnly, kMid},
+        FlightCase{"WallDown01", Effect::Rest, kHole, 1}, FlightCase{"WallDown07", Effect::Rest, kHole, 7},
+        FlightCase{"WallDown10", Effect::Rest, kHole, 10}, FlightCase{"WallDown16", Effect::Rest, kHole, 16},
+        // Unlisted: only put back on the board plane.
+        FlightCase{"Wall_Down", Effect::PlaneOnly, ""}, FlightCase{"釘子", Effect::PlaneOnly, ""},
+        FlightCase{"釘子L13", Effect::PlaneOnly, ""}, FlightCase{"釘子R1", Effect::PlaneOnly, ""},
+        FlightCase{"釘子m007", Effect::PlaneOnly, ""}, FlightCase{"WallDown00", Effect::PlaneOnly, ""},
+        FlightCase{"WallDown17", Effect::PlaneOnly, ""}, FlightCase{"WallDown7", Effect::PlaneOnly, ""},
+        FlightCase{"WallDown1a", Effect::PlaneOnly, ""}, FlightCase{"wall_up", Effect::PlaneOnly, ""},
+        FlightCase{"Ball_4_x", Effect::PlaneOnly, ""}, FlightCase{"Ball", Effect::PlaneOnly, ""},
+        FlightCase{"Balls_4", Effect::PlaneOnly, ""}, FlightCase{"", Effect::PlaneOnly, ""}));
+
+struct WallUpCase {
+  Vec3 v;
+  Vec3 expected;
+};
+
+class WallUp : public cptest::BallTest, public ::testing::WithParamInterface<WallUpCase> {};
+
+TEST_P(WallUp, TurnsOnlyABallMovingRight) {
+  Cs_Ball03& ball = MakeBall("Ball_1", {100, 338, 4});
+  InFlight(ball, 70, {300, 820, 4}, GetParam().v);
+  ball.on_contact_begin(MakeNamed("Wall_Up"));
+  ExpectNear(Body(ball).velocity(), GetParam().expected);
+  ExpectNear(Pos(ball), {300, 820, 4});
+  EXPECT_EQ(Sound(ball), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Velocities, WallUp,
+                         ::testing::Values(WallUpCase{{30, 500, 2}, {30, -70, 0}},
+                                           WallUpCase{{0.01f, -300, 0}, {0.01f, -70, 0}},
+                                           WallUpCase{{0, 500, 0}, {0, 500, 0}},
+                                           WallUpCase{{-30, 500, 2}, {-30, 500, 2}}));
+
+// A ball in flight meeting another ball: it stacks only in the stacking zone and only on a
+// ball at rest, and is never counted.
+struct StackCase {
+  Vec3 at;
+  int other_rest;
+  bool stacks;
+};
+
+class StackRule : public cptest::BallTest, public ::testing::WithParamInterface<StackCase> {};
+
+TEST_P(StackRule, StacksInTheZoneOnARestingBall) {
+  const StackCase& c = GetParam();
+  Cs_Ball03& other = MakeBall("Ball_4", {200, 338, 4});
+  other.IsWallDown = c.other_rest;
+  Cs_Ball03& ball = MakeBall("Ball_9", {100, 338, 4});
+  InFlight(ball, 90, c.at, kV);
+  ball.on_contact_begin(other.object());
+  ExpectNear(Pos(ball), c.at);
+  EXPECT_EQ(ball.IsWallDown, c.stacks ? 99 : 0);
+  EXPECT_EQ(Body(ball).kinematic(), c.stacks);
+  EXPECT_EQ(Body(ball).locked_axes(), c.stacks ? pf::AxisLock::All : pf::AxisLock::RotZ);
+  EXPECT_EQ(Sound(ball), c.stacks ? "Sounds/PinBallGame/ballhitball" : "");
+  for (int h : Cs_PlayCandyBall::Hold_Sw) EXPECT_EQ(h, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zone, StackRule,
+                         ::testing::Values(StackCase{{300, 539, 6}, 5, true}, StackCase{{327.9f, 300, 4}, 99, true},
+                                           StackCase{{300, 540, 4}, 5, false}, StackCase{{328, 500, 4}, 5, false},
+                                           StackCase{{300, 539, 4}, 0, false}));
+
+TEST_F(BallTest, HoleSixteenLogsTheBallNumber) {
+  Cs_Ball03& ball = MakeBall("Ball_12", {100, 338, 4});
+  ball.ReSetBall(12);
+  InFlight(ball, 120, {515, 250, 4}, kV);
+  log().clear();
+  ball.on_contact_begin(MakeNamed("WallDown16"));
+  EXPECT_TRUE(log().contains("BallNum12IsWallDown:16"));
+  ball.on_contact_begin(MakeNamed("WallDown15"));
+  EXPECT_FALSE(log().contains_substring("IsWallDown:15"));
+}
+
+// Waiting (never launched) balls ignore everything but other balls and the channel floor.
+TEST_F(BallTest, WaitingBallStopsOnABall) {
+  Cs_Ball03& ball = MakeBall("Ball_5", {100, 338, 4});
+  ball.ReSetBall(5);
+  ball.on_contact_begin(MakeBall("Ball_6", {140, 338, 4}).object());
+  EXPECT_TRUE(Body(ball).kinematic());
+  EXPECT_EQ(Sound(ball), "Sounds/PinBallGame/ballhitball");
+  EXPECT_EQ(ball.IsWallDown, 0);
+}
+
+TEST_F(BallTest, WaitingBallIgnoresAnyOtherName) {
+  Cs_Ball03& ball = MakeBall("Ball_5", {100, 338, 4});
+  ball.ReSetBall(5);
+  for (const char* name : {"WallDown05", "Wall_Up", "釘子m001", "釘子L1", "Ball_6_x", "Ball", "Wall_Down00"}) {
+    ball.on_contact_begin(MakeNamed(name));
+    ExpectNear(Body(ball).velocity(), {0, -95, 0});
+    ExpectNear(Pos(ball), {100, 338, 4});
+    EXPECT_FALSE(Body(ball).kinematic()) << name;
+    EXPECT_EQ(ball.IsWallDown, 0) << name;
+  }
+  EXPECT_EQ(Sound(ball), "");
+  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "");
+}
+
+TEST_F(BallTest, ChannelFloorPushesAWaitingBallAndReadiesBallZero) {
+  Cs_PlayCandyBall::ChangePA("PA_Init");
+  Cs_Ball03& three = MakeBall("Ball_3", {167, 338, 4});
+  three.ReSetBall(3);
+  three.on_contact_begin(MakeNamed("Wall_Down"));
+  ExpectNear(Body(three).velocity(), {80, 0, 0});
+  EXPECT_FALSE(Body(three).kinematic());
+  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "PA_Init");
+
+  Cs_Ball03& zero = MakeBall("Ball_0", {80, 338, 4});
+  zero.ReSetBall(0);
+  log().clear();
+  zero.on_contact_begin(MakeNamed("Wall_Down"));
+  ExpectNear(Pos(zero), {557, 254, 4});
+  EXPECT_TRUE(Body(zero).kinematic());
+  EXPECT_EQ(Body(zero).locked_axes(), pf::AxisLock::RotZ);
+  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "PA_Play");
+  EXPECT_TRUE(log().contains("PA_Init->PA_Play"));
+}
+
+TEST_F(BallTest, LaunchedBallTreatsTheChannelFloorAsUnlisted) {
+  Cs_PlayCandyBall::ChangePA("PA_WaitNext");
+  Cs_Ball03& zero = MakeBall("Ball_0", {80, 338, 4});
+  zero.ReSetBall(0);
+  InFlight(zero, 60, {200, 180, 5}, {10, -50, 0});
+  zero.on_contact_begin(MakeNamed("Wall_Down"));
+  ExpectNear(Pos(zero), {200, 180, 4});
+  ExpectNear(Body(zero).velocity(), {10, -50, 0});
+  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "PA_WaitNext");
+}
+
+TEST(BallNames, SplitIntoBallAndOneMorePart) {
+  for (const char* yes : {"Ball_7", "Ball_0", "Ball_15", "Ball_", "Ball_x"}) EXPECT_TRUE(Cs_Ball03::IsBallName(yes)) << yes;
+  for (const char* no : {"Ball", "Ball_7_x", "Pin_7", "Balls_4", "ball_7", "_Ball", "Ball__7", ""})
+    EXPECT_FALSE(Cs_Ball03::IsBallName(no)) << no;
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// A short launch lab on the real board: whole games, random powers, every ball accounted for.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "game/candy/launch_lab.h"
+#include "support/game_boards.h"
+#include "platform/core/log.h"
+
+namespace {
+
+class LaunchLabTest : public ::testing::Test {
+ protected:
+  LaunchLabTest() {
+    pf::set_log_to_stderr(false);
+    cptest::ResetGameBoards();
+  }
+  ~LaunchLabTest() override { cptest::ResetGameBoards(); }
+};
+
+TEST_F(LaunchLabTest, EveryLaunchFallsBackOrComesToRestOnTheBoard) {
+  const LaunchLabResult r = RunLaunches({.launches = 160, .boards = 2, .first_seed = 11});
+  ASSERT_GE(r.launches.size(), 160u);
+  EXPECT_EQ(r.failed_rollbacks, 0);
+  EXPECT_EQ(r.lane_reentries, 0);
+  EXPECT_LT(r.max_off_plane, 0.5f);
+  int left = 0, right = 0;
+  for (const LaunchRecord& l : r.launches) {
+    EXPECT_NE(l.outcome, LaunchOutcome::Stuck) << "power " << l.power;
+    EXPECT_NE(l.outcome, LaunchOutcome::Escaped) << "power " << l.power;
+    if (l.power <= 60) {
+      EXPECT_EQ(l.outcome, LaunchOutcome::FellBack) << "power " << l.power;
+    }
+    if (l.power >= 85) {
+      EXPECT_NE(l.outcome, LaunchOutcome::FellBack) << "power " << l.power;
+    }
+    if (l.outcome == LaunchOutcome::Hole) (l.hole <= 8 ? left : right)++;
+    if (l.outcome == LaunchOutcome::Hole || l.outcome == LaunchOutcome::Stacked) {
+      EXPECT_LT(l.seconds, 12) << "power " << l.power;
+    }
+  }
+  EXPECT_GT(left, 0);
+  EXPECT_GT(right, 0);
+}
+
+TEST_F(LaunchLabTest, TableEndsWithTheSummaryLine) {
+  LaunchLabResult r;
+  r.launches = {{.power = 40, .outcome = LaunchOutcome::FellBack, .seconds = 1.9f},
+                {.power = 90, .outcome = LaunchOutcome::Hole, .hole = 3, .seconds = 4},
+                {.power = 150, .outcome = LaunchOutcome::Hole, .hole = 12, .seconds = 5},
+                {.power = 120, .outcome = LaunchOutcome::Stacked, .seconds = 3},
+                {.power = 100, .outcome = LaunchOutcome::Stuck, .seconds = 15}};
+  std::ostringstream out;
+  PrintLaunchTable(r, out);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("holes 1-8: 1, holes 9-16: 1\n"), std::string::npos) << text;
+  const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+  EXPECT_EQ(last, "launches: 5, fell back: 1, in holes: 2, stacked: 1, stuck: 1, escaped: 0\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The board replays exactly: the same seed gives the same powers, holes, resting places
+// and times, bit for bit; another seed gives another run.
+TEST_F(LaunchLabTest, SameSeedReplaysTheSameGamesExactly) {
+  auto run = [](uint64_t seed) { return RunLaunches({.launches = 16, .boards = 1, .first_seed = seed}).launches; };
+  const std::vector<LaunchRecord> a = run(21), b = run(21), c = run(22);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i].power, b[i].power) << i;
+    EXPECT_EQ(a[i].outcome, b[i].outcome) << i;
+    EXPECT_EQ(a[i].hole, b[i].hole) << i;
+    EXPECT_EQ(a[i].x, b[i].x) << i;
+    EXPECT_EQ(a[i].y, b[i].y) << i;
+    EXPECT_EQ(a[i].seconds, b[i].seconds) << i;
+  }
+  bool differs = a.size() != c.size();
+  for (size_t i = 0; !differs && i < a.size(); ++i) differs = a[i].power != c[i].power || a[i].x != c[i].x;
+  EXPECT_TRUE(differs);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+
+namespace {
+
+// Records every hook it receives into a shared journal.
+struct Journal {
+  std::vector<std::string> events;
+};
+
+class Recorder : public pf::Component {
+ public:
+  Recorder(Journal& j, std::string tag) : j_(j), tag_(std::move(tag)) {}
+  void on_created() override { j_.events.push_back(tag_ + ":created"); }
+  void on_start() override { j_.events.push_back(tag_ + ":start"); }
+  void on_update(float) override { j_.events.push_back(tag_ + ":update"); }
+  void on_fixed_step(float) override { j_.events.push_back(tag_ + ":fixed"); }
+  void on_shown_changed(bool a) override { j_.events.push_back(tag_ + (a ? ":shown" : ":hidden")); }
+  void on_destroyed() override { j_.events.push_back(tag_ + ":destroyed"); }
+
+ private:
+  Journal& j_;
+  std::string tag_;
+};
+
+struct SceneFixture : ::testing::Test {
+  Journal journal;  // outlives the scene, whose teardown still reports
+  pf::Engine engine;
+  pf::Scene scene{engine};
+  SceneFixture() { engine.scene = &scene; }
+
+  pf::Object& make(const std::string& name, pf::Object* parent = nullptr) {
+    return *scene.create(name, parent).get();
+  }
+  void frame() {
+    scene.run_start_hooks();
+    scene.run_fixed_step(1.0f / 240);
+    scene.run_update(1.0f / 60);
+    scene.flush_destroyed();
+  }
+};
+
+TEST_F(SceneFixture, HooksRunInLifecycleOrderAndStartOnlyOnce) {
+  auto& o = make("a");
+  o.add<Recorder>(journal, "a");
+  frame();
+  frame();
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"a:created", "a:start", "a:fixed", "a:update",
+                                                      "a:fixed", "a:update"}));
+}
+
+TEST_F(SceneFixture, UpdatesFollowCreationOrderEvenWhenSlotsAreReused) {
+  auto& a = make("a");
+  auto& b = make("b");
+  a.add<Recorder>(journal, "a");
+  b.add<Recorder>(journal, "b");
+  scene.destroy(a);
+  frame();
+  auto& c = make("c");  // reuses a's slot, but is newer than b
+  c.add<Recorder>(journal, "c");
+  journal.events.clear();
+  scene.run_start_hooks();
+  scene.run_update(0.1f);
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"c:start", "b:update", "c:update"}));
+}
+
+TEST_F(SceneFixture, HiddenObjectsAndTheirChildrenGetNoHooksAndAreToldOfTheChange) {
+  auto& parent = make("parent");
+  auto& child = make("child", &parent);
+  child.add<Recorder>(journal, "child");
+  frame();
+  journal.events.clear();
+  parent.set_shown(false);
+  EXPECT_FALSE(child.shown());
+  EXPECT_TRUE(child.shown_self());
+  frame();
+  parent.set_shown(true);
+  frame();
+  EXPECT_EQ(journal.events,
+            (std::vector<std::string>{"child:hidden", "child:shown", "child:fixed", "child:update"}));
+}
+
+TEST_F(SceneFixture, HidingAChildThatIsAlreadyHiddenByItsParentChangesNothing) {
+  auto& parent = make("parent");
+  auto& child = make("child", &parent);
+  child.add<Recorder>(journal, "child");
+  parent.set_shown(false);
+  journal.events.clear();
+  child.set_shown(false);  // already effectively hidden
+  parent.set_shown(true);  // child stays hidden
+  EXPECT_TRUE(journal.events.empty());
+  EXPECT_FALSE(child.shown());
+}
+
+TEST_F(SceneFixture, DestructionWaitsForTheEndOfTheFrameAndTakesChildren) {
+  auto& parent = make("parent");
+  auto& child = make("child", &parent);
+  child.add<Recorder>(journal, "child");
+  const pf::ObjectRef pref = parent.ref();
+  const pf::ObjectRef cref = child.ref();
+  scene.destroy(pref);
+  EXPECT_TRUE(pref.alive());  // still there until the frame ends
+  EXPECT_TRUE(cref->destroy_pending());
+  scene.flush_destroyed();
+  EXPECT_FALSE(pref.alive());
+  EXPECT_FALSE(cref.alive());
+  EXPECT_EQ(journal.events.back(), "child:destroyed");
+  EXPECT_EQ(scene.object_count(), 0u);
+}
+
+TEST_F(SceneFixture, StaleHandleNeverReachesTheObjectThatReusedItsSlot) {
+  const pf::ObjectRef old = scene.create("old");
+  scene.destroy(old);
+  scene.flush_destroyed();
+  const pf::ObjectRef fresh = scene.create("fresh");
+  EXPECT_EQ(old.index(), fresh.index());
+  EXPECT_EQ(old.get(), nullptr);
+  ASSERT_NE(fresh.get(), nullptr);
+  EXPECT_EQ(fresh->name(), "fresh");
+}
+
+TEST_F(SceneFixture, ObjectsCreatedDuringAStartHookAreStartedInTheSameFrame) {
+  struct Spawner : pf::Component {
+    Journal* j;
+    explicit Spawner(Journal* jj) : j(jj) {}
+    void on_start() override {
+      auto ref = object().scene().create("spawned");
+      ref->add<Recorder>(*j, "spawned");
+    }
+  };
+  make("spawner").add<Spawner>(&journal);
+  scene.run_start_hooks();
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"spawned:created", "spawned:start"}));
+}
+
+TEST_F(SceneFixture, AnObjectMarkedForDestructionGetsNoFurtherHooks) {
+  struct Killer : pf::Component {
+    pf::ObjectRef victim;
+    void on_update(float) override { object().scene().destroy(victim); }
+  };
+  auto& killer = make("killer");
+  auto& victim = make("victim");
+  victim.add<Recorder>(journal, "victim");
+  killer.add<Killer>().victim = victim.ref();
+  frame();
+  // The victim stays alive until the frame ends, but runs no logic once marked.
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"victim:created", "victim:start", "victim:fixed",
+                                                      "victim:destroyed"}));
+}
+
+TEST_F(SceneFixture, DestroyScreenObjectsKeepsLongLivedObjectsAndTheirChildren) {
+  auto& keep = make("keep");
+  keep.set_keeps_across_screens(true);
+  auto& kept_child = make("kept_child", &keep);
+  auto& screen = make("screen");
+  const auto screen_ref = screen.ref();
+  const auto child_ref = kept_child.ref();
+  scene.destroy_screen_objects();
+  scene.flush_destroyed();
+  EXPECT_TRUE(keep.ref().alive());
+  EXPECT_TRUE(child_ref.alive());
+  EXPECT_FALSE(screen_ref.alive());
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/object.h"
+#include "platform/ui/button.h"
+#include "ui_fixture.h"
+
+namespace pf::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Writes every pointer hook it receives as "<object> <event>".
+class Recorder : public Component {
+ public:
+  explicit Recorder(Events& out) : out_(out) {}
+  void on_pointer_down() override { out_.push_back(object().name() + " down"); }
+  void on_pointer_up() override { out_.push_back(object().name() + " up"); }
+  void on_pointer_enter() override { out_.push_back(object().name() + " enter"); }
+  void on_pointer_exit() override { out_.push_back(object().name() + " exit"); }
+
+ private:
+  Events& out_;
+};
+
+class PointerDispatch : public UiFixture {
+ protected:
+  // A button at (x, y) whose clicks are recorded too.
+  Object& button(const std::string& name, Vec2 at, int order = 0, Object* parent = nullptr) {
+    Object& o = control(name, at, {100, 100}, order, parent);
+    o.add<Recorder>(events_);
+    o.add<Button>().add_listener([this, &o] { events_.push_back(o.name() + " click"); });
+    return o;
+  }
+
+  Events events_;
+};
+
+TEST_F(PointerDispatch, ReleaseOverTheControlClicksInTheSameDispatch) {
+  button("Fire", {320, 200});
+  ui_.pointer_down({320, 200});
+  EXPECT_EQ(events_, (Events{"Fire enter", "Fire down"}));
+  events_.clear();
+  ui_.pointer_move({340, 210});  // still over it
+  EXPECT_TRUE(events_.empty());
+  ui_.pointer_up({340, 210});
+  // The up hooks first, then the click, before pointer_up returns.
+  EXPECT_EQ(events_, (Events{"Fire up", "Fire click"}));
+  EXPECT_EQ(ui_.pressed(), nullptr);
+}
+
+TEST_F(PointerDispatch, LeavingBeforeReleaseGivesExitAndNoClick) {
+  button("Fire", {320, 200});
+  ui_.pointer_down({320, 200});
+  ui_.pointer_move({600, 900});
+  ui_.pointer_up({600, 900});
+  // The pressed control still hears the release, but never clicks.
+  EXPECT_EQ(events_, (Events{"Fire enter", "Fire down", "Fire exit", "Fire up"}));
+}
+
+TEST_F(PointerDispatch, ReleasingFarAwayWithoutAMoveStillGivesExitFirst) {
+  button("Fire", {320, 200});
+  ui_.pointer_down({320, 200});
+  ui_.pointer_up({600, 900});
+  EXPECT_EQ(events_, (Events{"Fire enter", "Fire down", "Fire exit", "Fire up"}));
+}
+
+TEST_F(PointerDispatch, ComingBackBeforeReleaseClicks) {
+  button("Fire", {320, 200});
+  ui_.pointer_down({320, 200});
+  ui_.pointer_move({600, 900});
+  ui_.pointer_move({330, 190});
+  ui_.pointer_up({330, 190});
+  EXPECT_EQ(events_, (Events{"Fire enter", "Fire down", "Fire exit", "Fire enter", "Fire up", "Fire click"}));
+}
+
+TEST_F(PointerDispatch, EnterAndExitArriveWithoutAPress) {
+  button("Fire", {320, 200});
+  ui_.pointer_move({320, 200});
+  ui_.pointer_move({321, 201});
+  ui_.pointer_move({0, 0});
+  EXPECT_EQ(events_, (Events{"Fire enter", "Fire exit"}));
+  // A release with nothing pressed reaches nobody.
+  ui_.pointer_up({320, 200});
+  EXPECT_EQ(events_, (Events{"Fire enter", "Fire exit", "Fire enter"}));
+}
+
+TEST_F(PointerDispatch, MovingBetweenControlsExitsTheOldBeforeEnteringTheNew) {
+  button("A", {100, 100});
+  button("B", {300, 100});
+  ui_.pointer_move({100, 100});
+  ui_.pointer_move({300, 100});
+  EXPECT_EQ(events_, (Events{"A enter", "A exit", "B enter"}));
+}
+
+TEST_F(PointerDispatch, HiddenControlsTakeNoInput) {
+  Object& below = button("Below", {320, 200});
+  Object& panel = control("Panel", {320, 200}, {400, 400}, 5);
+  Object& hidden = button("Hidden", {320, 200}, 10, &panel);
+  panel.set_shown(false);  // hides the child through its parent
+  ui_.pointer_down({320, 200});
+  ui_.pointer_up({320, 200});
+  EXPECT_EQ(events_, (Events{"Below enter", "Below down", "Below up", "Below click"}));
+
+  events_.clear();
+  below.set_shown(false);
+  ui_.pointer_move({321, 200});
+  ui_.pointer_down({321, 200});
+  ui_.pointer_up({321, 200});
+  EXPECT_EQ(events_, Events{});
+  EXPECT_EQ(ui_.control_at({320, 200}), nullptr);
+  (void)hidden;
+}
+
+TEST_F(PointerDispatch, ControlHiddenWhilePressedGetsNoReleaseAndNoClick) {
+  Object& fire = button("Fire", {320, 200});
+  ui_.pointer_down({320, 200});
+  fire.set_shown(false);
+  ui_.pointer_up({320, 200});
+  fire.set_shown(true);
+  EXPECT_EQ(events_, (Events{"Fire enter", "Fire down"}));
+}
+
+TEST_F(PointerDispatch, AnUpHookThatHidesTheControlPreventsTheClick) {
+  Object& ok = button("OK", {320, 200});
+  struct HideOnUp : Component {
+    void on_pointer_up() override { object().set_shown(false); }
+  };
+  ok.add<HideOnUp>();
+  ui_.pointer_down({320, 200});
+  ui_.pointer_up({320, 200});
+  EXPECT_EQ(events_, (Events{"OK enter", "OK down", "OK up"}));
+}
+
+TEST_F(PointerDispatch, ClickThatDestroysItsScreenIsSafe) {
+  Object& screen = *scene_.create("Screen");
+  Object& exit = control("Exit", {320, 200}, {100, 100}, 0, &screen);
+  int clicks = 0;
+  exit.add<Button>().add_listener([&] {
+    ++clicks;
+    scene_.destroy(screen);
+  });
+  exit.get<Button>()->add_listener([&] { ++clicks; });
+  ui_.pointer_down({320, 200});
+  ui_.pointer_up({320, 200});
+  EXPECT_EQ(clicks, 2);
+  scene_.flush_destroyed();
+  // The destroyed control is gone from input at once.
+  ui_.pointer_down({320, 200});
+  ui_.pointer_up({320, 200});
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(ui_.hovered(), nullptr);
+}
+
+TEST_F(PointerDispatch, NonInteractableButtonHearsThePointerButDoesNotClick) {
+  Object& b = button("Start", {320, 200});
+  b.get<Button>()->set_enabled(false);
+  ui_.pointer_down({320, 200});
+  ui_.pointer_up({320, 200});
+  EXPECT_EQ(events_, (Events{"Start enter", "Start down", "Start up"}));
+}
+
+TEST_F(PointerDispatch, CaptionInsideAButtonPassesThePressToTheButton) {
+  Object& b = button("Go", {320, 200});
+  Object& caption = control("Caption", {320, 200}, {80, 40}, 0, &b);
+  caption.add<Recorder>(events_);
+  EXPECT_EQ(ui_.control_at({320, 200}), &b);
+  ui_.pointer_down({320, 200});
+  ui_.pointer_up({320, 200});
+  EXPECT_EQ(events_, (Events{"Go enter", "Go down", "Go up", "Go click"}));
+}
+
+// Which of two overlapping controls takes a press at their shared centre.
+struct TopmostCase {
+  const char* what;
+  int first_order, second_order;
+  bool second_is_child;  // of the first
+  bool second_hit_testable;
+  const char* winner;
+};
+
+class Topmost : public PointerDispatch, public ::testing::WithParamInterface<TopmostCase> {};
+
+TEST_P(Topmost, WinsThePress) {
+  const TopmostCase& c = GetParam();
+  Object& first = button("First", {320, 480}, c.first_order);
+  // Overlapping the first control, whether placed in the world or under it.
+  Object& second = c.second_is_child ? button("Second", {10, -10}, c.second_order, &first)
+                                     : button("Second", {330, 470}, c.second_order);
+  second.get<UiRect>()->set_hit_testable(c.second_hit_testable);
+  ui_.pointer_down({325, 475});
+  ui_.pointer_up({325, 475});
+  const std::string w = c.winner;
+  EXPECT_EQ(events_, (Events{w + " enter", w + " down", w + " up", w + " click"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overlaps, Topmost,
+    ::testing::Values(TopmostCase{"later_created_same_order", 0, 0, false, true, "Second"},
+                      TopmostCase{"higher_order_created_first", 3, 0, false, true, "First"},
+                      TopmostCase{"higher_order_created_later", 0, 3, false, true, "Second"},
+                      TopmostCase{"negative_order_loses", 0, -1, false, true, "First"},
+                      TopmostCase{"child_over_parent", 0, 0, true, true, "Second"},
+                      TopmostCase{"parent_with_higher_order", 1, 0, true, true, "First"},
+                      TopmostCase{"not_hit_testable", 0, 3, false, false, "First"}),
+    [](const auto& row) { return std::string(row.param.what); });
+
+TEST_F(PointerDispatch, EdgesCountAsInside) {
+  button("Edge", {100, 100});  // spans 50..150
+  for (Vec2 p : {Vec2{50, 50}, Vec2{150, 150}, Vec2{50, 150}, Vec2{150, 50}})
+    EXPECT_NE(ui_.control_at(p), nullptr) << p.x << "," << p.y;
+  for (Vec2 p : {Vec2{49.9f, 100}, Vec2{100, 150.1f}})
+    EXPECT_EQ(ui_.control_at(p), nullptr) << p.x << "," << p.y;
+}
+
+TEST_F(PointerDispatch, FindsControlsByNameAndCentre) {
+  Object& panel = control("Panel", {300, 500}, {400, 400});
+  Object& hidden_ok = button("Btn_OK", {10, 10});
+  hidden_ok.set_shown(false);
+  Object& ok = button("Btn_OK", {20, 30}, 0, &panel);
+  scene_.create("Btn_NO");                     // no UiRect: not a control
+  EXPECT_EQ(ui_.find_control("Btn_OK"), &ok);  // the shown one first
+  ok.set_shown(false);
+  EXPECT_EQ(ui_.find_control("Btn_OK"), &hidden_ok);
+  EXPECT_EQ(ui_.find_control("Btn_NO"), nullptr);
+  const Vec2 c = ui_.control_center(ok);  // world position: parent + local
+  EXPECT_FLOAT_EQ(c.x, 320);
+  EXPECT_FLOAT_EQ(c.y, 530);
+}
+
+}  // namespace
+}  // namespace pf::test
