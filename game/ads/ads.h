@@ -1,18 +1,21 @@
 #pragma once
-// Placeholder for the mediation controller's public face until the ad controllers land:
-// no controller is ever published, so every caller sees no mediation ad loaded.
+// The holder of the mediation ad controller. It lives on the long-lived ads object; when it
+// starts it adds the controller to its own object and publishes it for every screen.
 #include <string>
 
-class MediationAds {
+#include "platform/scene/component.h"
+
+class MediationAds;
+
+class Ads : public pf::Component {
  public:
-  bool _isRewardedAdLoaded = false;
-  bool _isInterstitialAdLoaded = false;
-  void ShowAd() {}
-  void ShowRewardedAd() {}
+  // The live controller: empty until the holder has started, then set for the whole run.
+  inline static MediationAds* MyMediationAds = nullptr;
+  // "Coins" while the lobby waits for a rewarded ad of its free-coins button.
+  inline static std::string Ads_mode;
+
+  void on_start() override;
 };
 
-class Ads {
- public:
-  inline static MediationAds* MyMediationAds = nullptr;
-  inline static std::string Ads_mode;
-};
+// A component class of the advertising plug-ins with no behaviour.
+class RewardedVideoCallBack : public pf::Component {};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/ads/ads.h"
+#include "game/ads/mediation_ads.h"
 #include "game/assets/asset_list.h"
 #include "game/candy/cs_ball03.h"
 #include "game/data/g_data.h"

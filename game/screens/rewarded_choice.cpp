@@ -1,6 +1,7 @@
 #include "game/screens/rewarded_choice.h"
 
 #include "game/ads/ads.h"
+#include "game/ads/mediation_ads.h"
 #include "game/data/g_data.h"
 
 bool MediationRewardedLoaded() { return Ads::MyMediationAds && Ads::MyMediationAds->_isRewardedAdLoaded; }
