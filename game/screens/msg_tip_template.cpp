@@ -56,7 +56,7 @@ Cs_MsgTip& BuildMsgTip(pf::Object& screen) {
   panel.add<pf::Image>(pf::ImageDef{.sprite = std::string(assets::kDialogPanel)});
   pf::Object& note = Child(tip, "Tx_Note", {320, 560}, {460, 200}, kOrder + 2);
   c.Tx_Note = &AddLabel(note, 30, kInk);
-  SetCaption(note, "Message");
+  FillCaptionNow(note, "Message");
   pf::Object& left = Child(tip, "Tx_NoteLeft", {320, 460}, {460, 40}, kOrder + 2);
   c.Tx_NoteLeft = &AddLabel(left, 22, kInk);
 
@@ -68,7 +68,7 @@ Cs_MsgTip& BuildMsgTip(pf::Object& screen) {
     pf::Object& caption = Child(button, std::string(b.caption_name), b.at, {190, 66}, kOrder + 3);
     caption.get<pf::UiRect>()->set_hit_testable(false);
     pf::Label& label = AddLabel(caption, 30, {255, 255, 255, 255}, 2);
-    SetCaption(caption, b.caption_key);
+    FillCaptionNow(caption, b.caption_key);
     if (b.name == "Btn_GO") c.Tx_GO = &label;
     else if (b.name == "Btn_NO") c.Tx_NO = &label;
     else c.Tx_OK = &label;
@@ -80,7 +80,7 @@ Cs_MsgTip& BuildMsgTip(pf::Object& screen) {
   // any SetText still offers a way out.
   c.Btn_NO->set_shown(false);
   c.Btn_GO->set_shown(false);
-  SetCaption(*tip.find_child("Tx_OK"), "Ok");
+  FillCaptionNow(*tip.find_child("Tx_OK"), "Ok");
   tip.set_shown(false);
   return c;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "candy_game_fixture.h"
+#include "support/mediation_ready.h"
 #include "game/data/g_data.h"
 #include "platform/store/preference_store.h"
 
@@ -163,6 +164,88 @@ TEST_F(CandyEndTest, AWholeGameEndsInTheResultDialogAndItsCounter) {
   EXPECT_EQ(rt().store().get_int("Ads_cnt", -1), 1);
   EXPECT_EQ(rt().store().get_int("MyPinBall_Candy", -1), kPayout[filled - 1]);
   EXPECT_EQ(rt().store().get_int("VuzOvir03_Credit", -1), 950);
+}
+
+}  // namespace
+
+namespace {
+
+// The interstitial rules in their order: the turn decides when both are ready, whichever is
+// ready serves alone, and the turn passes only when the network whose turn it was served.
+struct TurnCase {
+  const char* name;
+  bool mediation, direct;
+  int turn_before;
+  bool direct_asked;
+  int turn_after;
+};
+class CandyInterstitialTurn : public CandyEndTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(CandyInterstitialTurn, RequestFollowsTheRules) {
+  const TurnCase& c = GetParam();
+  cptest::MediationReady mediation(scene());
+  mediation.set(false, c.mediation);
+  GsData::Ads_mode = c.turn_before;
+  if (c.direct) DirectAdsInfo::IsAdInterstitial = "Yes";
+  FinishGame();
+  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial, c.direct_asked ? "Show" : (c.direct ? "Yes" : ""));
+  EXPECT_EQ(GsData::Ads_mode, c.turn_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, CandyInterstitialTurn,
+    ::testing::Values(TurnCase{"BothMediationTurn", true, true, 0, false, 1},
+                      TurnCase{"BothDirectTurn", true, true, 1, true, 0},
+                      TurnCase{"DirectAloneOnMediationTurn", false, true, 0, true, 0},
+                      TurnCase{"MediationAloneOnDirectTurn", true, false, 1, false, 1},
+                      TurnCase{"MediationAloneOnItsTurn", true, false, 0, false, 1},
+                      TurnCase{"NeitherOnDirectTurn", false, false, 1, false, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Mediation asked, but its show found nothing ready and wrote nothing: the wait ends.
+TEST_F(CandyEndTest, AMediationShowThatWritesNothingStillReachesTheResult) {
+  cptest::MediationReady mediation(scene());
+  mediation.set(false, true);
+  FinishGame();
+  ASSERT_TRUE(RunUntil("PA_Over", Cs_PlayCandyBall::kAdOpenSeconds + 0.2f));
+  ExpectResultDialog();
+}
+
+TEST_F(CandyGameTest, ARefusedStartWithAVideoLoadedOffersIt) {
+  cptest::MediationReady mediation(scene());
+  mediation.set(true, false);
+  GsData::MyCoins = 20;
+  GsData::LanguageMode = 1;
+  Open();
+  ASSERT_TRUE(click("BTN_StartGame"));
+  EXPECT_TRUE(Shown("Tip"));
+  EXPECT_EQ(Tip().Tx_Note->text(), "Tips！Look Ad Video. \n\nGet Free Chips？");
+  EXPECT_EQ(Tip().Tx_NO->text(), "No");
+  EXPECT_EQ(Tip().Tx_GO->text(), "Yes");
+  EXPECT_FALSE(Shown("Btn_OK"));
+  EXPECT_EQ(Tip().Go_Mode, "AdsPoint");
+  GsData::LanguageMode = 0;
+  ASSERT_TRUE(click("Btn_NO"));
+  ASSERT_TRUE(click("BTN_StartGame"));
+  EXPECT_EQ(Tip().Tx_Note->text(), "點數不足!!\n\n是否接受影片任務補點？");
+  EXPECT_EQ(Tip().Tx_NO->text(), "否");
+  EXPECT_EQ(Tip().Tx_GO->text(), "是");
+  EXPECT_EQ(GsData::MyCoins, 20);
+}
+
+// With no video anywhere, GO still pays: the dialog reports the reward and the game grants.
+TEST_F(CandyGameTest, GoWithNoVideoAnywhereLetsTheGamePayFiveHundred) {
+  cptest::MediationReady mediation(scene());
+  mediation.set(true, false);
+  GsData::MyCoins = 20;
+  Open();
+  ASSERT_TRUE(click("BTN_StartGame"));
+  mediation.set(false, false);
+  ASSERT_TRUE(click("Btn_GO"));
+  step_frames(1);
+  EXPECT_EQ(GsData::MyCoins, 520);
+  EXPECT_EQ(Text("Txt_Credit"), "520");
+  EXPECT_EQ(Tip().Go_Mode, "Nothing");
 }
 
 }  // namespace

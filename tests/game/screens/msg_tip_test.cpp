@@ -5,6 +5,7 @@
 
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/msg_tip_template.h"
+#include "support/mediation_ready.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_rect.h"
@@ -173,6 +174,40 @@ TEST_F(MsgTipTest, ThePanelTakesEveryPointerOffTheScreenBelow) {
   step_frames(1);
   ASSERT_TRUE(click("Below"));
   EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// GO with both networks ready takes turns starting from the mediation network; the mediation
+// network's turn shows in the turn passing with the direct video left alone.
+TEST_F(MsgTipTest, GoWithBothReadyAlternatesMediationDirectMediationDirect) {
+  cptest::MediationReady mediation(scene());
+  mediation.set(true, false);
+  const char* want[] = {"Yes", "Show", "Yes", "Show"};
+  const int turn_after[] = {1, 0, 1, 0};
+  for (int i = 0; i < 4; ++i) {
+    DirectAdsInfo::IsVideoLoaded = "Yes";
+    Open("x", "No", "Yes", "", "AdsPoint");
+    ASSERT_TRUE(click("Btn_GO"));
+    EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, want[i]) << i;
+    EXPECT_EQ(GsData::Ads_mode, turn_after[i]) << i;
+    EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "nothing") << i;
+  }
+}
+
+TEST_F(MsgTipTest, GoWithOnlyMediationReadyUsesItAndKeepsTheTurn) {
+  cptest::MediationReady mediation(scene());
+  mediation.set(true, false);
+  for (int turn : {0, 1}) {
+    GsData::Ads_mode = turn;
+    Open("x", "No", "Yes", "", "AdsPoint");
+    ASSERT_TRUE(click("Btn_GO"));
+    EXPECT_EQ(GsData::Ads_mode, turn);
+    EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, "");
+    EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "nothing");
+  }
 }
 
 }  // namespace
