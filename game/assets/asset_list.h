@@ -71,6 +71,11 @@ inline constexpr std::string_view kDialogPanel = "Sprites/UI/dialog_panel";
 inline constexpr std::string_view kInfoPlate = "Sprites/UI/info_plate";  // behind credit/candy labels
 inline constexpr std::string_view kIconCoin = "Sprites/UI/icon_coin";
 inline constexpr std::string_view kIconCandy = "Sprites/UI/icon_candy";
+// The start-up screen: a full backdrop and a lollipop emblem above the title.
+inline constexpr std::string_view kLoadingBackdrop = "Sprites/UI/loading_backdrop";  // 640x960
+inline constexpr std::string_view kLoadingEmblem = "Sprites/UI/loading_emblem";      // 360x360
+// The window's icon.
+inline constexpr std::string_view kAppIcon = "Sprites/UI/app_icon";  // 64x64
 inline constexpr int kFirstWinCount = 3;
 inline constexpr int kLastWinCount = 16;
 // "Sprites/UI/wincnt_03".."wincnt_16": badge showing a count of filled holes.
@@ -141,6 +146,9 @@ inline constexpr auto kSprites = std::to_array<SpriteAsset>({
     {"Sprites/UI/info_plate", 220, 56, 220, 56},
     {"Sprites/UI/icon_coin", 48, 48, 48, 48},
     {"Sprites/UI/icon_candy", 48, 48, 48, 48},
+    {"Sprites/UI/loading_backdrop", 640, 960, 640, 960},
+    {"Sprites/UI/loading_emblem", 360, 360, 360, 360},
+    {"Sprites/UI/app_icon", 64, 64, 64, 64},
 });
 
 // ---- Sounds ----
