@@ -3,6 +3,7 @@
 #include "game/assets/asset_list.h"
 #include "game/pinball/board_pieces.h"
 #include "game/pinball/board_shell.h"
+#include "game/pinball/pin_field.h"
 
 namespace candy_board {
 namespace {
@@ -22,56 +23,10 @@ constexpr int kFirstDeepHole = 10;
 constexpr float kHoleMouthTop = kRestHeight + kBallRadius + 3;
 constexpr float kChannelFloorTop = 170;
 
-// ---- Pins: staggered rows, gaps wider than a ball and narrower than two ----
-constexpr float kPinRadius = 4.5f;
-constexpr float kPinPitchX = 40;
-constexpr float kPinPitchY = 30;
-constexpr float kFirstPinRowY = 405;
-constexpr int kPinRows = 9;
-constexpr float kEvenRowFirstX = 95.6f;
-constexpr int kEvenRowPins = 11;
-constexpr int kOddRowPins = 10;
-// Right of the upper field the pull is weak: pins high up there would toss balls about
-// for seconds, so that corner stays open.
-constexpr float kOpenCornerX = 430;
-constexpr float kOpenCornerY = 590;
+// ---- Pins: the shared grid, as it stands ----
+constexpr pinball::PinGrid kPins{};
 
 constexpr std::string_view kWallSprite = assets::kWallSegment;
-
-// Sound pins ("釘子L.."), the middle pins ("釘子m..") and the plain ones, row by row.
-std::string PinName(int row, int col, int count) {
-  static const char* const kSide[] = {"釘子L1", "釘子L2", "釘子L3", "釘子L4", "釘子L5", "釘子L6",
-                                      "釘子L7", "釘子L8", "釘子L9", "釘子L10", "釘子L11", "釘子L12"};
-  // The two pins either side of the centre line on the top row.
-  if (row == kPinRows - 1 && col == count / 2 - 1) return "釘子L01";
-  if (row == kPinRows - 1 && col == count / 2) return "釘子R01";
-  // The outermost pins ring: the left ends of the rows, then the right ends.
-  const int side = col == 0 ? row : (col == count - 1 ? row + kPinRows : -1);
-  if (side >= 0 && side < 12) return kSide[side];
-  // Six middle pins on the odd rows.
-  if (row % 2 == 1 && (col == count / 2 || col == count / 2 - 1)) {
-    const int m = (row / 2) * 2 + (col == count / 2 ? 1 : 0) + 1;
-    if (m <= 6) return "釘子m00" + std::to_string(m);
-  }
-  return "釘子";
-}
-
-void AddPins(Layout& out) {
-  for (int row = 0; row < kPinRows; ++row) {
-    const bool even = row % 2 == 0;
-    const int count = even ? kEvenRowPins : kOddRowPins;
-    const float first = even ? kEvenRowFirstX : kEvenRowFirstX + kPinPitchX / 2;
-    for (int col = 0; col < count; ++col) {
-      const float x = first + kPinPitchX * static_cast<float>(col);
-      const float y = kFirstPinRowY + kPinPitchY * static_cast<float>(row);
-      if (x > kOpenCornerX && y > kOpenCornerY) continue;
-      Piece p = At(PinName(row, col, count), x, y);
-      p.colliders.push_back(Cylinder(kPinRadius, {}, kPinMaterial));
-      p.sprite = {std::string(assets::kPin), {10, 10}, kOrderPins};
-      out.pieces.push_back(std::move(p));
-    }
-  }
-}
 
 void AddCups(Layout& out) {
   const float part_bottom = kCupFloorTop - kCupFloorThickness;
@@ -108,7 +63,7 @@ void AddCups(Layout& out) {
 Layout Build() {
   Layout out;
   AddShell(out);
-  AddPins(out);
+  pinball::AddPins(out, kPins);
   AddCups(out);
   return out;
 }
