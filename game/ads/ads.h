@@ -15,6 +15,7 @@ class Ads : public pf::Component {
   inline static std::string Ads_mode;
 
   void on_start() override;
+  void on_destroyed() override;
 };
 
 // A component class of the advertising plug-ins with no behaviour.

@@ -18,8 +18,10 @@ class MainThreadHandover {
   MainThreadHandover(const MainThreadHandover&) = delete;
   MainThreadHandover& operator=(const MainThreadHandover&) = delete;
 
-  template <class... Args>
-  std::function<void(Args...)> wrap(std::function<void(Args...)> body) const {
+  // wrap<const Error&>([this](const Error& e) { ... }): the argument types are named, the
+  // body may be any callable taking them.
+  template <class... Args, class Body>
+  std::function<void(Args...)> wrap(Body body) const {
     return [state = state_, body = std::move(body)](Args... args) {
       state->post([state, body, tuple = std::make_tuple(std::decay_t<Args>(args)...)]() {
         if (state->open) std::apply(body, tuple);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/ads/ad_behaviour.h"
+#include "platform/core/random.h"
 #include "platform/scene/component.h"
 
 namespace pf::ads {
@@ -62,7 +63,7 @@ enum class AppState { Background = 0, Foreground = 1 };
 std::string_view app_state_name(AppState state);
 
 // A banner. Once loaded it shows by itself until hidden or destroyed.
-class BannerView {
+class BannerView : public std::enable_shared_from_this<BannerView> {
  public:
   const std::string& unit() const { return unit_; }
   BannerSize size() const { return size_; }
@@ -103,7 +104,7 @@ class BannerView {
 
 // A full-screen ad of any of the four formats. It can be shown from a successful load
 // until it has been shown once or destroyed.
-class DirectAd {
+class DirectAd : public std::enable_shared_from_this<DirectAd> {
  public:
   AdFormat format() const { return format_; }
   const std::string& unit() const { return unit_; }
@@ -198,6 +199,8 @@ class DirectSdk : public Component {
   bool finish_show();
   bool showing() const;
   std::optional<AdFormat> showing_format() const;
+  // A tap on the visible banner: it opens its landing page and comes back.
+  bool click_banner();
   // The banner that is on screen, if any.
   std::shared_ptr<BannerView> visible_banner() const;
   // Blocks until the network's thread has run everything raised so far.
@@ -220,7 +223,7 @@ class DirectSdk : public Component {
   void after(double seconds, std::function<void()> action);
   void raise(std::function<void()> callback);
   void app_state_changed(bool background);
-  void end_show(bool by_viewer);
+  void update_views();
   double late_extra();
   bool roll(double chance);
   void shut_down();
@@ -231,15 +234,19 @@ class DirectSdk : public Component {
   std::unique_ptr<SdkThread> thread_;
 
   mutable std::mutex mutex_;  // everything below
-  uint64_t rng_;
+  Random random_;
   uint64_t next_serial_ = 1;
+  uint64_t next_order_ = 1;
   double now_ = 0;
   std::vector<std::unique_ptr<Timed>> timed_;
   std::vector<std::function<void()>> main_actions_;
   std::vector<std::pair<int, std::function<void(AppState)>>> state_listeners_;
   int next_listener_ = 1;
   std::vector<std::weak_ptr<BannerView>> banners_;
-  std::shared_ptr<DirectAd> shown_;
+  std::shared_ptr<DirectAd> shown_;  // asked to show or on screen
+  bool show_started_ = false;
+  bool paused_audio_ = false;
+  std::weak_ptr<BannerView> strip_banner_;
   std::function<void(const DirectReward&)> shown_reward_;
   bool fail_next_load_[kAdFormatCount] = {};
   bool fail_next_show_[kAdFormatCount] = {};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ads/ad_behaviour.h"
+#include "platform/core/random.h"
 #include "platform/scene/component.h"
 
 namespace pf::ads {
@@ -106,6 +107,7 @@ class MediationSdk : public Component {
   friend class MediationAd;
   struct Pending {
     double due = 0;
+    uint64_t order = 0;
     std::function<void()> action;
   };
   void after(double seconds, std::function<void()> action);
@@ -116,7 +118,7 @@ class MediationSdk : public Component {
   bool roll(double chance);
 
   AdBehaviour behaviour_;
-  uint64_t rng_;
+  Random random_;
   std::function<void(const MediationConfig&)> init_success_;
   std::function<void(const MediationError&)> init_failure_;
   bool init_requested_ = false;
@@ -125,6 +127,7 @@ class MediationSdk : public Component {
   std::vector<Pending> pending_;
   std::unique_ptr<FullScreenShow> show_;
   MediationAd* shown_ad_ = nullptr;
+  uint64_t next_pending_ = 0;
   bool fail_next_load_[kAdFormatCount] = {};
   bool fail_next_show_[kAdFormatCount] = {};
   bool hold_open_ = false;
