@@ -78,6 +78,11 @@ inline constexpr std::string_view kLoadingBackdrop = "Sprites/UI/loading_backdro
 inline constexpr std::string_view kLoadingEmblem = "Sprites/UI/loading_emblem";      // 360x360
 // The window's icon.
 inline constexpr std::string_view kAppIcon = "Sprites/UI/app_icon";  // 64x64
+// ---- Lobby ----
+inline constexpr std::string_view kLobbyBackground = "Sprites/Lobby/background";    // 640x960
+inline constexpr std::string_view kLobbyCandyGame = "Sprites/Lobby/btn_candy_game";  // 460x170
+inline constexpr std::string_view kLobbyScoreGame = "Sprites/Lobby/btn_score_game";  // 460x170
+inline constexpr std::string_view kLobbySmall = "Sprites/Lobby/btn_small";           // 180x72, for a caption
 inline constexpr int kFirstWinCount = 3;
 inline constexpr int kLastWinCount = 16;
 // "Sprites/UI/wincnt_03".."wincnt_16": badge showing a count of filled holes.
@@ -153,6 +158,10 @@ inline constexpr auto kSprites = std::to_array<SpriteAsset>({
     {"Sprites/UI/loading_backdrop", 640, 960, 640, 960},
     {"Sprites/UI/loading_emblem", 360, 360, 360, 360},
     {"Sprites/UI/app_icon", 64, 64, 64, 64},
+    {"Sprites/Lobby/background", 640, 960, 640, 960},
+    {"Sprites/Lobby/btn_candy_game", 460, 170, 460, 170},
+    {"Sprites/Lobby/btn_score_game", 460, 170, 460, 170},
+    {"Sprites/Lobby/btn_small", 180, 72, 180, 72},
 });
 
 // ---- Sounds ----
