@@ -1,5 +1,6 @@
 // candy-pinball: picks a front end (window, or headless when asked or when there is no
-// display), registers the templates and runs.
+// display), registers the game's templates, makes the long-lived objects and starts the
+// first screen.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -7,35 +8,26 @@
 #include <vector>
 
 #include "ad_preview.h"
-#include "demo.h"
+#include "autoplay.h"
 #include "game/ads/ad_objects.h"
 #include "game/candy/launch_lab.h"
+#include "game/game_app.h"
+#include "game/screens/screen_change.h"
 #include "options.h"
-#include "platform/core/log.h"
 #include "platform/ads/ad_behaviour.h"
+#include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/runtime/headless.h"
 #include "platform/runtime/window.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "platform/store/preference_store.h"
 
 namespace {
 
-constexpr uint64_t kHeadlessDemoFrames = 600;  // ten seconds of game time
-
-void register_templates(pf::Runtime& rt) { app::register_demo(rt.templates()); }
-
-// The long-lived ad objects come before the first screen. Headless, shown ads close by
-// themselves; in the window the player closes them.
-void add_ads(pf::Runtime& rt, const app::Options& o, bool windowed) {
-  AdObjectsSetup setup;
-  setup.profile = pf::ads::parse_ad_profile(o.ads).value_or(pf::ads::AdProfile::Fill);
-  setup.seed = o.seed;
-  setup.auto_close = !windowed;
-  const pf::ObjectRef ads = AddAdObjects(rt.engine(), setup);
-  if (!o.show_ad.empty()) ads->add<app::AdPreview>(o.show_ad);
-}
+constexpr uint64_t kHeadlessFrames = 600;  // ten seconds of game time
+constexpr const char* kResultShotName = "autoplay-result.png";
 
 pf::RuntimeOptions runtime_options(const app::Options& o, bool windowed) {
   pf::RuntimeOptions r;
@@ -48,24 +40,98 @@ pf::RuntimeOptions runtime_options(const app::Options& o, bool windowed) {
   return r;
 }
 
-int run_headless(const app::Options& o) {
-  pf::HeadlessRuntime rt(runtime_options(o, false));
-  register_templates(rt);
-  add_ads(rt, o, false);
-  rt.engine().spawn(app::kDemoTemplate);
-  const uint64_t frames = o.frames.value_or(kHeadlessDemoFrames);
-  rt.step_frames(static_cast<int>(frames));
+// Templates, then the long-lived objects, then the first screen. Ads close by themselves
+// headless and when the game plays itself; in the window the player closes them.
+void start_game(pf::Runtime& rt, const app::Options& o, bool self_closing_ads) {
+  AddGameTemplates(rt.templates());
+  AdObjectsSetup setup;
+  setup.profile = pf::ads::parse_ad_profile(o.ads).value_or(pf::ads::AdProfile::Fill);
+  setup.seed = o.seed;
+  setup.auto_close = self_closing_ads;
+  AddLongLivedObjects(rt.engine(), setup);
+  if (!o.show_ad.empty())
+    if (pf::Object* ads = rt.scene().find(kAdObjectsName)) ads->add<app::AdPreview>(o.show_ad);
+  StartGame(rt.engine());
+}
 
-  const app::DemoStats s = app::demo_stats(rt.engine());
-  std::printf("demo: %llu frames (%.1f s of game time), %d balls dropped, %d down on the floor, %llu contacts\n",
-              static_cast<unsigned long long>(frames), rt.engine().time(), s.balls_dropped, s.balls_on_floor,
-              static_cast<unsigned long long>(s.contacts));
-  std::filesystem::path shot = o.screenshot;
-  if (shot.empty()) shot = pf::PreferenceStore::default_data_dir(o.data_dir) / "demo.png";
-  if (!rt.screenshot(shot)) {
-    std::fprintf(stderr, "candy-pinball: could not write the screenshot %s\n", shot.string().c_str());
+// The screen on show: the first free-standing object that is not long-lived.
+std::string screen_name(pf::Scene& scene) {
+  for (pf::Object* obj : scene.objects())
+    if (!obj->parent() && !obj->keeps_across_screens() && !obj->destroy_pending()) return obj->name();
+  return "(none)";
+}
+
+std::filesystem::path data_file(const app::Options& o, const char* name) {
+  return pf::PreferenceStore::default_data_dir(o.data_dir) / name;
+}
+
+bool write_screenshot(pf::HeadlessRuntime& rt, const std::filesystem::path& file) {
+  if (rt.screenshot(file)) return true;
+  std::fprintf(stderr, "candy-pinball: could not write the screenshot %s\n", file.string().c_str());
+  return false;
+}
+
+app::AutoPlayer& add_player(pf::Runtime& rt, const app::Options& o, app::AutoGame game) {
+  pf::Object& holder = *rt.scene().create("AutoPlayer").get();
+  holder.set_keeps_across_screens(true);
+  app::AutoplaySetup setup;
+  setup.game = game;
+  setup.games = static_cast<int>(o.games.value_or(1));
+  setup.seed = o.seed;
+  return holder.add<app::AutoPlayer>(setup, [&rt](const pf::PointerEvent& e) { rt.post_pointer(e); });
+}
+
+bool game_available(pf::Runtime& rt, app::AutoGame game) {
+  if (game == app::AutoGame::Candy || rt.templates().has(kScoreTemplate)) return true;
+  std::fprintf(stderr, "candy-pinball: --autoplay score needs the score game, which this build does not have yet\n");
+  return false;
+}
+
+int run_autoplay_headless(const app::Options& o, app::AutoGame game) {
+  pf::HeadlessRuntime rt(runtime_options(o, false));
+  start_game(rt, o, true);
+  if (!game_available(rt, game)) return 2;
+  app::AutoPlayer& player = add_player(rt, o, game);
+  bool shot_due = false;
+  player.on_result = [&](const app::GameResult& r) {
+    std::printf("%s\n", app::result_line(game, r).c_str());
+    std::fflush(stdout);
+    shot_due = true;
+  };
+  const std::filesystem::path shot = o.screenshot.empty() ? data_file(o, kResultShotName) : std::filesystem::path(o.screenshot);
+  bool shot_written = false;
+  while (!player.finished()) {
+    rt.step_frames(1);
+    if (shot_due) {
+      // The result dialog is on screen now; the last game's picture is kept.
+      shot_due = false;
+      if (!write_screenshot(rt, shot)) return 1;
+      shot_written = true;
+    }
+    if (rt.quit_requested()) break;
+  }
+  if (!player.failure().empty()) {
+    std::fprintf(stderr, "candy-pinball: autoplay gave up: %s\n", player.failure().c_str());
     return 1;
   }
+  if (static_cast<uint64_t>(player.results().size()) < o.games.value_or(1)) {
+    std::fprintf(stderr, "candy-pinball: autoplay stopped after %zu games\n", player.results().size());
+    return 1;
+  }
+  if (shot_written) std::printf("screenshot: %s\n", shot.string().c_str());
+  return 0;
+}
+
+int run_headless(const app::Options& o) {
+  if (!o.autoplay.empty()) return run_autoplay_headless(o, *app::parse_auto_game(o.autoplay));
+  pf::HeadlessRuntime rt(runtime_options(o, false));
+  start_game(rt, o, true);
+  const uint64_t frames = o.frames.value_or(kHeadlessFrames);
+  rt.step_frames(static_cast<int>(frames));
+  std::printf("headless: %llu frames (%.1f s of game time), on screen: %s\n", static_cast<unsigned long long>(frames),
+              rt.engine().time(), screen_name(rt.scene()).c_str());
+  const std::filesystem::path shot = o.screenshot.empty() ? data_file(o, "headless.png") : std::filesystem::path(o.screenshot);
+  if (!write_screenshot(rt, shot)) return 1;
   std::printf("screenshot: %s\n", shot.string().c_str());
   return 0;
 }
@@ -74,8 +140,7 @@ int run_launch_lab(const app::Options& o) {
   pf::set_log_to_stderr(false);  // the balls' own log lines would drown the table
   LaunchLabOptions lab;
   lab.first_seed = o.seed;
-  lab.picture = o.screenshot.empty() ? pf::PreferenceStore::default_data_dir(o.data_dir) / "launch-lab.png"
-                                     : std::filesystem::path(o.screenshot);
+  lab.picture = o.screenshot.empty() ? data_file(o, "launch-lab.png") : std::filesystem::path(o.screenshot);
   std::error_code ec;
   if (lab.picture.has_parent_path()) std::filesystem::create_directories(lab.picture.parent_path(), ec);
   const int rc = RunLaunchLab(lab);
@@ -85,16 +150,33 @@ int run_launch_lab(const app::Options& o) {
 
 int run_windowed(const app::Options& o) {
   pf::Runtime rt(runtime_options(o, true));
-  register_templates(rt);
-  add_ads(rt, o, true);
-  rt.engine().spawn(app::kDemoTemplate);
+  const bool autoplay = !o.autoplay.empty();
+  start_game(rt, o, autoplay);
+  app::AutoPlayer* player = nullptr;
+  if (autoplay) {
+    const app::AutoGame game = *app::parse_auto_game(o.autoplay);
+    if (!game_available(rt, game)) return 2;
+    player = &add_player(rt, o, game);
+    player->on_result = [game](const app::GameResult& r) {
+      std::printf("%s\n", app::result_line(game, r).c_str());
+      std::fflush(stdout);
+    };
+  }
   pf::WindowOptions w;
   w.max_frames = o.frames.value_or(0);
   w.screenshot = o.screenshot;
   w.on_key = [&rt](pf::Key key, bool down) {
     if (down && key == pf::Key::Escape) rt.device().request_quit();
   };
-  return pf::run_window(rt, w);
+  w.on_frame = [&rt, player] {
+    if (player && player->finished()) rt.device().request_quit();
+  };
+  const int rc = pf::run_window(rt, w);
+  if (player && !player->failure().empty()) {
+    std::fprintf(stderr, "candy-pinball: autoplay gave up: %s\n", player->failure().c_str());
+    return rc == 0 ? 1 : rc;
+  }
+  return rc;
 }
 
 }  // namespace
@@ -106,7 +188,7 @@ int main(int argc, char** argv) {
     std::cerr << "candy-pinball: " << parsed.error << "\n" << app::usage();
     return 2;
   }
-  const app::Options& o = parsed.options;
+  app::Options o = parsed.options;
   if (o.help) {
     std::cout << app::usage();
     return 0;
@@ -114,7 +196,8 @@ int main(int argc, char** argv) {
   if (o.launch_lab) return run_launch_lab(o);
   if (o.headless) return run_headless(o);
   if (!pf::display_available()) {
-    std::printf("candy-pinball: no display found; running the headless demo instead\n");
+    std::printf("candy-pinball: no display found; playing one candy game headless instead\n");
+    if (o.autoplay.empty()) o.autoplay = "candy";
     return run_headless(o);
   }
   return run_windowed(o);

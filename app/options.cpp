@@ -25,8 +25,10 @@ std::string usage() {
          "  --lang CODE         language instead of the system's (zh_TW, en, ...)\n"
          "  --ads PROFILE       simulated ads: fill (default), none, offline or flaky\n"
          "  --show-ad FORMAT    show a test interstitial or rewarded video once one has loaded\n"
-         "  --launch-lab        with --headless: launch balls over the whole power range and\n"
-         "                      print where they come to rest\n"
+         "  --autoplay GAME     play candy or score games by itself, one line per game\n"
+         "  --games N           with --autoplay: how many games (default 1)\n"
+         "  --launch-lab        launch balls over the whole power range on the candy board and\n"
+         "                      print where they come to rest (implies --headless)\n"
          "  --help              show this text\n";
 }
 
@@ -48,7 +50,15 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       o.launch_lab = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
-    } else if (a == "--frames" || a == "--seed") {
+    } else if (a == "--autoplay") {
+      const std::string* v = value("candy or score");
+      if (!v) return r;
+      if (*v != "candy" && *v != "score") {
+        r.error = "--autoplay needs candy or score, not \"" + *v + "\"";
+        return r;
+      }
+      o.autoplay = *v;
+    } else if (a == "--frames" || a == "--seed" || a == "--games") {
       const std::string* v = value("a whole number");
       if (!v) return r;
       uint64_t n = 0;
@@ -56,7 +66,13 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         r.error = a + " needs a whole number, not \"" + *v + "\"";
         return r;
       }
-      if (a == "--frames") o.frames = n; else o.seed = n;
+      if (a == "--games" && n == 0) {
+        r.error = "--games needs at least 1";
+        return r;
+      }
+      if (a == "--frames") o.frames = n;
+      else if (a == "--games") o.games = n;
+      else o.seed = n;
     } else if (a == "--screenshot" || a == "--data-dir" || a == "--lang") {
       const std::string* v = value(a == "--lang" ? "a language code" : "a path");
       if (!v) return r;
@@ -84,6 +100,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     }
   }
   if (o.launch_lab && !o.headless) o.headless = true;  // the lab never needs a window
+  if (o.games && o.autoplay.empty()) r.error = "--games needs --autoplay";
   return r;
 }
 

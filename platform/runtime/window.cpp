@@ -154,6 +154,7 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
     renderer->draw(out_w, out_h);
     SDL_RenderPresent(sdl_renderer);
     ++frames;
+    if (options.on_frame) options.on_frame();
     if (options.max_frames && frames >= options.max_frames) running = false;
   }
   if (!options.screenshot.empty() && !render_to_png(runtime.scene(), runtime.ui(), options.screenshot))

@@ -19,6 +19,8 @@ struct WindowOptions {
   std::filesystem::path screenshot;       // written after the last frame, if set
   // Keys pressed and released (not auto-repeats), for the app's shortcuts.
   std::function<void(Key key, bool down)> on_key;
+  // After every frame (the app's own checks, e.g. a player that has finished).
+  std::function<void()> on_frame;
 };
 
 // True when a display can be opened (checked without leaving a window behind).
