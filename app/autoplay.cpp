@@ -23,6 +23,8 @@ constexpr float kPauseSeconds = 0.35f;
 constexpr float kShortestHold = 0.15f;
 constexpr float kLongestHold = 1.3f;
 constexpr int kGameCost = 50;
+// A rewarded video runs for a few seconds before it pays.
+constexpr float kVideoWaitSeconds = 7.0f;
 // Far outside the canvas: a pointer here is over no control.
 constexpr pf::Vec2 kNowhere{-10000, -10000};
 
@@ -68,6 +70,7 @@ bool AutoPlayer::Click(std::string_view control, float hold_seconds) {
   const pf::Vec2 at = engine().ui->control_center(*o);
   post_({pf::PointerAction::Move, at});
   post_({pf::PointerAction::Down, at});
+  pf::log_info("autoplay: touches " + std::string(control));
   held_ = std::string(control);
   release_at_ = engine().clock.time + hold_seconds;
   return true;
@@ -127,7 +130,7 @@ void AutoPlayer::PlayLobby() {
   }
   if (GsData::MyCoins <= kGameCost) {
     Click("BTN_FreeCoins");
-    next_action_at_ = engine().clock.time + 2.0;  // the video plays first
+    next_action_at_ = engine().clock.time + kVideoWaitSeconds;  // the video plays first
     return;
   }
   Click(setup_.game == AutoGame::Candy ? "BTN_PlayPinBall" : "BTN_PlayPinBall_B");
@@ -135,7 +138,9 @@ void AutoPlayer::PlayLobby() {
 
 void AutoPlayer::PlayCandy() {
   const std::string& phase = Cs_PlayCandyBall::Play_Pa;
-  if (phase == "PA_Init") {
+  // Between the start button and the first ball on the launcher the phase is still
+  // "PA_Init", with the start button gone.
+  if (phase == "PA_Init" && Shown("BTN_StartGame")) {
     if (static_cast<int>(results_.size()) >= setup_.games) {
       finished_ = true;
       return;
@@ -145,12 +150,10 @@ void AutoPlayer::PlayCandy() {
       Click("BTN_Exit");
       return;
     }
-    if (Shown("BTN_StartGame")) {
-      candy_at_start_ = GsData::MyCandy;
-      result_taken_ = false;
-      game_started_at_ = engine().clock.time;
-      Click("BTN_StartGame");
-    }
+    candy_at_start_ = GsData::MyCandy;
+    result_taken_ = false;
+    game_started_at_ = engine().clock.time;
+    Click("BTN_StartGame");
     return;
   }
   if (phase == "PA_Play" && Shown("BTN_FireBall")) {
