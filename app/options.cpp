@@ -24,11 +24,16 @@ std::string usage() {
          "  --data-dir DIR      keep saved progress and the log in DIR\n"
          "  --lang CODE         language instead of the system's (zh_TW, en, ...)\n"
          "  --ads PROFILE       simulated ads: fill (default), none, offline or flaky\n"
-         "  --show-ad FORMAT    show a test interstitial or rewarded video once one has loaded\n"
-         "  --autoplay GAME     play candy or score games by itself, one line per game\n"
-         "  --games N           with --autoplay: how many games (default 1)\n"
-         "  --launch-lab        launch balls over the whole power range on the candy board and\n"
-         "                      print where they come to rest (implies --headless)\n"
+         "  --show-ad FORMAT    show a test interstitial, rewarded video or banner once loaded
+"
+         "  --autoplay GAME     play candy or score games by itself, one line per game
+"
+         "  --games N           with --autoplay: how many games (default 1)
+"
+         "  --launch-lab        launch balls over the whole power range on the candy board and
+"
+         "                      print where they come to rest (implies --headless)
+"
          "  --help              show this text\n";
 }
 
@@ -84,12 +89,12 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       else if (a == "--data-dir") o.data_dir = *v;
       else o.lang = *v;
     } else if (a == "--ads" || a == "--show-ad") {
-      const std::string* v = value(a == "--ads" ? "fill, none, offline or flaky" : "interstitial or rewarded");
+      const std::string* v = value(a == "--ads" ? "fill, none, offline or flaky" : "interstitial, rewarded or banner");
       if (!v) return r;
       const bool good = a == "--ads" ? pf::ads::parse_ad_profile(*v).has_value()
-                                     : (*v == "interstitial" || *v == "rewarded");
+                                     : (*v == "interstitial" || *v == "rewarded" || *v == "banner");
       if (!good) {
-        r.error = a + (a == "--ads" ? " needs fill, none, offline or flaky" : " needs interstitial or rewarded") +
+        r.error = a + (a == "--ads" ? " needs fill, none, offline or flaky" : " needs interstitial, rewarded or banner") +
                   ", not \"" + *v + "\"";
         return r;
       }

@@ -18,7 +18,7 @@ struct Options {
   std::string autoplay;            // "candy" or "score": play by itself
   std::optional<uint64_t> games;   // with autoplay: how many games (default 1)
   std::string ads = "fill";  // behaviour of the simulated ad networks
-  std::string show_ad;        // "interstitial" or "rewarded": show one once it has loaded
+  std::string show_ad;        // "interstitial", "rewarded" or "banner": show one once loaded
   bool help = false;
 };
 
