@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "ad_preview.h"
 #include "autoplay.h"
-#include "game/ads/ad_objects.h"
 #include "game/candy/launch_lab.h"
-#include "game/game_app.h"
 #include "game/screens/screen_change.h"
+#include "game_setup.h"
+#include "game_state.h"
+#include "keys.h"
 #include "options.h"
-#include "platform/ads/ad_behaviour.h"
+#include "scenario.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/runtime/headless.h"
@@ -38,27 +38,6 @@ pf::RuntimeOptions runtime_options(const app::Options& o, bool windowed) {
   r.windowed = windowed;
   r.log_file = true;
   return r;
-}
-
-// Templates, then the long-lived objects, then the first screen. Ads close by themselves
-// headless and when the game plays itself; in the window the player closes them.
-void start_game(pf::Runtime& rt, const app::Options& o, bool self_closing_ads) {
-  AddGameTemplates(rt.templates());
-  AdObjectsSetup setup;
-  setup.profile = pf::ads::parse_ad_profile(o.ads).value_or(pf::ads::AdProfile::Fill);
-  setup.seed = o.seed;
-  setup.auto_close = self_closing_ads;
-  AddLongLivedObjects(rt.engine(), setup);
-  if (!o.show_ad.empty())
-    if (pf::Object* ads = rt.scene().find(kAdObjectsName)) ads->add<app::AdPreview>(o.show_ad);
-  StartGame(rt.engine());
-}
-
-// The screen on show: the first free-standing object that is not long-lived.
-std::string screen_name(pf::Scene& scene) {
-  for (pf::Object* obj : scene.objects())
-    if (!obj->parent() && !obj->keeps_across_screens() && !obj->destroy_pending()) return obj->name();
-  return "(none)";
 }
 
 std::filesystem::path data_file(const app::Options& o, const char* name) {
@@ -89,7 +68,8 @@ bool game_available(pf::Runtime& rt, app::AutoGame game) {
 
 int run_autoplay_headless(const app::Options& o, app::AutoGame game) {
   pf::HeadlessRuntime rt(runtime_options(o, false));
-  start_game(rt, o, true);
+  app::register_templates(rt);
+  app::start_game(rt, o, true);
   if (!game_available(rt, game)) return 2;
   app::AutoPlayer& player = add_player(rt, o, game);
   bool shot_due = false;
@@ -125,11 +105,14 @@ int run_autoplay_headless(const app::Options& o, app::AutoGame game) {
 int run_headless(const app::Options& o) {
   if (!o.autoplay.empty()) return run_autoplay_headless(o, *app::parse_auto_game(o.autoplay));
   pf::HeadlessRuntime rt(runtime_options(o, false));
-  start_game(rt, o, true);
+  app::register_templates(rt);
+  app::start_game(rt, o, true);
   const uint64_t frames = o.frames.value_or(kHeadlessFrames);
   rt.step_frames(static_cast<int>(frames));
-  std::printf("headless: %llu frames (%.1f s of game time), on screen: %s\n", static_cast<unsigned long long>(frames),
-              rt.engine().time(), screen_name(rt.scene()).c_str());
+  const nlohmann::json state = app::game_state(rt);
+  std::printf("headless: %llu frames (%.1f s of game time), screen %s, credit %d, candy %d\n",
+              static_cast<unsigned long long>(frames), rt.engine().time(), state["screen"].get<std::string>().c_str(),
+              state["credit"].get<int>(), state["candy"].get<int>());
   const std::filesystem::path shot = o.screenshot.empty() ? data_file(o, "headless.png") : std::filesystem::path(o.screenshot);
   if (!write_screenshot(rt, shot)) return 1;
   std::printf("screenshot: %s\n", shot.string().c_str());
@@ -151,7 +134,8 @@ int run_launch_lab(const app::Options& o) {
 int run_windowed(const app::Options& o) {
   pf::Runtime rt(runtime_options(o, true));
   const bool autoplay = !o.autoplay.empty();
-  start_game(rt, o, autoplay);
+  app::register_templates(rt);
+  app::start_game(rt, o, autoplay);
   app::AutoPlayer* player = nullptr;
   if (autoplay) {
     const app::AutoGame game = *app::parse_auto_game(o.autoplay);
@@ -165,9 +149,7 @@ int run_windowed(const app::Options& o) {
   pf::WindowOptions w;
   w.max_frames = o.frames.value_or(0);
   w.screenshot = o.screenshot;
-  w.on_key = [&rt](pf::Key key, bool down) {
-    if (down && key == pf::Key::Escape) rt.device().request_quit();
-  };
+  w.on_key = [&rt](pf::Key key, bool down) { app::handle_key(rt, key, down); };
   w.on_frame = [&rt, player] {
     if (player && player->finished()) rt.device().request_quit();
   };
@@ -194,6 +176,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.launch_lab) return run_launch_lab(o);
+  if (!o.script.empty()) return app::run_script_file(o, std::cout, std::cerr);
   if (o.headless) return run_headless(o);
   if (!pf::display_available()) {
     std::printf("candy-pinball: no display found; playing one candy game headless instead\n");

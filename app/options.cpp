@@ -24,16 +24,12 @@ std::string usage() {
          "  --data-dir DIR      keep saved progress and the log in DIR\n"
          "  --lang CODE         language instead of the system's (zh_TW, en, ...)\n"
          "  --ads PROFILE       simulated ads: fill (default), none, offline or flaky\n"
-         "  --show-ad FORMAT    show a test interstitial, rewarded video or banner once loaded
-"
-         "  --autoplay GAME     play candy or score games by itself, one line per game
-"
-         "  --games N           with --autoplay: how many games (default 1)
-"
-         "  --launch-lab        launch balls over the whole power range on the candy board and
-"
-         "                      print where they come to rest (implies --headless)
-"
+         "  --show-ad FORMAT    show a test interstitial, rewarded video or banner once loaded\n"
+         "  --autoplay GAME     play candy or score games by itself, one line per game\n"
+         "  --games N           with --autoplay: how many games (default 1)\n"
+         "  --launch-lab        launch balls over the whole power range on the candy board and\n"
+         "                      print where they come to rest (implies --headless)\n"
+         "  --script FILE       play the scenario in FILE, one command a line (implies --headless)\n"
          "  --help              show this text\n";
 }
 
@@ -78,6 +74,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (a == "--frames") o.frames = n;
       else if (a == "--games") o.games = n;
       else o.seed = n;
+    } else if (a == "--script") {
+      const std::string* v = value("a file");
+      if (!v) return r;
+      if (v->empty()) {
+        r.error = a + " needs a value";
+        return r;
+      }
+      o.script = *v;
     } else if (a == "--screenshot" || a == "--data-dir" || a == "--lang") {
       const std::string* v = value(a == "--lang" ? "a language code" : "a path");
       if (!v) return r;
@@ -105,6 +109,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     }
   }
   if (o.launch_lab && !o.headless) o.headless = true;  // the lab never needs a window
+  if (!o.script.empty()) o.headless = true;  // nor does a scenario
   if (o.games && o.autoplay.empty()) r.error = "--games needs --autoplay";
   return r;
 }

@@ -19,6 +19,7 @@ struct Options {
   std::optional<uint64_t> games;   // with autoplay: how many games (default 1)
   std::string ads = "fill";  // behaviour of the simulated ad networks
   std::string show_ad;        // "interstitial", "rewarded" or "banner": show one once loaded
+  std::string script;         // scenario file played headless
   bool help = false;
 };
 

@@ -1,0 +1,30 @@
+#include "game_setup.h"
+
+#include "ad_preview.h"
+#include "demo.h"
+#include "game/ads/ad_objects.h"
+#include "game/game_app.h"
+#include "platform/ads/ad_behaviour.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+
+namespace app {
+
+void register_templates(pf::Runtime& rt) {
+  register_demo(rt.templates());
+  AddGameTemplates(rt.templates());
+}
+
+void start_game(pf::Runtime& rt, const Options& o, bool self_closing_ads) {
+  AdObjectsSetup setup;
+  setup.profile = pf::ads::parse_ad_profile(o.ads).value_or(pf::ads::AdProfile::Fill);
+  setup.seed = o.seed;
+  setup.auto_close = self_closing_ads;
+  AddLongLivedObjects(rt.engine(), setup);
+  if (!o.show_ad.empty())
+    if (pf::Object* ads = rt.scene().find(kAdObjectsName)) ads->add<AdPreview>(o.show_ad);
+  StartGame(rt.engine());
+}
+
+}  // namespace app
