@@ -1,17 +1,8 @@
 #include "options.h"
 
-#include <charconv>
+#include "cli/command_line.h"
 
 namespace app {
-
-namespace {
-bool parse_u64(const std::string& text, uint64_t& out) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && p == end;
-}
-}  // namespace
 
 std::string usage() {
   return "usage: candy-pinball [options]\n"
@@ -29,45 +20,29 @@ std::string usage() {
 ParseResult parse_options(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](const char* what) -> const std::string* {
-      if (i + 1 >= args.size()) {
-        r.error = a + " needs " + what;
-        return nullptr;
-      }
-      return &args[++i];
-    };
+  cli::Args in(args);
+  while (const std::string* option = in.next()) {
+    const std::string& a = *option;
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--launch-lab") {
       o.launch_lab = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
-    } else if (a == "--frames" || a == "--seed") {
-      const std::string* v = value("a whole number");
-      if (!v) return r;
-      uint64_t n = 0;
-      if (!parse_u64(*v, n)) {
-        r.error = a + " needs a whole number, not \"" + *v + "\"";
-        return r;
-      }
-      if (a == "--frames") o.frames = n; else o.seed = n;
-    } else if (a == "--screenshot" || a == "--data-dir" || a == "--lang") {
-      const std::string* v = value(a == "--lang" ? "a language code" : "a path");
-      if (!v) return r;
-      if (v->empty()) {
-        r.error = a + " needs a value";
-        return r;
-      }
-      if (a == "--screenshot") o.screenshot = *v;
-      else if (a == "--data-dir") o.data_dir = *v;
-      else o.lang = *v;
+    } else if (a == "--frames") {
+      if (auto n = in.number(0, kMaxFrames)) o.frames = *n;
+    } else if (a == "--seed") {
+      if (auto n = in.number()) o.seed = *n;
+    } else if (a == "--screenshot" || a == "--data-dir") {
+      if (auto v = in.text("a path")) (a == "--screenshot" ? o.screenshot : o.data_dir) = *v;
+    } else if (a == "--lang") {
+      if (auto v = in.text("a language code")) o.lang = *v;
     } else {
-      r.error = "unknown option \"" + a + "\"";
-      return r;
+      in.unknown();
     }
   }
+  r.error = in.error();
+  if (!r.error.empty()) return r;
   if (o.launch_lab && !o.headless) o.headless = true;  // the lab never needs a window
   return r;
 }
