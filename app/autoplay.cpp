@@ -76,10 +76,16 @@ bool AutoPlayer::Click(std::string_view control, float hold_seconds) {
   return true;
 }
 
+void AutoPlayer::Finish() {
+  finished_ = true;
+  // In the window the run ends with the last game; headless the loop sees finished().
+  if (engine().device) engine().device->request_quit();
+}
+
 void AutoPlayer::Fail(std::string why) {
   failure_ = std::move(why);
-  finished_ = true;
   pf::log_error("autoplay: " + failure_);
+  Finish();
 }
 
 void AutoPlayer::on_update(float) {
@@ -125,7 +131,7 @@ void AutoPlayer::on_update(float) {
 
 void AutoPlayer::PlayLobby() {
   if (static_cast<int>(results_.size()) >= setup_.games) {
-    finished_ = true;
+    Finish();
     return;
   }
   if (GsData::MyCoins <= kGameCost) {
@@ -142,7 +148,7 @@ void AutoPlayer::PlayCandy() {
   // "PA_Init", with the start button gone.
   if (phase == "PA_Init" && Shown("BTN_StartGame")) {
     if (static_cast<int>(results_.size()) >= setup_.games) {
-      finished_ = true;
+      Finish();
       return;
     }
     // Out of credit: back to the lobby for free coins.

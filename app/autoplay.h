@@ -59,6 +59,7 @@ class AutoPlayer : public pf::Component {
   void PlayLobby();
   void PlayCandy();
   void TakeCandyResult();
+  void Finish();
   void Fail(std::string why);
 
   AutoplaySetup setup_;

@@ -230,7 +230,7 @@ LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
     bool first = true;
     while (result.launches.size() < target) {
       board.PlayGame();
-      if (first && b == 0 && !options.picture.empty()) board.Screenshot(options.picture);
+      if (first && b == 0 && !options.picture.empty()) result.picture_written = board.Screenshot(options.picture);
       first = false;
     }
   }
@@ -239,15 +239,15 @@ LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
 
 int RunLaunchLab(const LaunchLabOptions& options) {
   std::ostream& out = options.out ? *options.out : std::cout;
-  // Every ball logs its own reset and every phase change is logged: keep the table readable.
-  pf::set_log_to_stderr(false);
   const LaunchLabResult result = RunLaunches(options);
-  pf::set_log_to_stderr(true);
+  // The picture's failure was logged where it happened; its path is only printed once written.
+  if (result.picture_written) out << "picture: " << options.picture.string() << "\n";
   PrintLaunchTable(result, out);
   int stuck = 0, escaped = 0;
   for (const LaunchRecord& r : result.launches) {
     stuck += r.outcome == LaunchOutcome::Stuck;
     escaped += r.outcome == LaunchOutcome::Escaped;
   }
-  return stuck == 0 && escaped == 0 && result.failed_rollbacks == 0 ? 0 : 1;
+  const bool picture_ok = options.picture.empty() || result.picture_written;
+  return stuck == 0 && escaped == 0 && result.failed_rollbacks == 0 && picture_ok ? 0 : 1;
 }

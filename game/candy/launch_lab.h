@@ -37,11 +37,13 @@ struct LaunchLabResult {
   float slowest_rollback = 0;   // seconds from the reset to "PA_Play"
   float max_off_plane = 0;      // largest |z - 4| of a ball seen during the run
   int lane_reentries = 0;       // balls that came back into the lane from the field
+  bool picture_written = false; // the picture asked for is on disk, complete
 };
 
 // Plays the games; prints nothing.
 LaunchLabResult RunLaunches(const LaunchLabOptions& options);
 // The table of power bands against resting places, then the summary line.
 void PrintLaunchTable(const LaunchLabResult& result, std::ostream& out);
-// Runs, prints, and returns 0 when no ball stuck or escaped and every roll back worked.
+// Runs, prints, and returns 0 when no ball stuck or escaped, every roll back worked and
+// the picture asked for was written.
 int RunLaunchLab(const LaunchLabOptions& options);
