@@ -1,6 +1,7 @@
 // candy-pinball: picks a front end (window, or headless when asked or when there is no
 // display), registers the game's templates, makes the long-lived objects and starts the
 // first screen.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "autoplay.h"
+#include "game/assets/asset_list.h"
 #include "cli/command_line.h"
 #include "game/candy/launch_lab.h"
 #include "game/screens/screen_change.h"
@@ -70,12 +72,12 @@ pf::RuntimeOptions runtime_options(const app::Options& o, const DataFolder& data
 
 // The end of every run, however it ended: save, say what happened, write the picture.
 // `picture` empty: none.
-int finish_run(pf::Runtime& rt, const std::filesystem::path& picture, int rc) {
+int finish_run(pf::Runtime& rt, const std::filesystem::path& picture, int rc, const char* front_end) {
   if (const int signal = pf::stop_signal())
     pf::log_info(std::string("stopping: ") + pf::stop_signal_name(signal) + " received");
   if (!rt.store().flush()) rc = 1;
   const nlohmann::json state = app::game_state(rt);
-  std::printf("headless: %llu frames (%.1f s of game time), screen %s, credit %d, candy %d\n",
+  std::printf("%s: %llu frames (%.1f s of game time), screen %s, credit %d, candy %d\n", front_end,
               static_cast<unsigned long long>(rt.engine().clock.frame), rt.engine().time(),
               state["screen"].get<std::string>().c_str(), state["credit"].get<int>(), state["candy"].get<int>());
   if (picture.empty()) return rc;
@@ -155,7 +157,7 @@ int run_headless(const app::Options& o, const DataFolder& data) {
     rt.frame(pf::HeadlessRuntime::kFrameSeconds);
   std::filesystem::path shot = o.screenshot;
   if (shot.empty() && data.usable) shot = data.dir / "headless.png";
-  return finish_run(rt, shot, 0);
+  return finish_run(rt, shot, 0, "headless");
 }
 
 int run_launch_lab(const app::Options& o, const DataFolder& data) {
@@ -168,7 +170,7 @@ int run_launch_lab(const app::Options& o, const DataFolder& data) {
   return RunLaunchLab(lab);
 }
 
-int run_windowed(const app::Options& o, const DataFolder& data) {
+int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::steady_clock::time_point launched) {
   pf::Runtime rt(runtime_options(o, data, true));
   const bool autoplay = !o.autoplay.empty();
   app::register_templates(rt);
@@ -185,15 +187,23 @@ int run_windowed(const app::Options& o, const DataFolder& data) {
   }
   pf::WindowOptions w;
   w.max_frames = o.frames;
+  w.icon = std::string(assets::kAppIcon);
+  w.launched = launched;
   w.on_key = [&rt](pf::Key key, bool down) { app::handle_key(rt, key, down); };
-  int rc = pf::run_window(rt, w);
+  pf::WindowReport report;
+  int rc = pf::run_window(rt, w, &report);
+  if (report.first_frame_seconds >= 0)
+    std::printf("first frame after %.0f ms (%s)\n", report.first_frame_seconds * 1000,
+                report.vsync ? "vsync" : "no vsync, capped at 60 Hz");
+  std::printf("%s\n", pf::summary_line(report.frame_times.summary()).c_str());
   if (player && rc == 0 && !player_done(*player, o)) rc = 1;
-  return finish_run(rt, o.screenshot, rc);
+  return finish_run(rt, o.screenshot, rc, "window");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto launched = std::chrono::steady_clock::now();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParseResult parsed = app::parse_options(args);
   if (!parsed.error.empty()) return cli::report_bad_command_line("candy-pinball", parsed.error, app::usage());
@@ -214,5 +224,5 @@ int main(int argc, char** argv) {
     if (o.autoplay.empty()) o.autoplay = "candy";
     return run_headless(o, *data);
   }
-  return run_windowed(o, *data);
+  return run_windowed(o, *data, launched);
 }
