@@ -10,7 +10,7 @@
 #include "game_state.h"
 #include "keys.h"
 #include "scenario.h"
-#include "game/candy/launch_lab.h"
+#include "launchlab/launch_lab.h"
 #include "options.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "game/candy/launch_lab.h"
+#include "launchlab/launch_lab.h"
 
 int main(int argc, char** argv) {
   LaunchLabOptions options;
