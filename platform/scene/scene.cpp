@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/scene/engine.h"
 
@@ -9,6 +11,19 @@ namespace pf {
 
 Object* ObjectRef::get() const {
   return scene_ ? scene_->get(*this) : nullptr;
+}
+
+Object* ObjectRef::checked() const {
+  Object* o = get();
+  if (!o) [[unlikely]] {
+    if (!scene_)
+      std::fprintf(stderr, "ObjectRef: dereferenced an empty handle\n");
+    else
+      std::fprintf(stderr, "ObjectRef: dereferenced a handle whose object is gone (slot %u, generation %u)\n",
+                   index_, generation_);
+    std::abort();
+  }
+  return o;
 }
 
 Scene::Scene(Engine& engine) : engine_(engine) {}

@@ -125,6 +125,19 @@ TEST_F(SceneFixture, StaleHandleNeverReachesTheObjectThatReusedItsSlot) {
   EXPECT_EQ(fresh->name(), "fresh");
 }
 
+// get() keeps answering nullptr for code that checks; reaching through the dead handle
+// stops the program with a message that names it.
+TEST_F(SceneFixture, ReachingThroughADeadHandleStopsWithAMessage) {
+  const pf::ObjectRef old = scene.create("old");
+  scene.destroy(old);
+  scene.flush_destroyed();
+  scene.create("fresh");  // takes the slot over
+  EXPECT_EQ(old.get(), nullptr);
+  EXPECT_DEATH((void)old->name(), "ObjectRef: dereferenced a handle whose object is gone \\(slot 0, generation 1\\)");
+  EXPECT_DEATH((void)(*old).name(), "object is gone");
+  EXPECT_DEATH((void)pf::ObjectRef{}->name(), "ObjectRef: dereferenced an empty handle");
+}
+
 TEST_F(SceneFixture, ObjectsCreatedDuringAStartHookAreStartedInTheSameFrame) {
   struct Spawner : pf::Component {
     Journal* j;
