@@ -175,6 +175,7 @@ void RigidBody::on_created() {
   b.world = &PhysicsAccess::of(*physics);
   b.object = object().ref();
   b.serial = b.world->next_serial++;
+  b.world->follow(object().scene());
   b.world->bodies.push_back(&b);
   b.body->setWorldTransform(btTransform(btQuaternion(btVector3(0, 0, 1), object().rotation_z()), btVector3(0, 0, 0)));
   b.move_to(object().position());

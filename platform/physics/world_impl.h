@@ -10,6 +10,7 @@
 #include "sphere_cylinder.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/object.h"
 #include "platform/scene/object_ref.h"
 
 namespace pf {
@@ -22,13 +23,14 @@ struct PhysicsAccess {
   static Collider::Impl& of(const Collider& c) { return *c.impl(); }
   static RigidBody::Impl& of(const RigidBody& b) { return *b.impl(); }
   static PhysicsWorld::Impl& of(PhysicsWorld& w) { return w.impl(); }
+  static void place(Object& o, Vec3 world, float rotation_z) { o.place_from_body(world, rotation_z); }
 };
 
 // Where a collider's shape sits relative to its object.
 btTransform collider_local_transform(const ShapeDef& def);
 
 struct Collider::Impl : Participant {
-  explicit Impl(Collider& c) : owner(c) {}
+  explicit Impl(Collider& c) : owner(c) { is_static = true; }
   Collider& owner;
   std::unique_ptr<btCollisionShape> shape;
   PhysicsWorld::Impl* world = nullptr;
@@ -88,10 +90,15 @@ struct PhysicsWorld::Impl {
   Vec3 gravity{0, -110, 0};
   PhysicsStats stats;
   uint64_t next_serial = 1;
+  bool measures_step_time = false;
   std::vector<RigidBody::Impl*> bodies;  // creation order
   std::vector<Collider::Impl*> statics;  // creation order
   ContactTracker contacts;
+  Scene* scene = nullptr;             // whose moves the world follows
+  std::vector<ObjectRef> moved;       // reused
+  std::vector<Participant*> to_sync;  // reused
 
+  void follow(Scene& s);
   void sync_from_objects();
   void apply_forces();
   void write_back();
