@@ -108,6 +108,16 @@ void PhysicsWorld::Impl::sync_from_objects() {
   }
 }
 
+void PhysicsWorld::Impl::save_kinematic_states() {
+  for (RigidBody::Impl* b : bodies) {
+    if (!b->in_world || !b->kinematic) continue;
+    if (!b->kinematic_save_due && b->body->getActivationState() == ISLAND_SLEEPING) continue;
+    b->body->saveKinematicState(kStepSeconds);
+    b->sleep_if_kinematic();
+    b->kinematic_save_due = false;
+  }
+}
+
 void PhysicsWorld::Impl::apply_forces() {
   const btVector3 g = to_bt(gravity);
   for (RigidBody::Impl* b : bodies) {
@@ -160,6 +170,7 @@ void PhysicsWorld::set_gravity(Vec3 g) { impl_->gravity = g; }
 void PhysicsWorld::step() {
   Impl& w = *impl_;
   w.sync_from_objects();
+  w.save_kinematic_states();
   w.apply_forces();
   if (w.measures_step_time) {
     const auto t0 = std::chrono::steady_clock::now();

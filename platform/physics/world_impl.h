@@ -61,12 +61,16 @@ struct RigidBody::Impl : Participant {
   PhysicsWorld::Impl* world = nullptr;
   bool in_world = false;
   Vec3 synced{};  // object position last written or read
+  // A kinematic body sleeps, as static colliders do, so Bullet skips it in every step; its
+  // speed, read from how far it moved, is worked out once after each move instead.
+  bool kinematic_save_due = false;
 
   void attach(Collider::Impl& c);
   void detach(Collider::Impl& c);
   void rebuild_shape();
   void apply_motion_kind();  // mass, inertia and flags for dynamic or kinematic
   void apply_locks();
+  void sleep_if_kinematic();
   void move_to(Vec3 p);
   void add_to_world();
   void remove_from_world();
@@ -100,6 +104,7 @@ struct PhysicsWorld::Impl {
 
   void follow(Scene& s);
   void sync_from_objects();
+  void save_kinematic_states();
   void apply_forces();
   void write_back();
   void dispatch(const std::vector<ContactBegin>& begins);

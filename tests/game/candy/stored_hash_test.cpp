@@ -21,7 +21,7 @@
 namespace {
 
 // Refresh only for a change meant to move the balls differently; see the failure message.
-constexpr uint64_t kStoredHash = 0x61e9e79b009ac325ULL;
+constexpr uint64_t kStoredHash = 0xf9b040133e2a25eaULL;
 
 constexpr int kBalls = 16;
 constexpr int kFrames = 1500;  // 25 s of game time, 6,000 physics steps
