@@ -15,6 +15,7 @@ struct Options {
   std::string data_dir;
   std::string lang;
   bool launch_lab = false;
+  uint32_t jobs = 0;  // the lab's threads; 0: one per core
   bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 
 #include "platform/physics/physics.h"
 #include "platform/scene/object.h"
@@ -23,10 +24,13 @@ btScalar mean_friction(const btCollisionObject* a, const btCollisionObject* b) {
 
 PhysicsWorld::Impl::Impl() {
   using namespace physics_tuning;
-  // Bullet keeps these process-wide; every world sets the same values.
-  gContactBreakingThreshold = kContactBreakingThreshold;
-  gCalculateCombinedRestitutionCallback = &mean_restitution;
-  gCalculateCombinedFrictionCallback = &mean_friction;
+  // Bullet keeps these process-wide; set once, as worlds may be made on several threads.
+  static std::once_flag tuned;
+  std::call_once(tuned, [] {
+    gContactBreakingThreshold = kContactBreakingThreshold;
+    gCalculateCombinedRestitutionCallback = &mean_restitution;
+    gCalculateCombinedFrictionCallback = &mean_friction;
+  });
   // A fixed gap for every pair rather than one scaled by the shapes' size.
   dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() &
                                 ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
