@@ -27,7 +27,7 @@ class Scene {
   // Marks the object and its children; they go at the end of the frame.
   void destroy(ObjectRef ref);
   void destroy(Object& object) { destroy(object.ref()); }
-  // Every object that is not persistent (and not a child of a persistent one).
+  // Every object that does not keep across screens (nor is a child of one that does).
   void destroy_screen_objects();
 
   // First object (creation order) with this name, shown or not; nullptr if none.
