@@ -60,6 +60,7 @@ int run_launch_lab(const app::Options& o) {
   pf::set_log_to_stderr(false);  // the balls' own log lines would drown the table
   LaunchLabOptions lab;
   lab.first_seed = o.seed;
+  lab.jobs = static_cast<int>(o.jobs);
   lab.picture = o.screenshot.empty() ? pf::PreferenceStore::default_data_dir(o.data_dir) / "launch-lab.png"
                                      : std::filesystem::path(o.screenshot);
   std::error_code ec;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "game/candy/candy_board_layout.h"
 #include "game/candy/candy_screen.h"
@@ -91,6 +95,9 @@ class LabBoard {
   }
 
   bool Screenshot(const std::filesystem::path& file) { return rt_.screenshot(file); }
+  double SimulatedSeconds() const {
+    return static_cast<double>(rt_.physics_steps()) / pf::PhysicsWorld::kStepsPerSecond;
+  }
 
  private:
   static pf::RuntimeOptions Options(uint64_t seed) {
@@ -230,30 +237,67 @@ class LabBoard {
 
 }  // namespace
 
-LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
+namespace {
+
+LaunchLabResult PlayBoard(const LaunchLabOptions& options, int b, size_t launches) {
   LaunchLabResult result;
-  const int boards = std::max(1, options.boards);
-  const int per_board = (options.launches + boards - 1) / boards;
-  const int32_t coins = GsData::MyCoins;
-  for (int b = 0; b < boards; ++b) {
-    LabBoard board(options.first_seed + static_cast<uint64_t>(b), result);
-    const size_t target = static_cast<size_t>(per_board) * static_cast<size_t>(b + 1);
-    bool first = true;
-    while (result.launches.size() < target) {
-      board.PlayGame();
-      if (first && b == 0 && !options.picture.empty()) board.Screenshot(options.picture);
-      first = false;
-    }
+  LabBoard board(options.first_seed + static_cast<uint64_t>(b), result);
+  bool first = true;
+  while (result.launches.size() < launches) {
+    board.PlayGame();
+    if (first && b == 0 && !options.picture.empty()) board.Screenshot(options.picture);
+    first = false;
   }
-  GsData::MyCoins = coins;
+  result.simulated_seconds = board.SimulatedSeconds();
   return result;
+}
+
+void Join(LaunchLabResult& all, const LaunchLabResult& one) {
+  all.launches.insert(all.launches.end(), one.launches.begin(), one.launches.end());
+  all.games += one.games;
+  all.failed_rollbacks += one.failed_rollbacks;
+  all.slowest_rollback = std::max(all.slowest_rollback, one.slowest_rollback);
+  all.max_off_plane = std::max(all.max_off_plane, one.max_off_plane);
+  all.lane_reentries += one.lane_reentries;
+  all.simulated_seconds += one.simulated_seconds;
+}
+
+}  // namespace
+
+// Each board is a runtime of its own and the game's boards are per thread, so a thread
+// plays one board at a time and boards never see each other.
+LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
+  const int boards = std::max(1, options.boards);
+  const size_t per_board = static_cast<size_t>((std::max(0, options.launches) + boards - 1) / boards);
+  int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+  jobs = std::clamp(jobs, 1, boards);
+
+  std::vector<LaunchLabResult> results(static_cast<size_t>(boards));
+  std::atomic<int> next{0};
+  auto work = [&] {
+    const int32_t coins = GsData::MyCoins;
+    for (int b = next++; b < boards; b = next++) results[static_cast<size_t>(b)] = PlayBoard(options, b, per_board);
+    GsData::MyCoins = coins;
+  };
+  if (jobs == 1) {
+    work();
+  } else {
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < jobs; ++i) threads.emplace_back(work);
+  }
+  LaunchLabResult all;
+  for (const LaunchLabResult& r : results) Join(all, r);
+  all.threads = jobs;
+  return all;
 }
 
 int RunLaunchLab(const LaunchLabOptions& options) {
   std::ostream& out = options.out ? *options.out : std::cout;
   // Every ball logs its own reset and every phase change is logged: keep the table readable.
   pf::set_log_to_stderr(false);
-  const LaunchLabResult result = RunLaunches(options);
+  const auto started = std::chrono::steady_clock::now();
+  LaunchLabResult result = RunLaunches(options);
+  result.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   pf::set_log_to_stderr(true);
   PrintLaunchTable(result, out);
   int stuck = 0, escaped = 0;
