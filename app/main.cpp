@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "ad_preview.h"
 #include "demo.h"
+#include "game/ads/ad_objects.h"
 #include "game/candy/launch_lab.h"
 #include "options.h"
 #include "platform/core/log.h"
+#include "platform/ads/ad_behaviour.h"
 #include "platform/device/device.h"
 #include "platform/render/screenshot.h"
 #include "platform/runtime/headless.h"
 #include "platform/runtime/stop_signals.h"
 #include "platform/runtime/window.h"
+#include "platform/scene/object.h"
 #include "platform/scene/templates.h"
 #include "platform/store/preference_store.h"
 
@@ -48,6 +52,17 @@ std::optional<DataFolder> choose_data_folder(const app::Options& o) {
 }
 
 void register_templates(pf::Runtime& rt) { app::register_demo(rt.templates()); }
+
+// The long-lived ad objects come before the first screen. Headless, shown ads close by
+// themselves; in the window the player closes them.
+void add_ads(pf::Runtime& rt, const app::Options& o, bool windowed) {
+  AdObjectsSetup setup;
+  setup.profile = pf::ads::parse_ad_profile(o.ads).value_or(pf::ads::AdProfile::Fill);
+  setup.seed = o.seed;
+  setup.auto_close = !windowed;
+  const pf::ObjectRef ads = AddAdObjects(rt.engine(), setup);
+  if (!o.show_ad.empty()) ads->add<app::AdPreview>(o.show_ad);
+}
 
 pf::RuntimeOptions runtime_options(const app::Options& o, const DataFolder& data, bool windowed) {
   pf::RuntimeOptions r;
@@ -81,6 +96,7 @@ int finish_run(pf::Runtime& rt, const std::filesystem::path& picture, int rc) {
 int run_headless(const app::Options& o, const DataFolder& data) {
   pf::HeadlessRuntime rt(runtime_options(o, data, false));
   register_templates(rt);
+  add_ads(rt, o, false);
   rt.engine().spawn(app::kDemoTemplate);
   const uint64_t frames = o.frames.value_or(kHeadlessDemoFrames);
   for (uint64_t i = 0; i < frames && pf::stop_signal() == 0; ++i) rt.frame(pf::HeadlessRuntime::kFrameSeconds);
@@ -103,6 +119,7 @@ int run_launch_lab(const app::Options& o, const DataFolder& data) {
 int run_windowed(const app::Options& o, const DataFolder& data) {
   pf::Runtime rt(runtime_options(o, data, true));
   register_templates(rt);
+  add_ads(rt, o, true);
   rt.engine().spawn(app::kDemoTemplate);
   pf::WindowOptions w;
   w.max_frames = o.frames;

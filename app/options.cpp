@@ -2,6 +2,8 @@
 
 #include "cli/command_line.h"
 
+#include "platform/ads/ad_behaviour.h"
+
 namespace app {
 
 std::string usage() {
@@ -12,6 +14,8 @@ std::string usage() {
          "  --seed N            seed of the game's random numbers (default 1)\n"
          "  --data-dir DIR      keep saved progress and the log in DIR\n"
          "  --lang CODE         language instead of the system's (zh_TW, en, ...)\n"
+         "  --ads PROFILE       simulated ads: fill (default), none, offline or flaky\n"
+         "  --show-ad FORMAT    show a test interstitial, rewarded video or banner once loaded\n"
          "  --launch-lab        with --headless: launch balls over the whole power range and\n"
          "                      print where they come to rest\n"
          "  --help              show this text\n";
@@ -37,6 +41,17 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (auto v = in.text("a path")) (a == "--screenshot" ? o.screenshot : o.data_dir) = *v;
     } else if (a == "--lang") {
       if (auto v = in.text("a language code")) o.lang = *v;
+    } else if (a == "--ads" || a == "--show-ad") {
+      auto v = in.text(a == "--ads" ? "fill, none, offline or flaky" : "interstitial, rewarded or banner");
+      if (!v) break;
+      const bool good = a == "--ads" ? pf::ads::parse_ad_profile(*v).has_value()
+                                     : (*v == "interstitial" || *v == "rewarded" || *v == "banner");
+      if (!good) {
+        r.error = a + (a == "--ads" ? " needs fill, none, offline or flaky" : " needs interstitial, rewarded or banner") +
+                  ", not \"" + *v + "\"";
+        return r;
+      }
+      (a == "--ads" ? o.ads : o.show_ad) = *v;
     } else {
       in.unknown();
     }

@@ -19,6 +19,8 @@ struct Options {
   std::string data_dir;
   std::string lang;
   bool launch_lab = false;
+  std::string ads = "fill";  // behaviour of the simulated ad networks
+  std::string show_ad;        // "interstitial", "rewarded" or "banner": show one once loaded
   bool help = false;
 };
 

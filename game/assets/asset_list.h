@@ -45,6 +45,8 @@ inline constexpr std::string_view kLane = "Sprites/Board/lane";                 
 inline constexpr std::string_view kLauncher = "Sprites/Board/launcher";            // 28x100 spring plunger
 inline constexpr std::string_view kRailSegment = "Sprites/Board/rail_segment";    // 40x14 box of the top rail
 inline constexpr std::string_view kWallSegment = "Sprites/Board/wall_segment";    // 16x64, tiles vertically
+inline constexpr std::string_view kBar = "Sprites/Board/bar";                      // 56x10 moving bar
+inline constexpr std::string_view kCatcher = "Sprites/Board/catcher";              // 26x20 grate over a cup
 inline constexpr int kBallColours = 8;
 inline constexpr int kHoleCount = 16;
 // "Sprites/Board/ball_<0..7>": candy balls in eight colours.
@@ -111,6 +113,8 @@ inline constexpr auto kSprites = std::to_array<SpriteAsset>({
     {"Sprites/Board/launcher", 56, 200, 28, 100},
     {"Sprites/Board/rail_segment", 80, 28, 40, 14},
     {"Sprites/Board/wall_segment", 32, 128, 16, 64},
+    {"Sprites/Board/bar", 112, 20, 56, 10},
+    {"Sprites/Board/catcher", 52, 40, 26, 20},
     {"Sprites/UI/gauge_empty", 60, 150, 60, 150},
     {"Sprites/UI/gauge_full", 60, 150, 60, 150},
     {"Sprites/UI/btn_start", 220, 88, 220, 88},

@@ -12,19 +12,6 @@
 #include "platform/scene/templates.h"
 
 namespace candy_board {
-namespace {
-
-void AddPiece(pf::Scene& scene, pf::Object& parent, const Piece& piece) {
-  pf::Object& o = *scene.create(piece.name, &parent).get();
-  o.set_position(piece.position);
-  o.set_rotation_z(piece.sprite.rotation);
-  for (const pf::ShapeDef& shape : piece.colliders) o.add<pf::Collider>(shape);
-  if (piece.sprite.size.x > 0 && piece.sprite.size.y > 0)
-    o.add<pf::SpriteRenderer>(pf::SpriteDef{
-        .sprite = piece.sprite.path, .size = piece.sprite.size, .order = piece.sprite.order, .tint = piece.sprite.tint});
-}
-
-}  // namespace
 
 PlayfieldRefs BuildPlayfield(pf::Object& root) {
   pf::Scene& scene = root.scene();
@@ -36,7 +23,7 @@ PlayfieldRefs BuildPlayfield(pf::Object& root) {
   pf::Object& floors = *refs.Wall_Down.get();
   floors.set_position({0, 0, 0});
   for (const Piece& piece : CandyBoard().pieces)
-    AddPiece(scene, piece.group == Group::CupFloors ? floors : field, piece);
+    pinball::AddPiece(scene, piece.group == Group::CupFloors ? floors : field, piece);
   return refs;
 }
 

@@ -2,60 +2,31 @@
 // The candy board as data: every collider and picture of the playfield, in world units
 // (canvas pixels, y up, the board plane at z = 4). The template, the launch lab and the
 // tests all build the board from this one table.
-#include <string>
-#include <vector>
-
-#include "platform/core/math.h"
+#include "game/pinball/board_table.h"
 #include "platform/physics/physics.h"
 
 namespace candy_board {
 
-// Which object of the playfield a piece belongs to.
-enum class Group {
-  Field,      // always there
-  CupFloors,  // the hole colliders, hidden while fresh balls roll back to the launcher
-};
+using pinball::Group;
+using pinball::Layout;
+using pinball::Piece;
+using pinball::Sprite;
 
-struct Sprite {
-  std::string path;  // empty: a plain rectangle of the tint (not drawn when size is 0)
-  pf::Vec2 size{};
-  int order = 0;
-  float rotation = 0;
-  pf::Color tint{255, 255, 255, 255};
-};
-
-// One object of the board: its name is what a ball reads when it touches it.
-struct Piece {
-  std::string name;
-  Group group = Group::Field;
-  pf::Vec3 position{};
-  std::vector<pf::ShapeDef> colliders;  // offsets relative to `position`
-  Sprite sprite;
-};
-
-// Pictures with no collider (background, hole plates) come as pieces without colliders.
-struct Layout {
-  std::vector<Piece> pieces;
-};
+using pinball::kBallRadius;
+using pinball::kBoardZ;
+using pinball::kCupPitch;
+using pinball::kFirstCupX;
+using pinball::kHoles;
+using pinball::kOrderBackground;
+using pinball::kOrderBalls;
+using pinball::kOrderBoard;
+using pinball::kOrderFront;
+using pinball::kOrderPins;
+using pinball::CupX;
 
 // Fixed numbers the balls and the controller rely on.
-inline constexpr float kBallRadius = 11;
-inline constexpr float kBoardZ = 4;
 inline constexpr float kRestHeight = 236;
-inline constexpr float kCupPitch = 29.01f;
-inline constexpr float kFirstCupX = 80;
 inline constexpr float kStartRowY = 338;
-inline constexpr int kHoles = 16;
-
-// Draw orders of the world sprites.
-inline constexpr int kOrderBackground = 0;
-inline constexpr int kOrderBoard = 10;
-inline constexpr int kOrderPins = 20;
-inline constexpr int kOrderBalls = 30;
-inline constexpr int kOrderFront = 40;
-
-// Centre x of hole n (1..16), the x of start-row ball n - 1.
-constexpr float CupX(int n) { return kFirstCupX + kCupPitch * static_cast<float>(n - 1); }
 
 // The ball template's body and collider.
 pf::BodyDef BallBody();

@@ -83,7 +83,7 @@ bool AudioSystem::play(int voice, std::string_view clip) {
   v.clip.clear();
   const Clip* loaded = find_clip(clip, true);
   if (!loaded) return false;
-  backend_->play(voice, loaded->handle, v.volume, paused_);
+  backend_->play(voice, loaded->handle, v.volume, paused_ || background_);
   v.clip = std::string(clip);
   return true;
 }
@@ -120,13 +120,24 @@ std::optional<double> AudioSystem::clip_seconds(std::string_view clip) {
 void AudioSystem::pause_all() {
   if (paused_) return;
   paused_ = true;
-  backend_->pause_all();
+  if (!background_) backend_->pause_all();
 }
 
 void AudioSystem::resume_all() {
   if (!paused_) return;
   paused_ = false;
-  backend_->resume_all();
+  if (!background_) backend_->resume_all();
+}
+
+void AudioSystem::set_background(bool background) {
+  if (background == background_) return;
+  background_ = background;
+  if (paused_) return;  // held already, and stays held
+  if (background) {
+    backend_->pause_all();
+  } else {
+    backend_->resume_all();
+  }
 }
 
 void AudioSystem::update(double game_time) { backend_->update(game_time); }

@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/core/listeners.h"
+
 namespace pf {
 namespace {
 
 struct LogState {
   std::mutex mutex;
-  std::vector<std::pair<int, LogSink>> sinks;
-  int next_id = 1;
+  ListenerList<const LogLine&> sinks;
   bool to_stderr = true;
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
@@ -52,8 +53,7 @@ void log(LogLevel level, std::string_view text) {
       s.file->log(to_spdlog(level), "{}", text);
       s.file->flush();
     }
-    sinks.reserve(s.sinks.size());
-    for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+    sinks = s.sinks.handlers();
   }
   // Sinks run outside the lock so a sink may log or add sinks itself.
   const LogLine line{level, std::string(text)};
@@ -63,15 +63,13 @@ void log(LogLevel level, std::string_view text) {
 int add_log_sink(LogSink sink) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  const int id = s.next_id++;
-  s.sinks.emplace_back(id, std::move(sink));
-  return id;
+  return s.sinks.add(std::move(sink));
 }
 
 void remove_log_sink(int id) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  std::erase_if(s.sinks, [id](const auto& entry) { return entry.first == id; });
+  s.sinks.remove(id);
 }
 
 void set_log_to_stderr(bool on) {

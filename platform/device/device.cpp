@@ -95,22 +95,10 @@ bool Device::open_url(std::string_view url) {
   return true;
 }
 
-int Device::add_app_state_listener(std::function<void(bool paused)> listener) {
-  const int id = next_listener_id_++;
-  app_state_listeners_.emplace_back(id, std::move(listener));
-  return id;
-}
-
-void Device::remove_app_state_listener(int id) {
-  std::erase_if(app_state_listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
 void Device::set_background(bool background) {
   if (background == in_background_) return;
   in_background_ = background;
-  // A copy, so a listener may add or remove listeners while it runs.
-  const auto listeners = app_state_listeners_;
-  for (const auto& [id, listener] : listeners) listener(background);
+  app_state_listeners_.notify(background);
 }
 
 }  // namespace pf

@@ -38,6 +38,12 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   physics_ = std::make_unique<PhysicsWorld>();
   audio_ = options_.real_audio ? AudioSystem::create_mixer() : AudioSystem::create_silent();
 
+  // In the background sound holds and game time stops; on return nothing may jump.
+  device_->add_app_state_listener([this](bool background) {
+    audio_->set_background(background);
+    if (!background) accumulator_ = 0;
+  });
+
   engine_.templates = templates_.get();
   engine_.physics = physics_.get();
   engine_.audio = audio_.get();
@@ -66,6 +72,12 @@ void Runtime::post_pointer(PointerEvent event) { pending_pointer_.push_back(even
 bool Runtime::quit_requested() const { return device_->quit_requested(); }
 
 void Runtime::frame(float frame_seconds) {
+  if (device_->in_background()) {
+    // Only what other threads handed over runs; input, time, physics and hooks wait.
+    pending_pointer_.clear();
+    queue_->drain();
+    return;
+  }
   const float dt = std::clamp(frame_seconds, 0.0f, kMaxFrameSeconds);
   engine_.clock.frame_time = dt;
   engine_.clock.time += dt;

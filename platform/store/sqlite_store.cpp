@@ -28,19 +28,19 @@ int bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
   return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-// One entry as stored: SQLite keeps the type of each value, so the kind needs no column.
-struct Entry {
-  int type = SQLITE_NULL;
-  int64_t number = 0;
-  std::string text;
-};
+// Runs a statement without rows; true when it completed.
+bool run(sqlite3_stmt* stmt) {
+  StmtUse use(stmt);
+  return sqlite3_step(stmt) == SQLITE_DONE;
+}
 
 }  // namespace
 
 std::string db_error(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-std::unique_ptr<SqliteStore> SqliteStore::create(DbPtr db, std::filesystem::path file, std::string& error) {
-  std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(db), std::move(file)));
+std::unique_ptr<SqliteStore> SqliteStore::create(DbPtr db, std::filesystem::path file, Keeping keeping,
+                                                 std::string& error) {
+  std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(db), std::move(file), keeping));
   const bool ok = store->prepare(store->select_, "SELECT value FROM preferences WHERE key = ?1", error) &&
                   store->prepare(store->upsert_,
                                  "INSERT INTO preferences(key, value) VALUES(?1, ?2) "
@@ -55,10 +55,7 @@ std::unique_ptr<SqliteStore> SqliteStore::create(DbPtr db, std::filesystem::path
 }
 
 SqliteStore::~SqliteStore() {
-  if (in_transaction()) {
-    StmtUse use(rollback_.get());
-    sqlite3_step(use.get());
-  }
+  if (in_transaction()) run(rollback_.get());
 }
 
 bool SqliteStore::prepare(StmtPtr& out, const char* sql, std::string& error) {
@@ -72,14 +69,15 @@ bool SqliteStore::prepare(StmtPtr& out, const char* sql, std::string& error) {
   return true;
 }
 
-namespace {
-std::optional<Entry> lookup(sqlite3* db, sqlite3_stmt* select, std::string_view key) {
+std::optional<Entry> SqliteStore::lookup(std::string_view key) const {
+  if (const auto it = pending_.find(key); it != pending_.end()) return it->second;
+  sqlite3_stmt* select = select_.get();
   StmtUse use(select);
   if (bind_text(select, 1, key) != SQLITE_OK) return std::nullopt;
   const int rc = sqlite3_step(select);
   if (rc == SQLITE_DONE) return std::nullopt;
   if (rc != SQLITE_ROW) {
-    log_error("Preference store: cannot read \"" + std::string(key) + "\": " + db_error(db));
+    log_error("Preference store: cannot read \"" + std::string(key) + "\": " + db_error(db_.get()));
     return std::nullopt;
   }
   Entry entry;
@@ -92,14 +90,11 @@ std::optional<Entry> lookup(sqlite3* db, sqlite3_stmt* select, std::string_view 
   }
   return entry;
 }
-}  // namespace
 
-bool SqliteStore::has_key(std::string_view key) const {
-  return lookup(db_.get(), select_.get(), key).has_value();
-}
+bool SqliteStore::has_key(std::string_view key) const { return lookup(key).has_value(); }
 
 int32_t SqliteStore::get_int(std::string_view key, int32_t fallback) const {
-  const auto entry = lookup(db_.get(), select_.get(), key);
+  const auto entry = lookup(key);
   if (!entry || entry->type != SQLITE_INTEGER) return fallback;
   // Only our own writes put numbers here; a wider one is not an int entry of ours.
   if (entry->number < std::numeric_limits<int32_t>::min() || entry->number > std::numeric_limits<int32_t>::max())
@@ -113,56 +108,70 @@ std::string SqliteStore::get_text(std::string_view key, std::string_view fallbac
 }
 
 std::optional<std::string> SqliteStore::find_text(std::string_view key) const {
-  auto entry = lookup(db_.get(), select_.get(), key);
+  auto entry = lookup(key);
   if (!entry || entry->type != SQLITE_TEXT) return std::nullopt;
   return std::move(entry->text);
 }
 
-bool SqliteStore::begin_write() {
-  if (in_transaction()) return true;
-  StmtUse use(begin_.get());
-  if (sqlite3_step(use.get()) == SQLITE_DONE) return true;
-  log_error("Preference store: cannot start a write: " + db_error(db_.get()));
-  return false;
-}
-
-void SqliteStore::run_write(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
-  StmtUse use(stmt);
-  if (sqlite3_step(stmt) != SQLITE_DONE)
-    log_error("Preference store: cannot " + std::string(what) + " \"" + std::string(key) + "\": " +
-              db_error(db_.get()));
-}
-
 void SqliteStore::set_int(std::string_view key, int32_t value) {
-  if (!begin_write()) return;
-  sqlite3_stmt* stmt = upsert_.get();
-  bind_text(stmt, 1, key);
-  sqlite3_bind_int64(stmt, 2, value);
-  run_write(stmt, "write", key);
+  pending_.insert_or_assign(std::string(key), Entry{SQLITE_INTEGER, value, {}});
 }
 
 void SqliteStore::set_text(std::string_view key, std::string_view value) {
-  if (!begin_write()) return;
-  sqlite3_stmt* stmt = upsert_.get();
-  bind_text(stmt, 1, key);
-  bind_text(stmt, 2, value);
-  run_write(stmt, "write", key);
+  pending_.insert_or_assign(std::string(key), Entry{SQLITE_TEXT, 0, std::string(value)});
 }
 
-void SqliteStore::remove(std::string_view key) {
-  if (!begin_write()) return;
-  sqlite3_stmt* stmt = delete_.get();
-  bind_text(stmt, 1, key);
-  run_write(stmt, "remove", key);
+void SqliteStore::remove(std::string_view key) { pending_.insert_or_assign(std::string(key), std::nullopt); }
+
+bool SqliteStore::commit_pending(std::string& error, std::string& key) {
+  key = pending_.begin()->first;
+  if (!run(begin_.get())) {
+    error = db_error(db_.get());
+    return false;
+  }
+  bool ok = true;
+  for (const auto& [k, entry] : pending_) {
+    sqlite3_stmt* stmt = entry ? upsert_.get() : delete_.get();
+    bind_text(stmt, 1, k);
+    if (entry && entry->type == SQLITE_INTEGER)
+      sqlite3_bind_int64(stmt, 2, entry->number);
+    else if (entry)
+      bind_text(stmt, 2, entry->text);
+    if (!run(stmt)) {
+      key = k;
+      ok = false;
+      break;
+    }
+  }
+  if (ok && run(commit_.get())) {
+    pending_.clear();
+    return true;
+  }
+  error = db_error(db_.get());
+  // SQLite keeps the transaction open after some failures (busy) and rolls it back after
+  // others (disk full, I/O); either way none of it may stay half done.
+  if (in_transaction()) run(rollback_.get());
+  return false;
 }
+
+namespace {
+std::string unsaved_line(const std::string& key, size_t pending, const std::string& why) {
+  std::string line = "Preference store: \"" + key + "\"";
+  if (pending > 1) line += " and " + std::to_string(pending - 1) + " more";
+  return line + " not saved: " + why;
+}
+}  // namespace
 
 bool SqliteStore::flush() {
-  if (!in_transaction()) return true;
-  StmtUse use(commit_.get());
-  if (sqlite3_step(use.get()) == SQLITE_DONE) return true;
-  // SQLite keeps the transaction open after some failures (busy) and rolls it back after
-  // others (disk full, I/O); either way the next flush commits whatever is still pending.
-  log_error("Preference store: cannot save the pending writes: " + db_error(db_.get()));
+  if (pending_.empty()) return true;
+  const size_t pending = pending_.size();
+  std::string error, key;
+  if (!commit_pending(error, key)) {
+    log_error(unsaved_line(key, pending, error + "; kept for the next flush"));
+    return false;
+  }
+  if (keeping_ != Keeping::MemoryFallback) return true;
+  log_warning(unsaved_line(key, pending, "preferences are kept in memory this run"));
   return false;
 }
 

@@ -3,7 +3,9 @@
 // PreferenceStore only.
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/store/preference_store.h"
@@ -22,13 +24,32 @@ using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 // sqlite3_errmsg of the connection, or a fixed text when there is no connection.
 std::string db_error(sqlite3* db);
 
+// One entry as stored: SQLite keeps the type of each value, so the kind needs no column.
+struct Entry {
+  int type = SQLITE_NULL;
+  int64_t number = 0;
+  std::string text;
+};
+
+// Where the store's writes end up.
+enum class Keeping {
+  File,            // in its file, once flushed
+  Memory,          // in memory, as asked: flush() has nothing more to make durable
+  MemoryFallback,  // in memory because the file could not be used: flush() saves nothing
+};
+
+// Another copy of the game holds the data folder: the lock is process-wide, so stores of one
+// process share it.
+class CopyLock;
+
 class SqliteStore final : public PreferenceStore {
  public:
   // Takes a connection whose table exists. Returns nullptr (with `error` set) if the
   // statements cannot be prepared.
-  static std::unique_ptr<SqliteStore> create(DbPtr db, std::filesystem::path file, std::string& error);
-  // Unflushed writes are rolled back: only flush() promises that a write is kept, so a
-  // clean exit and a crash leave the same data behind.
+  static std::unique_ptr<SqliteStore> create(DbPtr db, std::filesystem::path file, Keeping keeping,
+                                             std::string& error);
+  // Unflushed writes are dropped: only flush() promises that a write is kept, so a clean
+  // exit and a crash leave the same data behind.
   ~SqliteStore() override;
 
   bool has_key(std::string_view key) const override;
@@ -41,18 +62,28 @@ class SqliteStore final : public PreferenceStore {
   bool flush() override;
   std::filesystem::path file() const override { return file_; }
 
+  // Held while the store lives, so no other copy of the game uses the same file.
+  void hold(std::shared_ptr<CopyLock> lock) { lock_ = std::move(lock); }
+  bool read_only() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
+
  private:
-  SqliteStore(DbPtr db, std::filesystem::path file) : db_(std::move(db)), file_(std::move(file)) {}
+  SqliteStore(DbPtr db, std::filesystem::path file, Keeping keeping)
+      : db_(std::move(db)), file_(std::move(file)), keeping_(keeping) {}
   bool prepare(StmtPtr& out, const char* sql, std::string& error);
-  // Opens the write transaction if none is open. False (logged) if that failed.
-  bool begin_write();
-  // Runs a prepared write statement to completion and resets it.
-  void run_write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+  std::optional<Entry> lookup(std::string_view key) const;
+  // Writes every pending entry in one transaction. On failure nothing is kept on disk,
+  // everything stays pending, and `error` and `key` (the first key not written) are set.
+  bool commit_pending(std::string& error, std::string& key);
   bool in_transaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
 
   // Declared first so the statements are finalised before the connection closes.
   DbPtr db_;
   std::filesystem::path file_;
+  Keeping keeping_;
+  std::shared_ptr<CopyLock> lock_;
+  // Writes not yet committed, last value per key; an empty entry removes the key. Reads see
+  // them first, so a run always sees its own writes, saved or not.
+  std::map<std::string, std::optional<Entry>, std::less<>> pending_;
   StmtPtr select_;
   StmtPtr upsert_;
   StmtPtr delete_;

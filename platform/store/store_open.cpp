@@ -1,17 +1,21 @@
 // Opening the store: the health check, moving a damaged file aside, and the fallbacks that
 // keep the game running on a broken save.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "copy_lock.h"
 #include "platform/core/log.h"
 #include "sqlite_store.h"
 
 namespace pf {
 namespace fs = std::filesystem;
+using store_detail::CopyLock;
 using store_detail::db_error;
 using store_detail::DbPtr;
+using store_detail::Keeping;
 using store_detail::SqliteStore;
 using store_detail::StmtPtr;
 
@@ -63,14 +67,42 @@ int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 
-// Prepares the connection's schema and wraps it in a store.
-Attempt finish(DbPtr db, fs::path file) {
-  if (const int rc = exec(db.get(), kSchema); rc != SQLITE_OK)
-    return failed(means_damaged(rc) ? Outcome::Damaged : Outcome::Failed, db_error(db.get()));
+// Prepares the connection's schema (unless it has ours already) and wraps it in a store.
+Attempt finish(DbPtr db, fs::path file, Keeping keeping, bool create_table = true) {
+  if (create_table) {
+    if (const int rc = exec(db.get(), kSchema); rc != SQLITE_OK)
+      return failed(means_damaged(rc) ? Outcome::Damaged : Outcome::Failed, db_error(db.get()));
+  }
   std::string error;
-  auto store = SqliteStore::create(std::move(db), std::move(file), error);
+  auto store = SqliteStore::create(std::move(db), std::move(file), keeping, error);
   if (!store) return failed(Outcome::Failed, error);
   return {std::move(store), Outcome::Ok, {}};
+}
+
+enum class Schema { Empty, Ours, Foreign };
+
+// A sound SQLite file may still belong to someone else: ours has a preferences table keyed
+// by key with a value column. Other tables next to it are left alone; a file without our
+// table but with other things in it is not ours to write into.
+int read_schema(sqlite3* db, Schema& schema, std::string& why) {
+  std::vector<std::string> columns;
+  int rc = text_rows(db, "SELECT name || ':' || pk FROM pragma_table_info('preferences')", columns, 64);
+  if (rc != SQLITE_OK) return rc;
+  if (!columns.empty()) {
+    auto has = [&](const char* c) { return std::find(columns.begin(), columns.end(), c) != columns.end(); };
+    const bool one_key = std::none_of(columns.begin(), columns.end(),
+                                      [](const std::string& c) { return c.ends_with(":2"); });
+    schema = has("key:1") && has("value:0") && one_key ? Schema::Ours : Schema::Foreign;
+    if (schema == Schema::Foreign) why = "not a preference store: its preferences table is not keyed by key with a value";
+    return SQLITE_OK;
+  }
+  std::vector<std::string> tables;
+  rc = text_rows(db, "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite%'",
+                 tables, 1);
+  if (rc != SQLITE_OK) return rc;
+  schema = tables.empty() ? Schema::Empty : Schema::Foreign;
+  if (schema == Schema::Foreign) why = one_line("not a preference store: it holds \"" + tables[0] + "\"");
+  return SQLITE_OK;
 }
 
 Attempt try_open(const fs::path& file) {
@@ -91,7 +123,19 @@ Attempt try_open(const fs::path& file) {
     return failed(means_damaged(rc) ? Outcome::Damaged : Outcome::Failed, db_error(db.get()));
   if (rows.size() != 1 || rows[0] != "ok")
     return failed(Outcome::Damaged, rows.empty() ? "integrity check returned nothing" : one_line(rows[0]));
+  Schema schema = Schema::Empty;
+  std::string foreign;
+  if (const int rc = read_schema(db.get(), schema, foreign); rc != SQLITE_OK)
+    return failed(means_damaged(rc) ? Outcome::Damaged : Outcome::Failed, db_error(db.get()));
+  if (schema == Schema::Foreign) return failed(Outcome::Damaged, foreign);
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+  // A write-protected file opens read-only: its saved progress is read, and every flush
+  // says that nothing was saved.
+  if (sqlite3_db_readonly(db.get(), "main") == 1) {
+    if (schema == Schema::Empty) return failed(Outcome::Failed, "read-only, and it holds no preferences");
+    return finish(std::move(db), file, Keeping::File, false);
+  }
 
   rows.clear();
   if (const int rc = text_rows(db.get(), "PRAGMA journal_mode=WAL", rows); rc != SQLITE_OK)
@@ -102,7 +146,7 @@ Attempt try_open(const fs::path& file) {
   // FULL syncs the journal on every commit: a flushed write survives a crash.
   if (exec(db.get(), "PRAGMA synchronous=FULL") != SQLITE_OK)
     return failed(Outcome::Failed, db_error(db.get()));
-  return finish(std::move(db), file);
+  return finish(std::move(db), file, Keeping::File, schema == Schema::Empty);
 }
 
 fs::path with_suffix(const fs::path& file, std::string_view suffix) {
@@ -145,23 +189,32 @@ fs::path move_aside(const fs::path& file, std::string& error) {
   return aside;
 }
 
-std::unique_ptr<PreferenceStore> memory_store() {
+std::unique_ptr<PreferenceStore> memory_store(Keeping keeping) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   DbPtr db(raw);
   if (rc != SQLITE_OK) return nullptr;
-  return finish(std::move(db), {}).store;
+  return finish(std::move(db), {}, keeping).store;
 }
 
 std::unique_ptr<PreferenceStore> fall_back_to_memory(const fs::path& file, const std::string& reason) {
   log_error("Preference store: cannot use " + file.string() + " (" + reason +
             "); keeping preferences in memory, nothing will be saved this run");
-  return memory_store();
+  return memory_store(Keeping::MemoryFallback);
+}
+
+// The store on the file, holding the lock that keeps other copies of the game off it.
+std::unique_ptr<PreferenceStore> opened(Attempt& attempt, const fs::path& file, std::shared_ptr<CopyLock> lock) {
+  auto* store = static_cast<SqliteStore*>(attempt.store.get());
+  store->hold(std::move(lock));
+  if (store->read_only())
+    log_warning("Preference store: " + file.string() + " is read-only; nothing will be saved this run");
+  return std::move(attempt.store);
 }
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open_in_memory() { return memory_store(); }
+std::unique_ptr<PreferenceStore> PreferenceStore::open_in_memory() { return memory_store(Keeping::Memory); }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
   if (file.has_parent_path()) {
@@ -169,9 +222,17 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
     fs::create_directories(file.parent_path(), ec);
     if (ec) return fall_back_to_memory(file, "cannot create its folder: " + ec.message());
   }
+  bool other_copy = false;
+  std::shared_ptr<CopyLock> lock = CopyLock::take(file, other_copy);
+  if (other_copy) {
+    // Not an error of the save: the other copy goes on saving to it.
+    log_warning("Preference store: another copy of the game is using " + file.string() +
+                "; keeping preferences in memory, nothing will be saved this run");
+    return memory_store(Keeping::MemoryFallback);
+  }
 
   Attempt first = try_open(file);
-  if (first.outcome == Outcome::Ok) return std::move(first.store);
+  if (first.outcome == Outcome::Ok) return opened(first, file, std::move(lock));
   if (first.outcome == Outcome::Failed) return fall_back_to_memory(file, first.reason);
 
   std::string error;
@@ -182,7 +243,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
             aside.string() + " and started a fresh store");
 
   Attempt fresh = try_open(file);
-  if (fresh.outcome == Outcome::Ok) return std::move(fresh.store);
+  if (fresh.outcome == Outcome::Ok) return opened(fresh, file, std::move(lock));
   return fall_back_to_memory(file, fresh.reason);
 }
 

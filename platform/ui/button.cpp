@@ -7,16 +7,6 @@
 
 namespace pf {
 
-int Button::add_listener(std::function<void()> handler) {
-  const int id = next_id_++;
-  listeners_.emplace_back(id, std::move(handler));
-  return id;
-}
-
-void Button::remove_listener(int id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
 void Button::set_enabled(bool on) {
   def_.enabled = on;
   update_tint();
@@ -29,10 +19,8 @@ void Button::set_pressed_tint(std::optional<Color> tint) {
 
 bool Button::click() {
   if (!def_.enabled) return false;
-  // A handler may add or remove handlers (or rebuild the screen): run a snapshot.
-  const auto snapshot = listeners_;
-  for (const auto& [id, handler] : snapshot)
-    if (handler) handler();
+  // A handler may add or remove handlers (or rebuild the screen): the list calls a snapshot.
+  listeners_.notify();
   return true;
 }
 

@@ -241,6 +241,38 @@ Canvas draw_wall_segment() {
   return c;
 }
 
+// The score board's moving bar: a glossy stick of rock candy with a stripe along it.
+Canvas draw_bar() {
+  Canvas c(112, 20);
+  const Box bar{1, 1, 111, 19};
+  shade(c, whole(c), 4, [&](Vec2 p) -> Rgba {
+    const double d = sd_round_rect(p, bar, 8);
+    if (d > 0.0) return Rgba{0, 0, 0, 0};
+    const double v = (p.y - bar.y0) / bar.height();
+    Rgba col = mix(hex(0x49D6C4), hex(0xFFF4E6), smoothstep(0.38, 0.44, v) - smoothstep(0.56, 0.62, v));
+    col = scale_rgb(col, 1.2 - 0.6 * v);
+    if (v < 0.25) col = mix(col, hex(0xFFFFFF), 0.5 * (1.0 - v / 0.25));
+    if (d > -1.4) col = scale_rgb(hex(0x1F7F74), 0.8);
+    return col;
+  });
+  return c;
+}
+
+// The grate over a catching cup: dark bars across a tinted well.
+Canvas draw_catcher() {
+  Canvas c(52, 40);
+  const Box well{1, 1, 51, 39};
+  fill_paint(c, well, [&](Vec2 p) { return sd_round_rect(p, well, 5); },
+             [](Vec2 p) { return gradient({{0.0, hex(0x2A0E3E, 0.85f)}, {1.0, hex(0x12051C, 0.9f)}}, p.y / 40.0); });
+  for (int i = 0; i < 4; ++i) {
+    const double x = 8.0 + i * 12.0;
+    const Box slat{x - 2.0, 4.0, x + 2.0, 36.0};
+    fill(c, slat, [&](Vec2 p) { return sd_round_rect(p, slat, 2); }, hex(0xB8B0CC));
+  }
+  fill(c, well, [&](Vec2 p) { return absd(sd_round_rect(p, well, 5) + 1.5) - 1.2; }, hex(0xFFE27A, 0.8f));
+  return c;
+}
+
 }  // namespace
 
 void write_board_sprites(Output& out) {
@@ -256,6 +288,8 @@ void write_board_sprites(Output& out) {
   out.sprite(assets::kLauncher, draw_launcher());
   out.sprite(assets::kRailSegment, draw_rail_segment());
   out.sprite(assets::kWallSegment, draw_wall_segment());
+  out.sprite(assets::kBar, draw_bar());
+  out.sprite(assets::kCatcher, draw_catcher());
 }
 
 }  // namespace assetgen

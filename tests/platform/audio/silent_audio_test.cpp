@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,58 @@ TEST_F(SilentAudioTest, VolumeIsClampedAndKeptPerVoice) {
   audio_->set_volume(v, -1.0f);
   EXPECT_EQ(audio_->volume(v), 0.0f);
 }
+
+
+// The game's pause (its sound switch) and the app's background both hold sound; leaving one
+// never releases the other.
+enum class Step { GamePause, GameResume, Background, Foreground, Play };
+struct HoldCase {
+  const char* name;
+  std::vector<Step> steps;  // after a sound started playing
+  bool held;                // the voice's sound is held at the end
+  bool game_paused;
+};
+void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+
+class BackgroundHold : public SilentAudioTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(BackgroundHold, BothPausesMustBeLiftedForSoundToPlay) {
+  const HoldCase& c = GetParam();
+  const int v = audio_->open_voice();
+  frame(1.0, [&] { ASSERT_TRUE(audio_->play(v, "Sounds/line")); });
+  double t = 1.0;
+  for (Step s : c.steps) {
+    t += 0.01;
+    frame(t, [&] {
+      switch (s) {
+        case Step::GamePause: audio_->pause_all(); break;
+        case Step::GameResume: audio_->resume_all(); break;
+        case Step::Background: audio_->set_background(true); break;
+        case Step::Foreground: audio_->set_background(false); break;
+        case Step::Play: audio_->play(v, "Sounds/PinBallGame/mar1"); break;
+      }
+    });
+  }
+  EXPECT_TRUE(audio_->playing(v));
+  EXPECT_EQ(audio_->voice_paused(v), c.held);
+  EXPECT_EQ(audio_->paused(), c.game_paused);
+}
+
+using S = Step;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackgroundHold,
+    ::testing::Values(HoldCase{"BackgroundHolds", {S::Background}, true, false},
+                      HoldCase{"ForegroundResumes", {S::Background, S::Foreground}, false, false},
+                      HoldCase{"SoundSwitchedOffBeforeStaysOff", {S::GamePause, S::Background, S::Foreground}, true, true},
+                      HoldCase{"SoundSwitchedOffInBackgroundStaysOff", {S::Background, S::GamePause, S::Foreground}, true, true},
+                      HoldCase{"SwitchedOnInBackgroundWaitsForForeground",
+                               {S::GamePause, S::Background, S::GameResume}, true, false},
+                      HoldCase{"SwitchedOnInBackgroundPlaysOnReturn",
+                               {S::GamePause, S::Background, S::GameResume, S::Foreground}, false, false},
+                      HoldCase{"StartedInBackgroundIsHeld", {S::Background, S::Play}, true, false},
+                      HoldCase{"StartedInBackgroundPlaysOnReturn", {S::Background, S::Play, S::Foreground}, false, false},
+                      HoldCase{"RepeatedNoticesCountOnce", {S::Background, S::Background, S::Foreground}, false, false}),
+    [](const ::testing::TestParamInfo<HoldCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace pf

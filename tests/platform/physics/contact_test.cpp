@@ -14,52 +14,6 @@ namespace {
 
 using pf::Vec3;
 
-// Checks the contract as events arrive: a pair begins again only after it was seen apart,
-// each begin reaches both objects back to back, and a begin comes with the shapes close.
-class ContractChecker {
- public:
-  explicit ContractChecker(pf::Scene& scene) : scene_(scene) {}
-
-  void check_step(const ContactJournal& journal, size_t& seen, float max_speed) {
-    const auto& ev = journal.events;
-    ASSERT_EQ((ev.size() - seen) % 2, 0u) << "a begin reached only one of its two objects";
-    for (; seen < ev.size(); seen += 2) {
-      const ContactEvent& first = ev[seen];
-      const ContactEvent& second = ev[seen + 1];
-      ASSERT_EQ(first.self, second.other) << "step " << first.step;
-      ASSERT_EQ(first.other, second.self) << "step " << first.step;
-      ASSERT_EQ(first.step, second.step);
-      const auto key = std::minmax(first.self, first.other);
-      EXPECT_FALSE(touching_.count(key)) << key.first << " and " << key.second << " began again at step "
-                                         << first.step << " without separating";
-      touching_.insert(key);
-      ++begins_;
-      const float gap = pair_gap(key);
-      // The contact was found at the start of the step; the ball has moved one step since.
-      EXPECT_LT(gap, 0.5f + max_speed * pf::PhysicsWorld::kStepSeconds + 0.1f)
-          << key.first << " and " << key.second << " began while far apart";
-    }
-    // Pairs seen clearly apart may begin again.
-    for (auto it = touching_.begin(); it != touching_.end();)
-      it = pair_gap(*it) > kApart ? touching_.erase(it) : std::next(it);
-  }
-  int begins() const { return begins_; }
-
- private:
-  // Under the world's touch distance, so any real parting lets the pair begin again.
-  static constexpr float kApart = 0.3f;
-  float pair_gap(const std::pair<std::string, std::string>& key) const {
-    const pf::Object* a = scene_.find(key.first);
-    const pf::Object* b = scene_.find(key.second);
-    if (!a->get<pf::RigidBody>()) std::swap(a, b);  // a is a ball
-    return surface_gap(*a, *b);
-  }
-
-  pf::Scene& scene_;
-  std::set<std::pair<std::string, std::string>> touching_;
-  int begins_ = 0;
-};
-
 TEST_F(PhysicsFixture, BusyBoardKeepsTheContactContract) {
   ContactJournal journal;
   physics.set_gravity({0, -280, 0});
@@ -82,23 +36,15 @@ TEST_F(PhysicsFixture, BusyBoardKeepsTheContactContract) {
     body(b).set_velocity({(i % 2 ? 1 : -1) * 300.0f, 200.0f * static_cast<float>(i % 3), 0});
   }
 
-  ContractChecker checker(scene);
-  size_t seen = 0;
-  auto fastest = [&] {
-    float v = 0;
-    for (int k = 0; k < 6; ++k) v = std::max(v, body(*scene.find("ball" + std::to_string(k))).velocity().length());
-    return v;
-  };
+  // The journal checks the contract at every step (see ContactJournal).
   for (int i = 0; i < 4000; ++i) {
     if (i % 1000 == 999)  // kick the settled balls back up
       for (int k = 0; k < 6; ++k) body(*scene.find("ball" + std::to_string(k))).set_velocity({150.0f * (k - 3), 700, 0});
-    const float before = fastest();
     step();
-    checker.check_step(journal, seen, std::max(before, fastest()));
-    if (HasFatalFailure()) return;
+    if (HasFailure()) return;
   }
-  EXPECT_GT(checker.begins(), 150) << "the board should have produced many contacts";
-  EXPECT_EQ(physics.stats().contacts_begun, static_cast<uint64_t>(checker.begins()));
+  EXPECT_GT(journal.begins(), 150) << "the board should have produced many contacts";
+  EXPECT_EQ(physics.stats().contacts_begun, static_cast<uint64_t>(journal.begins()));
 }
 
 struct RestCase {
@@ -259,6 +205,8 @@ TEST_P(HandlersChangeTheWorld, DispatchSurvivesAndLaterStepsAgree) {
   ContactJournal journal;
   physics.set_gravity({0, -280, 0});
   // The ball is created first, so its handlers run before the floor's.
+  // A teleport in the handler moves the ball away from where its contact was found.
+  journal.handlers_move_objects = c.act == Meddler::Act::SwitchKinematicAndTeleport;
   pf::Object& b = ball("ball", {0, kBallRadius + 5, kPlaneZ});
   int calls = 0;
   b.add<Meddler>(c.act, calls);

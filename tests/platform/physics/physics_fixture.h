@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,29 +95,156 @@ inline float surface_gap(const pf::Object& ball, const pf::Object& other) {
   return 0;
 }
 
-// Every new contact any logged object receives, in arrival order.
+// Every new contact any logged object receives, in arrival order, checked against the
+// contract as it arrives, so every test that logs contacts checks it too:
+// - a begin reaches both objects back to back in the same step, unless the other one left
+//   play meanwhile (destroyed, hidden) or is not logged here;
+// - a pair begins again only after it was seen apart (or out of play);
+// - a begin comes with the shapes close: found at the start of the step, the ball has moved
+//   one step since.
+// Distances are known for pairs with a ball (a sphere on a body); other pairs are checked
+// for the first rule only.
 struct ContactEvent {
   uint64_t step;
   std::string self, other;
 };
-struct ContactJournal {
+
+class ContactLog;
+
+class ContactJournal {
+ public:
   std::vector<ContactEvent> events;
+  // A handler of the test moves objects while contacts are delivered (a teleport): the
+  // distance at delivery then says nothing about where the contact was found.
+  bool handlers_move_objects = false;
+
+  ContactJournal() = default;
+  ContactJournal(const ContactJournal&) = delete;
+  ContactJournal& operator=(const ContactJournal&) = delete;
+  ~ContactJournal() { close_open_half(); }
+
   int count(const std::string& self, const std::string& other) const {
     return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const ContactEvent& e) {
       return e.self == self && e.other == other;
     }));
   }
+  // Pairs that began (each counted once, not once per side).
+  int begins() const { return begins_; }
+
+  inline void record(pf::Object& self, pf::Object& other, uint64_t step);
+  // Once a step, from any logged object, before the world steps again.
+  inline void tick(uint64_t step);
+  // A logged object leaves play: its pairs may begin again once it is back.
+  void left_play(const pf::Object& o) {
+    std::erase_if(touching_, [&](const Touch& t) { return t.a == o.ref() || t.b == o.ref(); });
+  }
+
+ private:
+  struct Half {
+    pf::ObjectRef self, other;
+    uint64_t step;
+  };
+  struct Touch {
+    pf::ObjectRef a, b;
+  };
+  // Kept well under the world's touch distance, so any real parting counts.
+  static constexpr float kApart = 0.3f;
+  // Two spheres keep no contact point across a gap, so for two balls any gap is a parting.
+  static constexpr float kBallsApart = 0.0f;
+
+  inline bool logs(const pf::Object& o) const;
+  static bool in_play(const pf::ObjectRef& r) { return r.alive() && !r->destroy_pending() && r->shown(); }
+  // Surface gap of a pair with a ball in it; negative infinity when it cannot be known.
+  static float gap(const pf::Object& a, const pf::Object& b);
+  static bool is_ball(const pf::Object& o) {
+    const pf::Collider* c = o.get<pf::Collider>();
+    return o.get<pf::RigidBody>() && c && c->shape().kind == pf::ShapeKind::Sphere;
+  }
+  static bool two_balls(const pf::Object& a, const pf::Object& b) { return is_ball(a) && is_ball(b); }
+  static float speed(const pf::Object& o) {
+    const pf::RigidBody* rb = o.get<pf::RigidBody>();
+    return rb ? rb->velocity().length() : 0.0f;
+  }
+  bool touching(const pf::ObjectRef& a, const pf::ObjectRef& b) const {
+    return std::any_of(touching_.begin(), touching_.end(), [&](const Touch& t) {
+      return (t.a == a && t.b == b) || (t.a == b && t.b == a);
+    });
+  }
+  void close_open_half() {
+    if (!open_) return;
+    const Half h = *open_;
+    open_.reset();
+    if (h.other.alive() && logs(*h.other) && in_play(h.other))
+      ADD_FAILURE() << "a begin reached only one of its two objects at step " << h.step << ": "
+                    << (h.self.alive() ? h.self->name() : "?") << " heard " << h.other->name()
+                    << ", not the other way round";
+  }
+
+  std::optional<Half> open_;
+  std::vector<Touch> touching_;
+  uint64_t ticked_ = 0;
+  int begins_ = 0;
 };
 
 class ContactLog : public pf::Component {
  public:
   explicit ContactLog(ContactJournal& journal) : journal_(journal) {}
   void on_contact_begin(pf::Object& other) override {
-    journal_.events.push_back({engine().physics->stats().steps, object().name(), other.name()});
+    journal_.record(object(), other, engine().physics->stats().steps);
   }
+  void on_fixed_step(float) override { journal_.tick(engine().physics->stats().steps); }
+  void on_shown_changed(bool shown) override {
+    if (!shown) journal_.left_play(object());
+  }
+  const ContactJournal& journal() const { return journal_; }
 
  private:
   ContactJournal& journal_;
 };
+
+bool ContactJournal::logs(const pf::Object& o) const {
+  const ContactLog* log = o.get<ContactLog>();
+  return log && &log->journal() == this;
+}
+
+inline float ContactJournal::gap(const pf::Object& a, const pf::Object& b) {
+  if (!a.get<pf::Collider>() || !b.get<pf::Collider>()) return -INFINITY;
+  if (is_ball(a)) return surface_gap(a, b);
+  if (is_ball(b)) return surface_gap(b, a);
+  return -INFINITY;
+}
+
+void ContactJournal::record(pf::Object& self, pf::Object& other, uint64_t step) {
+  events.push_back({step, self.name(), other.name()});
+  if (open_ && open_->self == other.ref() && open_->other == self.ref() && open_->step == step) {
+    open_.reset();  // the second half of a begin
+    return;
+  }
+  close_open_half();
+  open_ = Half{self.ref(), other.ref(), step};
+  ++begins_;
+  EXPECT_FALSE(touching(self.ref(), other.ref()))
+      << self.name() << " and " << other.name() << " began again at step " << step << " without separating";
+  const float g = gap(self, other);
+  if (g != -INFINITY) {
+    touching_.push_back({self.ref(), other.ref()});
+    if (!handlers_move_objects) {
+      const float moved = std::max(speed(self), speed(other)) * pf::PhysicsWorld::kStepSeconds;
+      EXPECT_LT(g, 0.6f + 1.5f * moved) << self.name() << " and " << other.name() << " began at step " << step
+                                        << " while " << g << " apart";
+    }
+  }
+}
+
+void ContactJournal::tick(uint64_t step) {
+  if (step == ticked_) return;
+  ticked_ = step;
+  close_open_half();
+  // Pairs seen clearly apart, or out of play, may begin again.
+  std::erase_if(touching_, [](const Touch& t) {
+    if (!in_play(t.a) || !in_play(t.b)) return true;
+    return gap(*t.a, *t.b) > (two_balls(*t.a, *t.b) ? kBallsApart : kApart);
+  });
+}
 
 }  // namespace physics_test

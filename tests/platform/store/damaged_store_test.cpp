@@ -1,6 +1,7 @@
 // A broken save never stops the game: damaged files are moved aside, unusable places fall
 // back to memory, and each case says so in the log.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <functional>
@@ -44,6 +45,18 @@ void make_real_store(const fs::path& file) {
   auto store = PreferenceStore::open(file);
   for (int i = 0; i < 400; ++i) store->set_text("key_" + std::to_string(i), std::string(200, 'a' + i % 26));
   ASSERT_TRUE(store->flush());
+}
+
+// A sound SQLite file that some other program wrote.
+void make_foreign_database(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close_v2(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
 struct DamageCase {
@@ -126,6 +139,24 @@ INSTANTIATE_TEST_SUITE_P(
                      const std::string junk = random_bytes(3000, 5);
                      bytes.replace(bytes.size() / 2, junk.size(), junk);
                      write_bytes(p, bytes);
+                   }},
+        DamageCase{"foreign_columns",
+                   [](const fs::path& p) {
+                     make_foreign_database(p,
+                                           "CREATE TABLE preferences(key TEXT PRIMARY KEY, val);"
+                                           "INSERT INTO preferences VALUES('key_1', 5)");
+                   }},
+        DamageCase{"key_not_unique",
+                   [](const fs::path& p) {
+                     make_foreign_database(p,
+                                           "CREATE TABLE preferences(key TEXT, value);"
+                                           "INSERT INTO preferences VALUES('key_1', 5)");
+                   }},
+        DamageCase{"another_programs_database",
+                   [](const fs::path& p) {
+                     make_foreign_database(p,
+                                           "CREATE TABLE players(id INTEGER PRIMARY KEY, name TEXT);"
+                                           "INSERT INTO players(name) VALUES('key_1')");
                    }}),
     PrintCaseName);
 
@@ -168,8 +199,10 @@ TEST_P(UnusableLocationTest, FallsBackToAWorkingStoreInMemory) {
   EXPECT_EQ(lines.back().level, LogLevel::Error);
   EXPECT_NE(lines.back().text.find("keeping preferences in memory"), std::string::npos) << lines.back().text;
 
+  log.clear();
   store->set_int("MyPinBall_Candy", 12);
-  EXPECT_TRUE(store->flush());
+  EXPECT_FALSE(store->flush()) << "kept in memory is not saved";
+  EXPECT_TRUE(log.contains_substring("\"MyPinBall_Candy\"")) << "the unsaved key is named";
   EXPECT_EQ(store->get_int("MyPinBall_Candy"), 12);
 }
 

@@ -62,9 +62,14 @@ class AudioSystem {
   Vec3 listener() const { return listener_; }
   void set_listener(Vec3 position) { listener_ = position; }
 
+  // The game's own pause of every sound (its sound switch).
   void pause_all();
   void resume_all();
   bool paused() const { return paused_; }
+  // The app in the background holds every sound as well, apart from the game's pause:
+  // coming back resumes sound only if the game had not paused it meanwhile.
+  void set_background(bool background);
+  bool background() const { return background_; }
 
   // Once per frame, after the frame's hooks, with the frame's game time. Sounds started
   // or paused during a frame count as started or paused at that frame's time.
@@ -89,6 +94,7 @@ class AudioSystem {
   std::unique_ptr<AudioBackend> backend_;
   bool silent_;
   bool paused_ = false;
+  bool background_ = false;
   Vec3 listener_{320, 480, -960};
   std::vector<Voice> voices_;
   std::set<int> free_voices_;

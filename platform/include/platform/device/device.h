@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/listeners.h"
 #include "platform/device/language.h"
 
 union SDL_Event;
@@ -70,8 +71,10 @@ class Device {
 
   // Listeners hear `true` when the app goes to the background and `false` when it comes
   // back; repeated notices of the same state are dropped. Returns an id for removal.
-  int add_app_state_listener(std::function<void(bool paused)> listener);
-  void remove_app_state_listener(int id);
+  int add_app_state_listener(std::function<void(bool paused)> listener) {
+    return app_state_listeners_.add(std::move(listener));
+  }
+  void remove_app_state_listener(int id) { app_state_listeners_.remove(id); }
   void notify_background() { set_background(true); }
   void notify_foreground() { set_background(false); }
   bool in_background() const { return in_background_; }
@@ -93,8 +96,7 @@ class Device {
   std::vector<std::string> opened_urls_;
   bool quit_requested_ = false;
   bool in_background_ = false;
-  int next_listener_id_ = 1;
-  std::vector<std::pair<int, std::function<void(bool)>>> app_state_listeners_;
+  ListenerList<bool> app_state_listeners_;
 };
 
 }  // namespace pf

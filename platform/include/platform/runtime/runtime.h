@@ -70,7 +70,9 @@ class Runtime {
   void post_pointer(PointerEvent event);
 
   // One frame of `frame_seconds`: input and queued actions, start hooks, fixed physics
-  // steps from the accumulator, per-frame hooks, end-of-frame destruction.
+  // steps from the accumulator, per-frame hooks, end-of-frame destruction. While the app is
+  // in the background only the queued actions run: the clock, physics and hooks stand still,
+  // and sound is held until it comes back.
   void frame(float frame_seconds);
   // After the app was in the background: forget the accumulated time so nothing jumps.
   void reset_accumulator() { accumulator_ = 0; }

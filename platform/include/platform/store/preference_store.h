@@ -1,6 +1,7 @@
 #pragma once
 // Persistent key-value preferences (integers and texts) on SQLite.
-// Writes go into an open transaction; flush() commits it, after which they survive a crash.
+// Writes stay pending (and visible to reads) until flush() commits them all in one
+// transaction, after which they survive a crash or a power cut.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,11 +13,14 @@ namespace pf {
 
 class PreferenceStore {
  public:
-  // Opens (or creates) the store file. A file that is corrupt or not a store is renamed
-  // aside (with its -wal and -shm files), an error line is logged and a fresh store is
-  // used. Returns an in-memory store, with an error line, if even that fails.
+  // Opens (or creates) the store file. A file that is corrupt or not a store (another
+  // program's database included) is renamed aside (with its -wal and -shm files), an error
+  // line is logged and a fresh store is used. A write-protected file is read, with a warning
+  // that nothing will be saved. While another copy of the game has the file open, or when
+  // even a fresh file fails, the store lives in memory and says so in one line.
   static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
-  // A store that lives only in memory (tools that must not touch the player's data).
+  // A store that lives only in memory (tools that must not touch the player's data); its
+  // flush() succeeds, as there is nothing more to keep.
   static std::unique_ptr<PreferenceStore> open_in_memory();
 
   // The store file in the user's data folder: $XDG_DATA_HOME/candy-pinball, or
@@ -39,7 +43,9 @@ class PreferenceStore {
   virtual void set_int(std::string_view key, int32_t value) = 0;
   virtual void set_text(std::string_view key, std::string_view value) = 0;
   virtual void remove(std::string_view key) = 0;
-  // Commits the pending writes durably. False (with an error line) if that failed.
+  // Commits every pending write durably, or none of them. False, with one line naming the
+  // keys, when they were not saved (locked, read-only, disk full, a store kept in memory
+  // since open); they stay pending, last value per key, for the next flush.
   virtual bool flush() = 0;
 
   virtual std::filesystem::path file() const = 0;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/listeners.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 
@@ -22,8 +23,8 @@ class Button : public Component {
   explicit Button(ButtonDef def = {}) : def_(def) {}
 
   // Handlers run in the order they were added; the id removes one again.
-  int add_listener(std::function<void()> handler);
-  void remove_listener(int id);
+  int add_listener(std::function<void()> handler) { return listeners_.add(std::move(handler)); }
+  void remove_listener(int id) { listeners_.remove(id); }
   void clear_listeners() { listeners_.clear(); }
   size_t listener_count() const { return listeners_.size(); }
 
@@ -45,8 +46,7 @@ class Button : public Component {
   void update_tint();
 
   ButtonDef def_;
-  std::vector<std::pair<int, std::function<void()>>> listeners_;
-  int next_id_ = 1;
+  ListenerList<> listeners_;
   bool held_ = false;
   bool over_ = false;
 };

@@ -1,9 +1,9 @@
-#include "game/candy/board_pieces.h"
+#include "game/pinball/board_pieces.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace candy_board::pieces {
+namespace pinball::pieces {
 
 using pf::Vec2;
 
@@ -75,4 +75,4 @@ void AddArc(Layout& out, Piece& rail, const Arc& arc, pf::Material m, std::strin
   }
 }
 
-}  // namespace candy_board::pieces
+}  // namespace pinball::pieces

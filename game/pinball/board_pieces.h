@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/candy/candy_board_layout.h"
+#include "game/pinball/board_table.h"
 
-namespace candy_board::pieces {
+namespace pinball::pieces {
 
 // Colliders reach far either side of the board plane, so a ball never slips past in z.
 inline constexpr float kDepth = 30;
@@ -39,4 +39,4 @@ struct Arc {
 };
 void AddArc(Layout& out, Piece& rail, const Arc& arc, pf::Material m, std::string_view sprite, int order);
 
-}  // namespace candy_board::pieces
+}  // namespace pinball::pieces

@@ -1,0 +1,22 @@
+#include "game/pinball/board_table.h"
+
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+
+namespace pinball {
+
+std::string HoleName(int n) { return std::string("WallDown") + (n < 10 ? "0" : "") + std::to_string(n); }
+
+pf::Object& AddPiece(pf::Scene& scene, pf::Object& parent, const Piece& piece) {
+  pf::Object& o = *scene.create(piece.name, &parent).get();
+  o.set_position(piece.position);
+  o.set_rotation_z(piece.sprite.rotation);
+  for (const pf::ShapeDef& shape : piece.colliders) o.add<pf::Collider>(shape);
+  if (piece.sprite.size.x > 0 && piece.sprite.size.y > 0)
+    o.add<pf::SpriteRenderer>(pf::SpriteDef{
+        .sprite = piece.sprite.path, .size = piece.sprite.size, .order = piece.sprite.order, .tint = piece.sprite.tint});
+  return o;
+}
+
+}  // namespace pinball

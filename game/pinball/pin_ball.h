@@ -1,0 +1,85 @@
+#pragma once
+// What the balls of both games have in common: their public state, the launch, the extra
+// force of every physics step, and how they read the name of what they touch. Each game's
+// ball derives from this and keeps its own rules for holes, resting and waiting.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/scene/component.h"
+
+namespace pf {
+class AudioSource;
+class Object;
+class RigidBody;
+}  // namespace pf
+
+class PinBall : public pf::Component {
+ public:
+  static constexpr pf::Vec3 kLauncher{557, 254, 4};
+  static constexpr float kBoardZ = 4;
+  // The launch power pulls down only in the upper field (bounds strict).
+  static constexpr float kFieldRight = 430;
+  static constexpr float kFieldBottom = 400;
+  static constexpr float kFieldTop = 680;
+  // A ball in flight stacks on a resting ball only here (bounds strict).
+  static constexpr float kStackTop = 540;
+  static constexpr float kStackRight = 328;
+  static constexpr int kLaunchSpeedPerPower = 9;
+  static constexpr pf::Vec3 kFlightGravity{0, -280, 0};
+  static constexpr pf::Vec3 kChannelPush{80, 0, 0};
+  static constexpr int kStacked = 99;
+  static constexpr int kHoles = 16;
+
+  static constexpr const char* kSoundPin = "Sounds/PinBallGame/mar1";
+  static constexpr const char* kSoundMiddlePin = "Sounds/PinBallGame/mar11";
+  static constexpr const char* kSoundHole = "Sounds/PinBallGame/mar6";
+  static constexpr const char* kSoundBall = "Sounds/PinBallGame/ballhitball";
+
+  int32_t Power = 0;
+  bool canGo = false;
+  int32_t BallNum = 0;
+  int32_t HoldNum = 0;
+  // 0 not at rest; 1..16 at rest in that hole; 99 held but in no hole.
+  int32_t IsWallDown = 0;
+
+  // Launches straight up at 9 x power under the flight gravity.
+  void Ball_Fire(int power);
+
+  // True for an object name of exactly two "_"-separated parts, the first "Ball".
+  static bool IsBallName(const std::string& name);
+  // 1..16 for "WallDown01".."WallDown16", else 0.
+  static int HoleNumber(const std::string& name);
+
+  // What a name in the flight rules' table stands for; the ball-name test comes first.
+  enum class Touch {
+    Ball,       // another ball
+    WallUp,     // the top rail: turns a ball moving right downwards
+    Quiet,      // "Wall_Right1", "隔板": nothing happens
+    Pin,        // the L and R pins: a tick
+    MiddlePin,  // the m pins: a tock, then the capture rule
+    Hole,       // "WallDown01".."WallDown16"
+    Other,      // anything else: the capture rule
+  };
+  static Touch Classify(const std::string& name);
+
+  void on_fixed_step(float step_seconds) override;
+
+ protected:
+  // The ball's rigid body (each game finds it its own way); nullptr when it has none.
+  virtual pf::RigidBody* Body() = 0;
+  // The ball's own sound player, with linear roll-off.
+  void AddSoundSource();
+  // Replaces the clip of the ball's one source and starts it, cutting off the one playing.
+  void PlaySound(const char* clip);
+  // The part of the flight rules both balls share: "Wall_Up" turns the ball down.
+  void TurnAtWallUp(pf::RigidBody& body);
+  // A ball in flight meeting `resting` (a ball of the same game, or nullptr): stacks on it,
+  // held where it is, when in the stacking zone and the other is at rest.
+  void StackOn(const PinBall* resting, pf::Vec3 at, pf::RigidBody& body);
+  // Holds the ball still for good: kinematic with every axis frozen.
+  static void Hold(pf::RigidBody& body);
+
+ private:
+  pf::AudioSource* Sound_Eft = nullptr;
+};

@@ -1,0 +1,101 @@
+#include "game/score/cs_score_ball.h"
+
+#include "game/score/cs_play_score_ball.h"
+#include "platform/core/log.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/object.h"
+
+pf::RigidBody* Cs_ScoreBall::Body() { return object().get<pf::RigidBody>(); }
+
+void Cs_ScoreBall::on_created() {
+  if (pf::RigidBody* body = Body()) body->set_velocity({0, 0, 0});
+  AddSoundSource();
+}
+
+void Cs_ScoreBall::ReSetBall(int num) {
+  BallNum = num;
+  IsWallDown = 0;
+  if (pf::RigidBody* body = Body()) {
+    body->set_kinematic(false);
+    body->set_falls(true);
+    body->set_velocity({0, static_cast<float>(num - 100), 0});
+  }
+  pf::log_info(object().name() + " OK");
+}
+
+void Cs_ScoreBall::ReadyFire() {
+  pf::RigidBody* body = Body();
+  if (!body) return;
+  body->teleport(kLauncher);
+  body->set_kinematic(true);
+}
+
+void Cs_ScoreBall::on_contact_begin(pf::Object& other) {
+  pf::RigidBody* body = Body();
+  if (!body) return;
+  const std::string& name = other.name();
+  const pf::Vec3 at = object().position();
+  if (canGo)
+    FlightRules(*body, other, name, at);
+  else
+    WaitingRules(*body, name, at);
+}
+
+void Cs_ScoreBall::FlightRules(pf::RigidBody& body, pf::Object& other, const std::string& name, pf::Vec3 at) {
+  // Not in the shared table: the catcher holds a ball without counting it.
+  if (name == "Wall_Down00") {
+    IsWallDown = kStacked;
+    Capture(body, at);
+    return;
+  }
+  switch (Classify(name)) {
+    case Touch::Ball: StackOn(other.get<Cs_ScoreBall>(), at, body); return;
+    case Touch::WallUp: TurnAtWallUp(body); return;
+    case Touch::Quiet: return;
+    case Touch::Pin: PlaySound(kSoundPin); return;
+    case Touch::MiddlePin:
+      PlaySound(kSoundMiddlePin);
+      Capture(body, at);
+      return;
+    case Touch::Hole:
+      IsWallDown = HoleNumber(name);
+      Capture(body, at);
+      return;
+    case Touch::Other: Capture(body, at); return;
+  }
+}
+
+// Settles a ball that just found its place at the rest height; only holes 1 to 10 count,
+// and a counted ball is heard with the line sound instead of the hole sound. A ball not at
+// rest is left alone (unlike the candy ball, it is not put back on the plane here).
+void Cs_ScoreBall::Capture(pf::RigidBody& body, pf::Vec3 at) {
+  if (IsWallDown < 1) return;
+  PlaySound(kSoundHole);
+  pf::log_info("IsWallDown:" + std::to_string(IsWallDown));
+  body.teleport({at.x, kRestHeight, kBoardZ});
+  Hold(body);
+  if (IsWallDown > kCountedHoles) return;
+  Cs_PlayScoreBall::Hold_Sw[static_cast<size_t>(IsWallDown - 1)] += 1;
+  PlaySound(kSoundLine);
+}
+
+void Cs_ScoreBall::WaitingRules(pf::RigidBody& body, const std::string& name, pf::Vec3 at) {
+  if (IsBallName(name)) {
+    body.set_kinematic(true);
+    PlaySound(kSoundBall);
+    return;
+  }
+  if (name == "Wall_Down00") {
+    body.set_kinematic(true);
+    return;
+  }
+  if (name == "Wall_Down") {
+    body.set_velocity(kChannelPush);
+    if (BallNum == 0) {
+      // Straight onto the launcher, keeping its rest state and its freezes.
+      body.teleport({kLauncher.x, kLauncher.y, at.z});
+      body.set_kinematic(true);
+      Cs_PlayScoreBall::ChangePA("PA_Play");
+    }
+  }
+}

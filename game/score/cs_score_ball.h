@@ -1,0 +1,30 @@
+#pragma once
+// A ball of the score game. Like the candy ball, but it rests a little higher, counts only
+// holes 1 to 10, can be caught by "Wall_Down00", falls under gravity while it waits, and
+// keeps its rest state and freezes when readied on the launcher.
+#include <string>
+
+#include "game/pinball/pin_ball.h"
+
+class Cs_ScoreBall : public PinBall {
+ public:
+  static constexpr float kRestHeight = 238;
+  // Holes above this hold a ball without counting it.
+  static constexpr int kCountedHoles = 10;
+  static constexpr const char* kSoundLine = "Sounds/line";
+
+  void ReSetBall(int num);
+  void ReadyFire();
+
+  void on_created() override;
+  void on_contact_begin(pf::Object& other) override;
+
+ protected:
+  // Looked up whenever it is needed: the ball keeps no reference of its own.
+  pf::RigidBody* Body() override;
+
+ private:
+  void FlightRules(pf::RigidBody& body, pf::Object& other, const std::string& name, pf::Vec3 at);
+  void WaitingRules(pf::RigidBody& body, const std::string& name, pf::Vec3 at);
+  void Capture(pf::RigidBody& body, pf::Vec3 at);
+};

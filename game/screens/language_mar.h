@@ -1,0 +1,53 @@
+#pragma once
+// The language table of the fixed captions. One long-lived LanguageMar picks the language
+// from the system's when it is created and loads that language's text resource, a file of
+// "key:text" lines named after the language ("ChineseTraditional", "Chinese", else the
+// template's default). Labels read it through LoadWord.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/device/language.h"
+#include "platform/scene/component.h"
+#include "platform/scene/object_ref.h"
+
+namespace pf {
+struct Engine;
+}
+
+class LanguageMar : public pf::Component {
+ public:
+  // `language` is the template's default, used unless the system is set to Traditional
+  // Chinese or to generic Chinese.
+  explicit LanguageMar(pf::Language default_language = pf::Language::English)
+      : language(default_language) {}
+  ~LanguageMar() override;
+
+  // The table in use; nullptr before one is created or after it is gone.
+  static LanguageMar* Instance() { return instance; }
+
+  // The text stored for `key`, or nothing.
+  std::optional<std::string> GetTest(std::string_view key) const;
+  // Reads the resource of `language` into the table, adding to what it holds.
+  void LoadLanguage();
+
+  pf::Language CurrentLanguage() const { return language; }
+  const std::map<std::string, std::string, std::less<>>& Dict() const { return dict; }
+
+  void on_created() override;
+  void on_destroyed() override;
+
+ private:
+  inline static LanguageMar* instance = nullptr;
+  pf::Language language;
+  std::map<std::string, std::string, std::less<>> dict;
+};
+
+// Chinese texts (0) for Traditional and generic Chinese systems, English (1) for every other,
+// simplified Chinese included: the rule the start-up sequence sets GsData::LanguageMode by.
+int32_t LanguageModeFor(pf::Language system_language);
+
+// A long-lived object holding the table, made before any screen.
+pf::ObjectRef CreateLanguageMar(pf::Engine& engine, pf::Language default_language = pf::Language::English);

@@ -1,0 +1,27 @@
+#pragma once
+// Keeps two copies of the game off one store file: the first copy holds an advisory lock on
+// "<file>.lock" for as long as its store lives. Stores within one process share the lock.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace pf::store_detail {
+
+class CopyLock {
+ public:
+  // The lock of `file` for this process. Null with `other_copy` set when another process
+  // holds it; null without it when the lock cannot be taken at all (no lock file can be
+  // made there), in which case the store goes on without one.
+  static std::shared_ptr<CopyLock> take(const std::filesystem::path& file, bool& other_copy);
+
+  CopyLock(int fd, std::string key) : fd_(fd), key_(std::move(key)) {}
+  ~CopyLock();
+  CopyLock(const CopyLock&) = delete;
+  CopyLock& operator=(const CopyLock&) = delete;
+
+ private:
+  int fd_;
+  std::string key_;
+};
+
+}  // namespace pf::store_detail

@@ -1,0 +1,157 @@
+// The score board table itself: nothing on it can hold a ball that is not in a hole or a
+// catcher, wherever the bar is, and the bar never reaches a resting ball.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/score/cs_bar_move.h"
+#include "game/score/score_board_layout.h"
+
+namespace {
+
+using score_board::kBallRadius;
+
+struct Post {
+  std::string name;
+  float x, y, r;
+  size_t piece;
+};
+struct Block {
+  std::string name;
+  float x0, y0, x1, y1;
+  size_t piece;
+};
+
+// A gap narrower than a ball but open on top is a seat: a ball could rest in it on two
+// obstacles. Gaps must let a ball through with room to spare, or be closed.
+constexpr float kClearance = 2 * kBallRadius + 1;
+
+float PointToBlock(float x, float y, const Block& w) {
+  const float dx = std::max({w.x0 - x, 0.0f, x - w.x1});
+  const float dy = std::max({w.y0 - y, 0.0f, y - w.y1});
+  return std::hypot(dx, dy);
+}
+
+class ScoreBoardTable : public ::testing::Test {
+ protected:
+  ScoreBoardTable() {
+    const auto& pieces = score_board::ScoreBoard().pieces;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const score_board::Piece& p = pieces[i];
+      for (const pf::ShapeDef& s : p.colliders) {
+        const float x = p.position.x + s.offset.x, y = p.position.y + s.offset.y;
+        if (s.kind == pf::ShapeKind::Cylinder) posts.push_back({p.name, x, y, s.radius, i});
+        if (s.kind == pf::ShapeKind::Box && s.rotation_z == 0)
+          blocks.push_back({p.name, x - s.half_extents.x, y - s.half_extents.y, x + s.half_extents.x,
+                            y + s.half_extents.y, i});
+      }
+    }
+  }
+
+  // Points along the outline of the bar at local x `bx`, every half unit.
+  static std::vector<pf::Vec2> BarOutline(float bx) {
+    const score_board::Bar& bar = score_board::MovingBar();
+    const float c = std::cos(bar.tilt), s = std::sin(bar.tilt);
+    std::vector<pf::Vec2> out;
+    auto add = [&](float u, float v) {
+      out.push_back({bar.rail.x + bx + u * c - v * s, bar.rail.y + u * s + v * c});
+    };
+    for (float u = -bar.half.x; u <= bar.half.x; u += 0.5f) {
+      add(u, -bar.half.y);
+      add(u, bar.half.y);
+    }
+    for (float v = -bar.half.y; v <= bar.half.y; v += 0.5f) {
+      add(-bar.half.x, v);
+      add(bar.half.x, v);
+    }
+    return out;
+  }
+
+  std::vector<Post> posts;
+  std::vector<Block> blocks;
+};
+
+TEST_F(ScoreBoardTable, NoTwoPostsMakeASeat) {
+  ASSERT_GT(posts.size(), 80u);
+  for (size_t a = 0; a < posts.size(); ++a)
+    for (size_t b = a + 1; b < posts.size(); ++b) {
+      if (posts[a].piece == posts[b].piece) continue;
+      const float gap = std::hypot(posts[a].x - posts[b].x, posts[a].y - posts[b].y) - posts[a].r - posts[b].r;
+      EXPECT_GE(gap, kClearance) << posts[a].name << " (" << posts[a].x << ", " << posts[a].y << ") and "
+                                 << posts[b].name << " (" << posts[b].x << ", " << posts[b].y << ")";
+    }
+}
+
+TEST_F(ScoreBoardTable, NoPostMakesASeatWithAWall) {
+  for (const Post& p : posts)
+    for (const Block& w : blocks) {
+      if (p.piece == w.piece) continue;
+      const float gap = PointToBlock(p.x, p.y, w) - p.r;
+      EXPECT_GE(gap, kClearance) << p.name << " (" << p.x << ", " << p.y << ") and " << w.name;
+    }
+}
+
+// Wherever the bar slides (a little past its turning points, for starts off the integer
+// grid), a ball fits between it and every pin, partition and wall, so it can neither
+// seat a ball nor pinch one; clear of the partition tops, it never sweeps a resting ball
+// (kinematic, so the kinematic bar would pass through it).
+TEST_F(ScoreBoardTable, TheBarLeavesRoomForABallEverywhere) {
+  for (float bx = Cs_BarMove::kLeftTurn - 1; bx <= Cs_BarMove::kRightTurn + 1; bx += 0.5f) {
+    float nearest = 1e9f;
+    std::string what;
+    for (const pf::Vec2& q : BarOutline(bx)) {
+      for (const Post& p : posts) {
+        const float gap = std::hypot(q.x - p.x, q.y - p.y) - p.r;
+        if (gap < nearest) nearest = gap, what = p.name;
+      }
+      for (const Block& w : blocks) {
+        const float gap = PointToBlock(q.x, q.y, w);
+        if (gap < nearest) nearest = gap, what = w.name;
+      }
+    }
+    EXPECT_GE(nearest, kClearance) << "bar at local x " << bx << " near " << what;
+  }
+}
+
+TEST_F(ScoreBoardTable, CollidersStraddleTheBoardPlane) {
+  for (const score_board::Piece& p : score_board::ScoreBoard().pieces)
+    for (const pf::ShapeDef& s : p.colliders) {
+      EXPECT_FLOAT_EQ(p.position.z + s.offset.z, score_board::kBoardZ) << p.name;
+      const float half_depth = s.kind == pf::ShapeKind::Box ? s.half_extents.z : s.half_depth;
+      EXPECT_GE(half_depth, 2 * kBallRadius) << p.name;
+    }
+  const pf::ShapeDef bar = score_board::BarShape();
+  EXPECT_FLOAT_EQ(score_board::MovingBar().rail.z, score_board::kBoardZ);
+  EXPECT_GE(bar.half_extents.z, 2 * kBallRadius);
+}
+
+// The cups: hole n is centred under start-row ball n - 1; the first ten start balls sit
+// over counted cups with a floor, and the catchers are inside the cups they cover.
+TEST_F(ScoreBoardTable, CupsSitUnderTheStartRow) {
+  std::map<std::string, const score_board::Piece*> holes;
+  std::vector<const score_board::Piece*> catchers;
+  for (const score_board::Piece& p : score_board::ScoreBoard().pieces) {
+    if (p.name.rfind("WallDown", 0) == 0) holes[p.name] = &p;
+    if (p.name == "Wall_Down00") catchers.push_back(&p);
+  }
+  ASSERT_EQ(holes.size(), 16u);
+  for (int i = 0; i < score_board::kBalls; ++i) {
+    const score_board::Piece& h = *holes.at(std::string("WallDown") + (i < 9 ? "0" : "") + std::to_string(i + 1));
+    EXPECT_NEAR(h.position.x, score_board::StartX(i), 0.5f) << i;
+    EXPECT_EQ(h.group, score_board::Group::CupFloors);
+    const pf::ShapeDef& floor = h.colliders.front();
+    EXPECT_NEAR(h.position.y + floor.half_extents.y, score_board::kRestHeight - kBallRadius, 1e-3f);
+    EXPECT_LT(h.position.y + floor.half_extents.y, score_board::kStartRowY - kBallRadius);
+  }
+  ASSERT_FALSE(catchers.empty());
+  for (const score_board::Piece* c : catchers) {
+    EXPECT_GT(c->position.x, score_board::StartX(score_board::kBalls - 1) + 20) << "not over a start ball";
+    EXPECT_EQ(c->group, score_board::Group::CupFloors);
+  }
+}
+
+}  // namespace
