@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "ad_preview.h"
-#include "demo.h"
-#include "game/ads/ad_objects.h"
-#include "game/candy/launch_lab.h"
+#include "game_setup.h"
+#include "game_state.h"
+#include "keys.h"
+#include "launchlab/launch_lab.h"
 #include "options.h"
 #include "platform/core/log.h"
-#include "platform/ads/ad_behaviour.h"
 #include "platform/device/device.h"
 #include "platform/render/screenshot.h"
 #include "platform/runtime/headless.h"
@@ -24,10 +23,11 @@
 #include "platform/scene/object.h"
 #include "platform/scene/templates.h"
 #include "platform/store/preference_store.h"
+#include "scenario.h"
 
 namespace {
 
-constexpr uint64_t kHeadlessDemoFrames = 600;  // ten seconds of game time
+constexpr uint64_t kHeadlessFrames = 600;  // ten seconds of game time
 
 // Where this run keeps its store and log, settled before anything is opened.
 struct DataFolder {
@@ -51,19 +51,6 @@ std::optional<DataFolder> choose_data_folder(const app::Options& o) {
   return folder;
 }
 
-void register_templates(pf::Runtime& rt) { app::register_demo(rt.templates()); }
-
-// The long-lived ad objects come before the first screen. Headless, shown ads close by
-// themselves; in the window the player closes them.
-void add_ads(pf::Runtime& rt, const app::Options& o, bool windowed) {
-  AdObjectsSetup setup;
-  setup.profile = pf::ads::parse_ad_profile(o.ads).value_or(pf::ads::AdProfile::Fill);
-  setup.seed = o.seed;
-  setup.auto_close = !windowed;
-  const pf::ObjectRef ads = AddAdObjects(rt.engine(), setup);
-  if (!o.show_ad.empty()) ads->add<app::AdPreview>(o.show_ad);
-}
-
 pf::RuntimeOptions runtime_options(const app::Options& o, const DataFolder& data, bool windowed) {
   pf::RuntimeOptions r;
   r.seed = o.seed;
@@ -82,10 +69,10 @@ int finish_run(pf::Runtime& rt, const std::filesystem::path& picture, int rc) {
   if (const int signal = pf::stop_signal())
     pf::log_info(std::string("stopping: ") + pf::stop_signal_name(signal) + " received");
   if (!rt.store().flush()) rc = 1;
-  const app::DemoStats s = app::demo_stats(rt.engine());
-  std::printf("demo: %llu frames (%.1f s of game time), %d balls dropped, %d down on the floor, %llu contacts\n",
-              static_cast<unsigned long long>(rt.engine().clock.frame), rt.engine().time(), s.balls_dropped,
-              s.balls_on_floor, static_cast<unsigned long long>(s.contacts));
+  const nlohmann::json state = app::game_state(rt);
+  std::printf("headless: %llu frames (%.1f s of game time), screen %s, credit %d, candy %d\n",
+              static_cast<unsigned long long>(rt.engine().clock.frame), rt.engine().time(),
+              state["screen"].get<std::string>().c_str(), state["credit"].get<int>(), state["candy"].get<int>());
   if (picture.empty()) return rc;
   // A failed picture has been logged where it failed; only a written one is named.
   if (!pf::render_to_png(rt.scene(), rt.ui(), picture)) return 1;
@@ -93,16 +80,16 @@ int finish_run(pf::Runtime& rt, const std::filesystem::path& picture, int rc) {
   return rc;
 }
 
+// The game without a window for a while: what it showed at the end goes to a screenshot.
 int run_headless(const app::Options& o, const DataFolder& data) {
   pf::HeadlessRuntime rt(runtime_options(o, data, false));
-  register_templates(rt);
-  add_ads(rt, o, false);
-  rt.engine().spawn(app::kDemoTemplate);
-  const uint64_t frames = o.frames.value_or(kHeadlessDemoFrames);
+  app::register_templates(rt);
+  app::start_game(rt, o, false);
+  const uint64_t frames = o.frames.value_or(kHeadlessFrames);
   for (uint64_t i = 0; i < frames && pf::stop_signal() == 0; ++i) rt.frame(pf::HeadlessRuntime::kFrameSeconds);
 
   std::filesystem::path shot = o.screenshot;
-  if (shot.empty() && data.usable) shot = data.dir / "demo.png";
+  if (shot.empty() && data.usable) shot = data.dir / "headless.png";
   return finish_run(rt, shot, 0);
 }
 
@@ -118,14 +105,11 @@ int run_launch_lab(const app::Options& o, const DataFolder& data) {
 
 int run_windowed(const app::Options& o, const DataFolder& data) {
   pf::Runtime rt(runtime_options(o, data, true));
-  register_templates(rt);
-  add_ads(rt, o, true);
-  rt.engine().spawn(app::kDemoTemplate);
+  app::register_templates(rt);
+  app::start_game(rt, o, true);
   pf::WindowOptions w;
   w.max_frames = o.frames;
-  w.on_key = [&rt](pf::Key key, bool down) {
-    if (down && key == pf::Key::Escape) rt.device().request_quit();
-  };
+  w.on_key = [&rt](pf::Key key, bool down) { app::handle_key(rt, key, down); };
   const int rc = pf::run_window(rt, w);
   return finish_run(rt, o.screenshot, rc);
 }
@@ -144,11 +128,12 @@ int main(int argc, char** argv) {
   const std::optional<DataFolder> data = choose_data_folder(o);
   if (!data) return cli::kBadCommandLineExit;
   if (o.launch_lab) return run_launch_lab(o, *data);
+  if (!o.script.empty()) return app::run_script_file(o, std::cout, std::cerr);
   // From here a stop signal ends the run between frames, the orderly way.
   pf::catch_stop_signals();
   if (o.headless) return run_headless(o, *data);
   if (!pf::display_available()) {
-    std::printf("candy-pinball: no display found; running the headless demo instead\n");
+    std::printf("candy-pinball: no display found; running the game headless instead\n");
     return run_headless(o, *data);
   }
   return run_windowed(o, *data);

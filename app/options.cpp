@@ -18,6 +18,7 @@ std::string usage() {
          "  --show-ad FORMAT    show a test interstitial, rewarded video or banner once loaded\n"
          "  --launch-lab        with --headless: launch balls over the whole power range and\n"
          "                      print where they come to rest\n"
+         "  --script FILE       with --headless: play the scenario in FILE, one command a line\n"
          "  --help              show this text\n";
 }
 
@@ -37,6 +38,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (auto n = in.number(0, kMaxFrames)) o.frames = *n;
     } else if (a == "--seed") {
       if (auto n = in.number()) o.seed = *n;
+    } else if (a == "--script") {
+      if (auto v = in.text("a file")) o.script = *v;
     } else if (a == "--screenshot" || a == "--data-dir") {
       if (auto v = in.text("a path")) (a == "--screenshot" ? o.screenshot : o.data_dir) = *v;
     } else if (a == "--lang") {
@@ -59,6 +62,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   r.error = in.error();
   if (!r.error.empty()) return r;
   if (o.launch_lab && !o.headless) o.headless = true;  // the lab never needs a window
+  if (!o.script.empty()) o.headless = true;            // nor does a scenario
   return r;
 }
 

@@ -21,6 +21,7 @@ struct Options {
   bool launch_lab = false;
   std::string ads = "fill";  // behaviour of the simulated ad networks
   std::string show_ad;        // "interstitial", "rewarded" or "banner": show one once loaded
+  std::string script;         // scenario file played headless
   bool help = false;
 };
 

@@ -37,9 +37,9 @@ std::vector<std::string> problems(const ChildResult& r) {
 
 // The frame count of the summary line; none without one.
 std::optional<uint64_t> frames_in_summary(const std::string& out) {
-  const size_t at = out.find("demo: ");
+  const size_t at = out.find("headless: ");
   if (at == std::string::npos) return std::nullopt;
-  return std::stoull(out.substr(at + 6));
+  return std::stoull(out.substr(at + 10));
 }
 
 struct StopCase {
@@ -137,7 +137,7 @@ TEST(FrontEnd, AnUnusableDefaultDataFolderRunsInMemoryAfterOneWarning) {
   const ChildResult plain = run_game({"--headless", "--frames", "3"}, options);
   EXPECT_EQ(plain.exit_code, 0);
   EXPECT_EQ(problems(plain), std::vector<std::string>{warning});
-  EXPECT_EQ(plain.out.rfind("demo: 3 frames", 0), 0u) << plain.out;
+  EXPECT_EQ(frames_in_summary(plain.out), 3u) << plain.out;
   EXPECT_EQ(plain.out.find("screenshot:"), std::string::npos);
 
   // A picture asked for elsewhere is still written.

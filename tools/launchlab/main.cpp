@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "game/candy/launch_lab.h"
+#include "launchlab/launch_lab.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "game/candy/launch_lab.h"
+#include "launchlab/launch_lab.h"
 #include "support/game_boards.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -123,6 +123,28 @@ TEST_F(LaunchLabTest, AssetWarningsReachStandardError) {
   EXPECT_NE(table.str().find("launches: "), std::string::npos);
   EXPECT_EQ(table.str().find("[warning]"), std::string::npos) << "log lines belong on standard error";
   EXPECT_EQ(rc, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The lab only presses buttons: every launch it counts is one the controller made, and the
+// powers are the controller's (no charge gives 40, a full charge 100 and more).
+TEST_F(LaunchLabTest, EveryLaunchIsTheControllersOwn) {
+  pf::LogCapture log;
+  const LaunchLabResult r = RunLaunches({.launches = 48, .boards = 1, .first_seed = 5});
+  EXPECT_EQ(static_cast<size_t>(log.count("PA_Play->PA_WaitNext")), r.launches.size());
+  EXPECT_GE(log.count("PA_WaitAds->PA_ShowScore"), r.games - 1);
+  bool uncharged = false, full = false;
+  for (const LaunchRecord& l : r.launches) {
+    EXPECT_GE(l.power, 40);
+    EXPECT_LE(l.power, 157);
+    uncharged = uncharged || l.power == 40;
+    full = full || l.power >= 100;
+  }
+  EXPECT_TRUE(uncharged);
+  EXPECT_TRUE(full);
 }
 
 }  // namespace

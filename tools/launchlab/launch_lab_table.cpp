@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/candy/launch_lab.h"
+#include "launchlab/launch_lab.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The launch lab: plays whole candy games headless on the real board, the balls driven the
-// way the candy controller drives them, with random launch powers over the whole range,
-// and reports where each launch came to rest.
+// The launch lab: plays whole candy games headless on the real candy screen, through its
+// controller and its fire button (presses of random lengths, so launch powers over the whole
+// range), and reports where each launch came to rest. The lab only presses buttons: every
+// rule of the game is the controller's own.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
