@@ -13,11 +13,11 @@
 #include "autoplay.h"
 #include "game/assets/asset_list.h"
 #include "cli/command_line.h"
-#include "game/candy/launch_lab.h"
 #include "game/screens/screen_change.h"
 #include "game_setup.h"
 #include "game_state.h"
 #include "keys.h"
+#include "launchlab/launch_lab.h"
 #include "options.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -163,6 +163,7 @@ int run_headless(const app::Options& o, const DataFolder& data) {
 int run_launch_lab(const app::Options& o, const DataFolder& data) {
   LaunchLabOptions lab;
   lab.first_seed = o.seed;
+  lab.jobs = static_cast<int>(o.jobs);
   if (!o.screenshot.empty()) lab.picture = o.screenshot;
   else if (data.usable) lab.picture = data.dir / "launch-lab.png";
   std::error_code ec;

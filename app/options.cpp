@@ -19,6 +19,7 @@ std::string usage() {
          "  --games N           with --autoplay: how many games (default 1)\n"
          "  --launch-lab        launch balls over the whole power range on the candy board and\n"
          "                      print where they come to rest (implies --headless)\n"
+         "  --jobs N            threads the launch lab plays its boards on (default: all cores)\n"
          "  --script FILE       play the scenario in FILE, one command a line (implies --headless)\n"
          "  --help              show this text\n";
 }
@@ -41,6 +42,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (auto n = in.number()) o.seed = *n;
     } else if (a == "--games") {
       if (auto n = in.number(1, kMaxGames)) o.games = *n;
+    } else if (a == "--jobs") {
+      if (auto n = in.number(1, 1024)) o.jobs = static_cast<uint32_t>(*n);
     } else if (a == "--screenshot" || a == "--data-dir" || a == "--script") {
       if (auto v = in.text(a == "--script" ? "a file" : "a path"))
         (a == "--screenshot" ? o.screenshot : a == "--data-dir" ? o.data_dir : o.script) = *v;

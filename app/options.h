@@ -21,6 +21,7 @@ struct Options {
   std::string data_dir;
   std::string lang;
   bool launch_lab = false;
+  uint32_t jobs = 0;  // the lab's threads; 0: one per core
   std::string autoplay;            // "candy" or "score": play by itself
   std::optional<uint64_t> games;   // with autoplay: how many games (default 1)
   std::string ads = "fill";  // behaviour of the simulated ad networks

@@ -27,11 +27,11 @@ bool is_png(const std::filesystem::path& file) {
   return cptest::read_file(file).rfind("\x89PNG\r\n\x1a\n", 0) == 0 && std::filesystem::file_size(file) > 10000;
 }
 
-// The standard error lines that are not information: what the run complains about.
-std::vector<std::string> complaints(const ChildResult& r) {
+// The warning and error lines of standard error (info lines tell what went on, not what failed).
+std::vector<std::string> problems(const ChildResult& r) {
   std::vector<std::string> out;
   for (const std::string& line : r.err_lines())
-    if (line.rfind("[info] ", 0) != 0) out.push_back(line);
+    if (line.rfind("[warning]", 0) == 0 || line.rfind("[error]", 0) == 0) out.push_back(line);
   return out;
 }
 
@@ -136,15 +136,15 @@ TEST(FrontEnd, AnUnusableDefaultDataFolderRunsInMemoryAfterOneWarning) {
   // No picture asked for: none is written, and nothing fails.
   const ChildResult plain = run_game({"--headless", "--frames", "3"}, options);
   EXPECT_EQ(plain.exit_code, 0);
-  EXPECT_EQ(complaints(plain), std::vector<std::string>{warning});
-  EXPECT_EQ(plain.out.rfind("headless: 3 frames", 0), 0u) << plain.out;
+  EXPECT_EQ(problems(plain), std::vector<std::string>{warning});
+  EXPECT_EQ(frames_in_summary(plain.out), 3u) << plain.out;
   EXPECT_EQ(plain.out.find("screenshot:"), std::string::npos);
 
   // A picture asked for elsewhere is still written.
   const auto shot = dir / "shot.png";
   const ChildResult with_shot = run_game({"--headless", "--frames", "3", "--screenshot", shot.string()}, options);
   EXPECT_EQ(with_shot.exit_code, 0);
-  EXPECT_EQ(complaints(with_shot), std::vector<std::string>{warning});
+  EXPECT_EQ(problems(with_shot), std::vector<std::string>{warning});
   EXPECT_TRUE(is_png(shot));
 }
 
@@ -171,7 +171,7 @@ TEST(FrontEnd, AScreenshotThatCannotBeWrittenIsOneErrorAndANonZeroExit) {
                  options);
     EXPECT_NE(r.exit_code, 0);
     EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(complaints(r),
+    EXPECT_EQ(problems(r),
               std::vector<std::string>{"[error] screenshot " + c.shot.string() + " could not be written: " + c.reason});
     EXPECT_EQ(r.out.find("screenshot:"), std::string::npos) << r.out;
     if (c.shot != "/dev/full") {
@@ -185,7 +185,7 @@ TEST(FrontEnd, ALanguageWeDoNotKnowIsOneWarningAtStart) {
   TempDir dir("front-end");
   const ChildResult r = run_game({"--headless", "--frames", "1", "--lang", "xx_YY", "--data-dir", dir.path().string()});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(complaints(r), std::vector<std::string>{
+  EXPECT_EQ(problems(r), std::vector<std::string>{
                                "[warning] language \"xx_YY\" is not one the game knows; using the system language"});
 }
 

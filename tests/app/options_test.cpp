@@ -30,6 +30,8 @@ TEST(Options, GoodCommandLines) {
   auto lab = app::parse_options({"--launch-lab"});
   EXPECT_TRUE(lab.options.launch_lab);
   EXPECT_TRUE(lab.options.headless);  // the lab never opens a window
+  EXPECT_EQ(lab.options.jobs, 0u);    // all cores
+  EXPECT_EQ(app::parse_options({"--launch-lab", "--jobs", "3"}).options.jobs, 3u);
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -43,6 +45,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--frames", "-5"}, "--frames needs a whole number, not \"-5\""},
       {{"--frames", "12x"}, "--frames needs a whole number, not \"12x\""},
       {{"--seed", "99999999999999999999999"}, "--seed needs a whole number, not \"99999999999999999999999\""},
+      {{"--jobs", "0"}, "--jobs needs a whole number from 1 to 1024, not \"0\""},
+      {{"--jobs", "two"}, "--jobs needs a whole number, not \"two\""},
       {{"--frames", "3000000000"}, "--frames needs a whole number from 0 to 2147483647, not \"3000000000\""},
       {{"--frames", "2147483648"}, "--frames needs a whole number from 0 to 2147483647, not \"2147483648\""},
       {{"--frames", "99999999999999999999999"},

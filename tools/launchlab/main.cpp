@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "game/candy/launch_lab.h"
+#include "launchlab/launch_lab.h"
 
 namespace {
 
@@ -16,6 +16,7 @@ const char* const kUsage =
     "usage: candy-launchlab [options]\n"
     "  --launches N        launches in all, at least (1 to 10000000, default 2000)\n"
     "  --boards B          independent boards, seeds S, S+1, ... (1 to 1000, default 8)\n"
+    "  --jobs J            threads the boards are played on (1 to 1024, default: all cores)\n"
     "  --seed S            seed of the first board (default 1)\n"
     "  --picture FILE      write a picture of the first board after its first game (PNG)\n"
     "  --help              show this text\n";
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
       if (auto n = in.number(1, kMaxLaunches)) options.launches = static_cast<int>(*n);
     } else if (*a == "--boards") {
       if (auto n = in.number(1, kMaxBoards)) options.boards = static_cast<int>(*n);
+    } else if (*a == "--jobs") {
+      if (auto n = in.number(1, 1024)) options.jobs = static_cast<int>(*n);
     } else if (*a == "--seed") {
       if (auto n = in.number()) options.first_seed = *n;
     } else if (*a == "--picture") {

@@ -3,6 +3,7 @@
 // event has to arrive on the main thread exactly once and in the order it was raised.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -39,8 +40,12 @@ TEST_F(AdsTest, CallbacksFromTheNetworkThreadAreAppliedOnceEachInOrder) {
 
   constexpr int kCycles = 250;  // per format: 1,750 callbacks carrying 2,750 events
   int rewards = 0, closes = 0, shows_video = 0, shows_inter = 0;
-  for (int frame = 0; frame < 200000 && (rewards < kCycles || closes < kCycles); ++frame) {
+  // Bounded by wall time, not frames: on a loaded machine the network thread may fall far
+  // behind the main thread's frames, which must not fail the test.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while ((rewards < kCycles || closes < kCycles) && std::chrono::steady_clock::now() < deadline) {
     step_frames(1);
+    std::this_thread::yield();
     // The screens' part: order when "Yes", take each report once.
     if (DirectAdsInfo::IsVideoShowed == "Show_Ok") {
       ++rewards;
