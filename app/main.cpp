@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "ad_preview.h"
 #include "demo.h"
+#include "game/ads/ad_objects.h"
 #include "game/candy/launch_lab.h"
 #include "options.h"
 #include "platform/core/log.h"
+#include "platform/ads/ad_behaviour.h"
 #include "platform/device/device.h"
 #include "platform/runtime/headless.h"
 #include "platform/runtime/window.h"
+#include "platform/scene/object.h"
 #include "platform/scene/templates.h"
 #include "platform/store/preference_store.h"
 
@@ -21,6 +25,17 @@ namespace {
 constexpr uint64_t kHeadlessDemoFrames = 600;  // ten seconds of game time
 
 void register_templates(pf::Runtime& rt) { app::register_demo(rt.templates()); }
+
+// The long-lived ad objects come before the first screen. Headless, shown ads close by
+// themselves; in the window the player closes them.
+void add_ads(pf::Runtime& rt, const app::Options& o, bool windowed) {
+  AdObjectsSetup setup;
+  setup.profile = pf::ads::parse_ad_profile(o.ads).value_or(pf::ads::AdProfile::Fill);
+  setup.seed = o.seed;
+  setup.auto_close = !windowed;
+  const pf::ObjectRef ads = AddAdObjects(rt.engine(), setup);
+  if (!o.show_ad.empty()) ads->add<app::AdPreview>(o.show_ad);
+}
 
 pf::RuntimeOptions runtime_options(const app::Options& o, bool windowed) {
   pf::RuntimeOptions r;
@@ -36,6 +51,7 @@ pf::RuntimeOptions runtime_options(const app::Options& o, bool windowed) {
 int run_headless(const app::Options& o) {
   pf::HeadlessRuntime rt(runtime_options(o, false));
   register_templates(rt);
+  add_ads(rt, o, false);
   rt.engine().spawn(app::kDemoTemplate);
   const uint64_t frames = o.frames.value_or(kHeadlessDemoFrames);
   rt.step_frames(static_cast<int>(frames));
@@ -70,6 +86,7 @@ int run_launch_lab(const app::Options& o) {
 int run_windowed(const app::Options& o) {
   pf::Runtime rt(runtime_options(o, true));
   register_templates(rt);
+  add_ads(rt, o, true);
   rt.engine().spawn(app::kDemoTemplate);
   pf::WindowOptions w;
   w.max_frames = o.frames.value_or(0);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/ads/ad_behaviour.h"
+
 namespace app {
 
 namespace {
@@ -21,6 +23,8 @@ std::string usage() {
          "  --seed N            seed of the game's random numbers (default 1)\n"
          "  --data-dir DIR      keep saved progress and the log in DIR\n"
          "  --lang CODE         language instead of the system's (zh_TW, en, ...)\n"
+         "  --ads PROFILE       simulated ads: fill (default), none, offline or flaky\n"
+         "  --show-ad FORMAT    show a test interstitial or rewarded video once one has loaded\n"
          "  --launch-lab        with --headless: launch balls over the whole power range and\n"
          "                      print where they come to rest\n"
          "  --help              show this text\n";
@@ -63,6 +67,17 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (a == "--screenshot") o.screenshot = *v;
       else if (a == "--data-dir") o.data_dir = *v;
       else o.lang = *v;
+    } else if (a == "--ads" || a == "--show-ad") {
+      const std::string* v = value(a == "--ads" ? "fill, none, offline or flaky" : "interstitial or rewarded");
+      if (!v) return r;
+      const bool good = a == "--ads" ? pf::ads::parse_ad_profile(*v).has_value()
+                                     : (*v == "interstitial" || *v == "rewarded");
+      if (!good) {
+        r.error = a + (a == "--ads" ? " needs fill, none, offline or flaky" : " needs interstitial or rewarded") +
+                  ", not \"" + *v + "\"";
+        return r;
+      }
+      (a == "--ads" ? o.ads : o.show_ad) = *v;
     } else {
       r.error = "unknown option \"" + a + "\"";
       return r;

@@ -15,6 +15,8 @@ struct Options {
   std::string data_dir;
   std::string lang;
   bool launch_lab = false;
+  std::string ads = "fill";  // behaviour of the simulated ad networks
+  std::string show_ad;        // "interstitial" or "rewarded": show one once it has loaded
   bool help = false;
 };
 

@@ -73,6 +73,11 @@ inline constexpr std::string_view kDialogPanel = "Sprites/UI/dialog_panel";
 inline constexpr std::string_view kInfoPlate = "Sprites/UI/info_plate";  // behind credit/candy labels
 inline constexpr std::string_view kIconCoin = "Sprites/UI/icon_coin";
 inline constexpr std::string_view kIconCandy = "Sprites/UI/icon_candy";
+// ---- Lobby ----
+inline constexpr std::string_view kLobbyBackground = "Sprites/Lobby/background";    // 640x960
+inline constexpr std::string_view kLobbyCandyGame = "Sprites/Lobby/btn_candy_game";  // 460x170
+inline constexpr std::string_view kLobbyScoreGame = "Sprites/Lobby/btn_score_game";  // 460x170
+inline constexpr std::string_view kLobbySmall = "Sprites/Lobby/btn_small";           // 180x72, for a caption
 inline constexpr int kFirstWinCount = 3;
 inline constexpr int kLastWinCount = 16;
 // "Sprites/UI/wincnt_03".."wincnt_16": badge showing a count of filled holes.
@@ -145,6 +150,10 @@ inline constexpr auto kSprites = std::to_array<SpriteAsset>({
     {"Sprites/UI/info_plate", 220, 56, 220, 56},
     {"Sprites/UI/icon_coin", 48, 48, 48, 48},
     {"Sprites/UI/icon_candy", 48, 48, 48, 48},
+    {"Sprites/Lobby/background", 640, 960, 640, 960},
+    {"Sprites/Lobby/btn_candy_game", 460, 170, 460, 170},
+    {"Sprites/Lobby/btn_score_game", 460, 170, 460, 170},
+    {"Sprites/Lobby/btn_small", 180, 72, 180, 72},
 });
 
 // ---- Sounds ----

@@ -37,7 +37,6 @@ void BuildBall(pf::Object& ball) {
 }
 
 void AddTemplates(pf::Templates& templates) {
-  templates.add(std::string(kPlayfieldTemplate), [](pf::Engine&, pf::Object& root) { BuildPlayfield(root); });
   templates.add(std::string(kBallTemplate), [](pf::Engine&, pf::Object& root) { BuildBall(root); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Builds the candy playfield and the candy ball from the board table, and registers the
-// templates that make them.
+// ball's template (the playfield is part of the candy screen's template).
 #include <string_view>
 
 #include "platform/core/math.h"
@@ -14,7 +14,6 @@ class Templates;
 
 namespace candy_board {
 
-inline constexpr std::string_view kPlayfieldTemplate = "Prefabs/CandyPinBall/Play_CandyBall";
 inline constexpr std::string_view kBallTemplate = "Prefabs/CandyPinBall/CandyBall";
 
 struct PlayfieldRefs {

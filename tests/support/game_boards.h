@@ -1,6 +1,7 @@
 #pragma once
 // Puts every static board of the game back to its start-of-run value, so each test starts
 // from the state the app starts in, and a fixture that does so around a headless runtime.
+#include "game/ads/ads.h"
 #include "game/candy/cs_play_candy_ball.h"
 #include "game/data/g_data.h"
 #include "game/score/cs_play_score_ball.h"
@@ -41,6 +42,7 @@ inline void ResetGameBoards() {
   DirectAdsInfo::Rew_IsAdInterstitial = "";
   DirectAdsInfo::Rew_IsAdInterstitial_Close = "";
   DirectAdsInfo::Rew_IsAdInterstitial_Showed = "";
+  Ads::Ads_mode = "";
   ResetPhaseBoard<Cs_PlayCandyBall>();
   ResetPhaseBoard<Cs_PlayScoreBall>();
   UIButtonDown::FireBall = 0;

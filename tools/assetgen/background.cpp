@@ -81,7 +81,35 @@ void frame(Canvas& c) {
   fill(c, outer, [&](Vec2 p) { return absd(sd_round_rect(p, outer, 0.0) + 0.8) - 0.8; }, hex(0x5E0F2A));
 }
 
+// Big soft candy balls drifting behind the lobby's buttons.
+void lobby_balls(Canvas& c) {
+  Rng rng = Rng::for_name("lobby-balls");
+  for (int i = 0; i < 14; ++i) {
+    const Vec2 centre{30 + rng.unit() * (kW - 60), 40 + rng.unit() * (kH - 80)};
+    const double r = 18 + rng.unit() * 30;
+    const Rgba base = palette::kCandy[rng.range(0, 8)];
+    const Box box{centre.x - r - 4, centre.y - r - 4, centre.x + r + 4, centre.y + r + 4};
+    fill_paint(c, box, [&](Vec2 p) { return sd_circle(p, centre, r); },
+               [&](Vec2 p) {
+                 const double stripe = dsin(datan2(p.y - centre.y, p.x - centre.x) * 6.0 + length(p - centre) * 0.12);
+                 Rgba col = mix(base, hex(0xFFF4E6), 0.55 * smoothstep(0.1, 0.5, stripe));
+                 const double lit = clamp01(1.0 - length(p - (centre - Vec2{r * 0.35, r * 0.35})) / (r * 1.6));
+                 return with_alpha(scale_rgb(col, 0.7 + 0.5 * lit), 0.3);
+               });
+  }
+}
+
 }  // namespace
+
+void write_lobby_background(Output& out) {
+  Canvas c(kW, kH);
+  base_gradient(c);
+  lobby_balls(c);
+  sprinkles(c);
+  vignette(c);
+  frame(c);
+  out.sprite(assets::kLobbyBackground, c, true);
+}
 
 void write_background(Output& out) {
   Canvas c(kW, kH);

@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
   assetgen::write_board_sprites(out);
   assetgen::write_ui_sprites(out);
   assetgen::write_panels(out);
+  assetgen::write_lobby_background(out);
+  assetgen::write_lobby_buttons(out);
   assetgen::write_effects(out);
   assetgen::write_music(out);
   for (const auto& e : out.errors()) std::fprintf(stderr, "candy-assetgen: %s\n", e.c_str());

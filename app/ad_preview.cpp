@@ -1,0 +1,17 @@
+#include "ad_preview.h"
+
+#include "game/data/g_data.h"
+#include "platform/core/log.h"
+
+namespace app {
+
+void AdPreview::on_update(float) {
+  if (asked_) return;
+  std::string& field = format_ == "rewarded" ? DirectAdsInfo::IsVideoLoaded : DirectAdsInfo::IsAdInterstitial;
+  if (field != "Yes") return;
+  field = "Show";
+  asked_ = true;
+  pf::log_info("ad preview: asked for a test " + format_);
+}
+
+}  // namespace app

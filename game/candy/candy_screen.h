@@ -1,0 +1,14 @@
+#pragma once
+// The candy game's screen template "Prefabs/CandyPinBall/Play_CandyBall": the playfield,
+// the labels, buttons, gauge, hole-count badges, win panel, waiting overlay and message
+// panel, wired to a Cs_PlayCandyBall on the screen's root.
+namespace pf {
+class Templates;
+}
+
+namespace candy_screen {
+
+// Registers the screen and the candy ball templates.
+void AddTemplates(pf::Templates& templates);
+
+}  // namespace candy_screen

@@ -1,0 +1,125 @@
+#include "game/screens/lobby_template.h"
+
+#include <string>
+
+#include "game/assets/asset_list.h"
+#include "game/screens/caption_keys.h"
+#include "game/screens/cs_msg_tip.h"
+#include "game/screens/fixed_caption.h"
+#include "game/screens/msg_tip_template.h"
+#include "game/screens/my_lobby.h"
+#include "game/screens/screen_change.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_rect.h"
+
+namespace {
+
+constexpr pf::Color kWhite{255, 255, 255, 255};
+constexpr pf::Color kGold{255, 226, 122, 255};
+constexpr pf::Color kPlum{90, 30, 70, 255};
+
+struct Spot {
+  pf::Vec2 at, size;
+};
+
+// Layout of the lobby (centres on the 640x960 canvas, y up).
+constexpr Spot kBackground{{320, 480}, {640, 960}};
+constexpr Spot kTitle{{320, 845}, {600, 100}};
+constexpr Spot kCoinsPlate{{190, 735}, {230, 56}};
+constexpr Spot kCoinIcon{{100, 735}, {44, 44}};
+constexpr Spot kCoins{{205, 735}, {170, 50}};
+constexpr Spot kCandyPlate{{450, 735}, {230, 56}};
+constexpr Spot kCandyIcon{{360, 735}, {44, 44}};
+constexpr Spot kCandys{{465, 735}, {170, 50}};
+constexpr Spot kCandyGame{{320, 585}, {460, 170}};
+constexpr Spot kScoreGame{{320, 395}, {460, 170}};
+constexpr Spot kFreeCoins{{320, 245}, {220, 96}};
+constexpr Spot kFreeCoinsCaption{{320, 185}, {300, 34}};
+constexpr Spot kPolicy{{120, 90}, {180, 72}};
+constexpr Spot kMoreGame{{320, 90}, {180, 72}};
+constexpr Spot kQuit{{520, 90}, {180, 72}};
+// A game button's captions sit right of its picture.
+constexpr pf::Vec2 kGameTitleOffset{70, 28};
+constexpr pf::Vec2 kGameRuleOffset{70, -30};
+
+pf::Object& Control(pf::Object& parent, std::string name, const Spot& spot, int order, bool hits) {
+  pf::Object& o = *parent.scene().create(std::move(name), &parent).get();
+  o.set_position({spot.at.x, spot.at.y, 0});
+  o.add<pf::UiRect>(pf::UiRectDef{.size = spot.size, .order = order, .hit_testable = hits});
+  return o;
+}
+
+void Picture(pf::Object& parent, std::string name, const Spot& spot, std::string_view sprite, int order) {
+  Control(parent, std::move(name), spot, order, false).add<pf::Image>(pf::ImageDef{.sprite = std::string(sprite)});
+}
+
+pf::Object& TextAt(pf::Object& parent, std::string name, const Spot& spot, std::string_view key, int size,
+                    pf::Color color = kWhite) {
+  pf::Object& o = Control(parent, std::move(name), spot, 20, false);
+  o.add<pf::Label>(pf::LabelDef{.font_size = size, .color = color, .outline_width = 2, .outline_color = kPlum});
+  if (!key.empty()) SetCaption(o, key);
+  return o;
+}
+
+pf::Object& ButtonAt(pf::Object& parent, std::string name, const Spot& spot, std::string_view sprite, MyLobby& lobby,
+                     void (MyLobby::*handler)()) {
+  pf::Object& o = Control(parent, std::move(name), spot, 10, true);
+  o.add<pf::Image>(pf::ImageDef{.sprite = std::string(sprite)});
+  o.add<pf::Button>(pf::ButtonDef{.pressed_tint = pf::Color{210, 210, 210, 255}})
+      .add_listener([&lobby, handler] { (lobby.*handler)(); });
+  return o;
+}
+
+void GameButton(pf::Object& root, std::string name, const Spot& spot, std::string_view sprite, std::string_view title,
+                std::string_view rule, MyLobby& lobby, void (MyLobby::*handler)()) {
+  pf::Object& b = ButtonAt(root, std::move(name), spot, sprite, lobby, handler);
+  const pf::Vec2 c = spot.at;
+  TextAt(b, b.name() + "_Title", {{c.x + kGameTitleOffset.x, c.y + kGameTitleOffset.y}, {280, 56}}, title, 42, kGold);
+  TextAt(b, b.name() + "_Rule", {{c.x + kGameRuleOffset.x, c.y + kGameRuleOffset.y}, {280, 70}}, rule, 19);
+}
+
+void BuildLobby(pf::Engine&, pf::Object& root) {
+  MyLobby& lobby = root.add<MyLobby>();
+  lobby.PolicyUrl = std::string(kPolicyUrl);
+  lobby.MoreGameUrl = std::string(kMoreGameUrl);
+
+  Picture(root, "LobbyBackground", kBackground, assets::kLobbyBackground, 0);
+  TextAt(root, "Txt_Title", kTitle, Caption::GameTitle, 66, kGold).get<pf::Label>()->set_outline(4, kPlum);
+  Picture(root, "CoinsPlate", kCoinsPlate, assets::kInfoPlate, 5);
+  Picture(root, "CoinIcon", kCoinIcon, assets::kIconCoin, 6);
+  lobby.Txt_MyCoins = TextAt(root, "Txt_MyCoins", kCoins, "", 32, kGold).get<pf::Label>();
+  Picture(root, "CandyPlate", kCandyPlate, assets::kInfoPlate, 5);
+  Picture(root, "CandyIcon", kCandyIcon, assets::kIconCandy, 6);
+  lobby.Txt_MyCandys = TextAt(root, "Txt_MyCandys", kCandys, "", 32).get<pf::Label>();
+
+  GameButton(root, "BTN_PlayPinBall", kCandyGame, assets::kLobbyCandyGame, Caption::CandyGame, Caption::CandyGameRule,
+             lobby, &MyLobby::BTN_PlayPinBall);
+  GameButton(root, "BTN_PlayPinBall_B", kScoreGame, assets::kLobbyScoreGame, Caption::ScoreGame,
+             Caption::ScoreGameRule, lobby, &MyLobby::BTN_PlayPinBall_B);
+  ButtonAt(root, "BTN_FreeCoins", kFreeCoins, assets::kButtonFreeCoins, lobby, &MyLobby::BTN_FreeCoins);
+  TextAt(root, "Txt_FreeCoins", kFreeCoinsCaption, Caption::FreeCoins, 26, kGold);
+  struct Small {
+    const char* name;
+    const Spot& spot;
+    std::string_view key;
+    void (MyLobby::*handler)();
+  };
+  for (const Small& s : {Small{"BTN_Policy", kPolicy, Caption::Privacy, &MyLobby::BTN_Policy},
+                         Small{"BTN_MoreGame", kMoreGame, Caption::MoreGames, &MyLobby::BTN_MoreGame},
+                         Small{"BTN_QUIT", kQuit, Caption::Quit, &MyLobby::BTN_QUIT}}) {
+    pf::Object& b = ButtonAt(root, s.name, s.spot, assets::kLobbySmall, lobby, s.handler);
+    TextAt(b, std::string(s.name) + "_Caption", {s.spot.at, {170, 60}}, s.key, 24);
+  }
+
+  lobby.Cs_Tip = &BuildMsgTip(root);
+  lobby.MsgTip = lobby.Cs_Tip->object().ref();
+}
+
+}  // namespace
+
+void AddLobbyTemplate(pf::Templates& templates) { templates.add(std::string(kLobbyTemplate), BuildLobby); }

@@ -1,0 +1,85 @@
+#include "game/screens/my_lobby.h"
+
+#include <string>
+
+#include "game/ads/ads.h"
+#include "game/data/g_data.h"
+#include "game/screens/cs_msg_tip.h"
+#include "game/screens/rewarded_choice.h"
+#include "game/screens/screen_change.h"
+#include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/label.h"
+
+namespace {
+
+void Save(pf::PreferenceStore* store, std::string_view key, int32_t value) {
+  if (!store) return;
+  store->set_int(key, value);
+  if (!store->flush()) pf::log_error("could not save " + std::string(key));
+}
+
+}  // namespace
+
+void MyLobby::on_start() {
+  if (Txt_MyCoins) Txt_MyCoins->set_text(std::to_string(GsData::MyCoins));
+  if (Txt_MyCandys) Txt_MyCandys->set_text(std::to_string(GsData::MyCandy));
+  pf::PreferenceStore* store = engine().store;
+  if (store && store->has_key(SaveKey::AdsCnt)) {
+    GsData::Ads_Cnt = store->get_int(SaveKey::AdsCnt);
+    pf::log_info("Ads_cnt:" + std::to_string(GsData::Ads_Cnt));
+  } else {
+    Save(store, SaveKey::AdsCnt, GsData::Ads_Cnt);
+  }
+}
+
+void MyLobby::on_update(float /*frame_seconds*/) { Check_Ads_Coins(); }
+
+void MyLobby::BTN_PlayPinBall() { ChangeScreen(object(), kCandyTemplate); }
+void MyLobby::BTN_PlayPinBall_B() { ChangeScreen(object(), kScoreTemplate); }
+
+void MyLobby::BTN_FreeCoins() {
+  if (ShowRewardedOnTurn(Ads_mode) == RewardedSource::None) {
+    ShowNotice(GsData::LanguageMode != 0 ? "Sorry！No Ad Video. \n\nPlease try again later!"
+                                         : "目前無廣告!!\n\n並請開啟手機網路！");
+  }
+  Ads::Ads_mode = "Coins";
+}
+
+void MyLobby::BTN_Policy() {
+  if (engine().device) engine().device->open_url(PolicyUrl);
+}
+void MyLobby::BTN_MoreGame() {
+  if (engine().device) engine().device->open_url(MoreGameUrl);
+}
+void MyLobby::BTN_QUIT() {
+  if (engine().device) engine().device->request_quit();
+}
+
+void MyLobby::Check_Ads_Coins() {
+  if (Ads::Ads_mode != "Coins") return;
+  if (MediationAdsInfo::MediationAds_Flow == "Rewarded_ShowOk") {
+    MediationAdsInfo::MediationAds_Flow = "";
+    Grant();
+  } else if (DirectAdsInfo::IsVideoShowed == "Show_Ok") {
+    Grant();
+    DirectAdsInfo::IsVideoShowed = "";
+  } else {
+    return;
+  }
+  Save(engine().store, SaveKey::Credit, GsData::MyCoins);
+  if (Txt_MyCoins) Txt_MyCoins->set_text(std::to_string(GsData::MyCoins));
+}
+
+void MyLobby::Grant() {
+  GsData::MyCoins += kVideoReward;
+  ShowNotice("+ 500 \n\n$：" + std::to_string(GsData::MyCoins));
+}
+
+void MyLobby::ShowNotice(const std::string& text) {
+  if (pf::Object* tip = MsgTip.get()) tip->set_shown(true);
+  if (Cs_Tip) Cs_Tip->SetText(text, "", "", "OK", "Nothing");
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The menu screen: credit and candies, the two games, free credit for a rewarded video, two
+// web pages and quit. While the free-coins button has been used in this run it grants the
+// credit of every rewarded video that pays out.
+#include <cstdint>
+#include <string>
+
+#include "platform/scene/component.h"
+#include "platform/scene/object_ref.h"
+
+namespace pf {
+class Label;
+}
+class Cs_MsgTip;
+
+class MyLobby : public pf::Component {
+ public:
+  static constexpr int kVideoReward = 500;
+
+  int32_t No_a = 0, No_b = 0, No_c = 0, No_d = 0;
+  pf::Label* Txt_MyCoins = nullptr;
+  pf::Label* Txt_MyCandys = nullptr;
+  pf::ObjectRef MsgTip;
+  Cs_MsgTip* Cs_Tip = nullptr;
+  // This lobby's own turn for free credit: 0 the mediation network next, 1 the direct one.
+  int32_t Ads_mode = 0;
+  // Settings of the template: the two web pages.
+  std::string PolicyUrl;
+  std::string MoreGameUrl;
+
+  void BTN_PlayPinBall();
+  void BTN_PlayPinBall_B();
+  void BTN_FreeCoins();
+  void BTN_Policy();
+  void BTN_MoreGame();
+  void BTN_QUIT();
+  void Check_Ads_Coins();
+  void No_UsePinBall021() {}
+  void No_UsePinBall022() {}
+  void No_UsePinBall023() {}
+  void No_UsePinBall024() {}
+
+  void on_start() override;
+  void on_update(float frame_seconds) override;
+
+ private:
+  void Grant();
+  void ShowNotice(const std::string& text);
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The thread a simulated network raises its callbacks on: a FIFO of callbacks run one at a
+// time, with an optional random pause before each (to shake out hand-over faults).
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/random.h"
+
+namespace pf::ads {
+
+class SdkThread {
+ public:
+  SdkThread(uint64_t seed, int jitter_us);
+  ~SdkThread();  // drops what is not raised yet, then joins
+  SdkThread(const SdkThread&) = delete;
+  SdkThread& operator=(const SdkThread&) = delete;
+
+  void raise(std::function<void()> callback);
+  // Blocks until every callback raised before the call has run. Called on the thread
+  // itself it returns at once (nothing it waits for could run meanwhile).
+  void wait_idle();
+  void stop();
+  std::thread::id id() const { return thread_.get_id(); }
+  uint64_t raised() const;
+
+ private:
+  void run();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<std::function<void()>> queue_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  uint64_t raised_ = 0;
+  Random random_;  // the thread's own, for the pauses
+  int jitter_us_;
+  std::thread thread_;
+};
+
+}  // namespace pf::ads

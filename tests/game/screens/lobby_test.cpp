@@ -1,0 +1,194 @@
+// The lobby built from its template: counters, the saved dialog counter, free coins with the
+// networks' turns, the reward check, the two games, the web pages and quit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/screens/cs_msg_tip.h"
+#include "game/screens/lobby_template.h"
+#include "game/screens/my_lobby.h"
+#include "game/screens/screen_change.h"
+#include "platform/device/device.h"
+#include "platform/scene/templates.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/label.h"
+#include "support/game_boards.h"
+#include "support/mediation_ready.h"
+
+namespace {
+
+class LobbyTest : public cptest::GameTest {
+ protected:
+  LobbyTest() { AddTemplates(); }
+  void AddTemplates() {
+    AddLobbyTemplate(rt().templates());
+    rt().templates().add(std::string(kCandyTemplate), [](pf::Engine&, pf::Object&) {});
+  }
+  MyLobby& Open() {
+    engine().spawn(kLobbyTemplate);
+    step_frames(1);
+    return *find("MyLobby")->get<MyLobby>();
+  }
+  std::string Text(const char* label) { return find(label)->get<pf::Label>()->text(); }
+  Cs_MsgTip& Tip() { return *find("Tip")->get<Cs_MsgTip>(); }
+  bool TipShown() { return find("Tip")->shown(); }
+};
+
+TEST_F(LobbyTest, ShowsCreditAndCandiesAsPlainNumbers) {
+  GsData::MyCoins = 12345;
+  GsData::MyCandy = 678;
+  Open();
+  EXPECT_EQ(Text("Txt_MyCoins"), "12345");
+  EXPECT_EQ(Text("Txt_MyCandys"), "678");
+  EXPECT_FALSE(TipShown());
+}
+
+TEST_F(LobbyTest, AFirstStartWritesTheCounterItHas) {
+  GsData::Ads_Cnt = 0;
+  Open();
+  restart();
+  ASSERT_TRUE(rt().store().has_key("Ads_cnt"));
+  EXPECT_EQ(rt().store().get_int("Ads_cnt", -1), 0);
+}
+
+TEST_F(LobbyTest, EveryStartRestoresTheSavedCounter) {
+  rt().store().set_int("Ads_cnt", 2);
+  ASSERT_TRUE(rt().store().flush());
+  GsData::Ads_Cnt = 1;
+  Open();
+  EXPECT_EQ(GsData::Ads_Cnt, 2);
+  EXPECT_TRUE(log().contains("Ads_cnt:2"));
+}
+
+struct NoticeCase {
+  int language;
+  const char* text;
+};
+class LobbyNoVideo : public LobbyTest, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(LobbyNoVideo, FreeCoinsWithNoVideoShowsTheNoticeAndPaysNothing) {
+  GsData::LanguageMode = GetParam().language;
+  Open();
+  ASSERT_TRUE(click("BTN_FreeCoins"));
+  EXPECT_TRUE(TipShown());
+  EXPECT_EQ(Tip().Tx_Note->text(), GetParam().text);
+  EXPECT_EQ(Tip().Tx_OK->text(), "OK");
+  EXPECT_FALSE(find("Btn_GO")->shown());
+  EXPECT_FALSE(find("Btn_NO")->shown());
+  EXPECT_EQ(Tip().Go_Mode, "Nothing");
+  EXPECT_EQ(Ads::Ads_mode, "Coins");
+  step_frames(3);
+  EXPECT_EQ(GsData::MyCoins, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LobbyNoVideo,
+                         ::testing::Values(NoticeCase{0, "目前無廣告!!\n\n並請開啟手機網路！"},
+                                           NoticeCase{1, "Sorry！No Ad Video. \n\nPlease try again later!"},
+                                           NoticeCase{7, "Sorry！No Ad Video. \n\nPlease try again later!"}),
+                         [](const auto& row) { return "Mode" + std::to_string(row.param.language); });
+
+TEST_F(LobbyTest, FreeCoinsWithBothReadyAlternatesAndANewLobbyStartsWithMediation) {
+  cptest::MediationReady mediation(scene());
+  mediation.set(true, false);
+  // "Yes" left alone means the mediation network served; "Show" the direct one.
+  const char* want[] = {"Yes", "Show", "Yes"};
+  for (const char* w : want) {
+    DirectAdsInfo::IsVideoLoaded = "Yes";
+    if (!find("MyLobby")) Open();
+    ASSERT_TRUE(click("BTN_FreeCoins"));
+    EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, w);
+  }
+  EXPECT_EQ(GsData::Ads_mode, 0);  // the lobby keeps its own turn
+  ASSERT_TRUE(click("BTN_PlayPinBall"));
+  EXPECT_EQ(find("MyLobby"), nullptr);
+  scene().destroy(*find("Play_CandyBall"));
+  step_frames(1);
+  Open();
+  DirectAdsInfo::IsVideoLoaded = "Yes";
+  ASSERT_TRUE(click("BTN_FreeCoins"));
+  EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, "Yes");
+}
+
+TEST_F(LobbyTest, WithOnlyOneNetworkReadyThatOneServesEveryTime) {
+  Open();
+  for (int i = 0; i < 3; ++i) {
+    DirectAdsInfo::IsVideoLoaded = "Yes";
+    ASSERT_TRUE(click("BTN_FreeCoins"));
+    EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, "Show") << i;
+    EXPECT_FALSE(TipShown());
+  }
+}
+
+TEST_F(LobbyTest, ARewardBeforeFreeCoinsWasEverPressedIsLeftAlone) {
+  Open();
+  MediationAdsInfo::MediationAds_Flow = "Rewarded_ShowOk";
+  DirectAdsInfo::IsVideoShowed = "Show_Ok";
+  step_frames(5);
+  EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "Rewarded_ShowOk");
+  EXPECT_EQ(DirectAdsInfo::IsVideoShowed, "Show_Ok");
+  EXPECT_EQ(GsData::MyCoins, 1000);
+}
+
+TEST_F(LobbyTest, AWatchedVideoPaysFiveHundredOncePerFrameAndSavesIt) {
+  Open();
+  ASSERT_TRUE(click("BTN_FreeCoins"));
+  ASSERT_TRUE(click("Btn_OK"));
+  MediationAdsInfo::MediationAds_Flow = "Rewarded_ShowOk";
+  DirectAdsInfo::IsVideoShowed = "Show_Ok";
+  step_frames(1);
+  EXPECT_EQ(GsData::MyCoins, 1500);
+  EXPECT_EQ(Text("Txt_MyCoins"), "1500");
+  EXPECT_TRUE(TipShown());
+  EXPECT_EQ(Tip().Tx_Note->text(), "+ 500 \n\n$：1500");
+  EXPECT_EQ(Tip().Tx_OK->text(), "OK");
+  EXPECT_EQ(DirectAdsInfo::IsVideoShowed, "Show_Ok");  // the second report waits a frame
+  step_frames(1);
+  EXPECT_EQ(GsData::MyCoins, 2000);
+  EXPECT_EQ(DirectAdsInfo::IsVideoShowed, "");
+  step_frames(3);
+  EXPECT_EQ(GsData::MyCoins, 2000);
+  restart();
+  EXPECT_EQ(rt().store().get_int("VuzOvir03_Credit", -1), 2000);
+}
+
+TEST_F(LobbyTest, TheCheckStaysActiveInEveryLaterLobby) {
+  Open();
+  ASSERT_TRUE(click("BTN_FreeCoins"));
+  scene().destroy(*find("MyLobby"));
+  step_frames(1);
+  Open();
+  DirectAdsInfo::IsVideoShowed = "Show_Ok";
+  step_frames(1);
+  EXPECT_EQ(GsData::MyCoins, 1500);
+}
+
+TEST_F(LobbyTest, TheCandyButtonLeavesForTheCandyGame) {
+  Open();
+  ASSERT_TRUE(click("BTN_PlayPinBall"));
+  EXPECT_EQ(find("MyLobby"), nullptr);
+  EXPECT_NE(find("Play_CandyBall"), nullptr);
+}
+
+TEST_F(LobbyTest, AGameThatCannotBeBuiltKeepsTheLobby) {
+  Open();
+  ASSERT_TRUE(click("BTN_PlayPinBall_B"));
+  EXPECT_NE(find("MyLobby"), nullptr);
+  EXPECT_TRUE(find("BTN_PlayPinBall")->shown());
+  EXPECT_EQ(log().count("cannot build the screen Prefabs/CandyPinBall/Play_ScoreBall; staying on this one"), 1);
+}
+
+TEST_F(LobbyTest, WebPagesOpenTheirAddressesAndQuitEndsTheApp) {
+  Open();
+  ASSERT_TRUE(click("BTN_Policy"));
+  ASSERT_TRUE(click("BTN_MoreGame"));
+  const auto& urls = rt().device().opened_urls();
+  ASSERT_EQ(urls.size(), 2u);
+  EXPECT_EQ(urls[0], kPolicyUrl);
+  EXPECT_EQ(urls[1], kMoreGameUrl);
+  EXPECT_TRUE(pf::is_web_url(urls[0]) && pf::is_web_url(urls[1]));
+  EXPECT_FALSE(rt().quit_requested());
+  ASSERT_TRUE(click("BTN_QUIT"));
+  EXPECT_TRUE(rt().quit_requested());
+}
+
+}  // namespace
