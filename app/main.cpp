@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "ad_preview.h"
-#include "demo.h"
-#include "game/ads/ad_objects.h"
+#include "game_setup.h"
+#include "game_state.h"
+#include "keys.h"
+#include "scenario.h"
 #include "game/candy/launch_lab.h"
 #include "options.h"
 #include "platform/core/log.h"
-#include "platform/ads/ad_behaviour.h"
 #include "platform/device/device.h"
 #include "platform/runtime/headless.h"
 #include "platform/runtime/window.h"
@@ -22,20 +22,7 @@
 
 namespace {
 
-constexpr uint64_t kHeadlessDemoFrames = 600;  // ten seconds of game time
-
-void register_templates(pf::Runtime& rt) { app::register_demo(rt.templates()); }
-
-// The long-lived ad objects come before the first screen. Headless, shown ads close by
-// themselves; in the window the player closes them.
-void add_ads(pf::Runtime& rt, const app::Options& o, bool windowed) {
-  AdObjectsSetup setup;
-  setup.profile = pf::ads::parse_ad_profile(o.ads).value_or(pf::ads::AdProfile::Fill);
-  setup.seed = o.seed;
-  setup.auto_close = !windowed;
-  const pf::ObjectRef ads = AddAdObjects(rt.engine(), setup);
-  if (!o.show_ad.empty()) ads->add<app::AdPreview>(o.show_ad);
-}
+constexpr uint64_t kHeadlessFrames = 600;  // ten seconds of game time
 
 pf::RuntimeOptions runtime_options(const app::Options& o, bool windowed) {
   pf::RuntimeOptions r;
@@ -48,20 +35,19 @@ pf::RuntimeOptions runtime_options(const app::Options& o, bool windowed) {
   return r;
 }
 
+// The game without a window for a while: what it showed at the end goes to a screenshot.
 int run_headless(const app::Options& o) {
   pf::HeadlessRuntime rt(runtime_options(o, false));
-  register_templates(rt);
-  add_ads(rt, o, false);
-  rt.engine().spawn(app::kDemoTemplate);
-  const uint64_t frames = o.frames.value_or(kHeadlessDemoFrames);
+  app::register_templates(rt);
+  app::start_game(rt, o, false);
+  const uint64_t frames = o.frames.value_or(kHeadlessFrames);
   rt.step_frames(static_cast<int>(frames));
-
-  const app::DemoStats s = app::demo_stats(rt.engine());
-  std::printf("demo: %llu frames (%.1f s of game time), %d balls dropped, %d down on the floor, %llu contacts\n",
-              static_cast<unsigned long long>(frames), rt.engine().time(), s.balls_dropped, s.balls_on_floor,
-              static_cast<unsigned long long>(s.contacts));
+  const nlohmann::json state = app::game_state(rt);
+  std::printf("headless: %llu frames (%.1f s of game time), screen %s, credit %d, candy %d\n",
+              static_cast<unsigned long long>(frames), rt.engine().time(), state["screen"].get<std::string>().c_str(),
+              state["credit"].get<int>(), state["candy"].get<int>());
   std::filesystem::path shot = o.screenshot;
-  if (shot.empty()) shot = pf::PreferenceStore::default_data_dir(o.data_dir) / "demo.png";
+  if (shot.empty()) shot = pf::PreferenceStore::default_data_dir(o.data_dir) / "headless.png";
   if (!rt.screenshot(shot)) {
     std::fprintf(stderr, "candy-pinball: could not write the screenshot %s\n", shot.string().c_str());
     return 1;
@@ -85,15 +71,12 @@ int run_launch_lab(const app::Options& o) {
 
 int run_windowed(const app::Options& o) {
   pf::Runtime rt(runtime_options(o, true));
-  register_templates(rt);
-  add_ads(rt, o, true);
-  rt.engine().spawn(app::kDemoTemplate);
+  app::register_templates(rt);
+  app::start_game(rt, o, true);
   pf::WindowOptions w;
   w.max_frames = o.frames.value_or(0);
   w.screenshot = o.screenshot;
-  w.on_key = [&rt](pf::Key key, bool down) {
-    if (down && key == pf::Key::Escape) rt.device().request_quit();
-  };
+  w.on_key = [&rt](pf::Key key, bool down) { app::handle_key(rt, key, down); };
   return pf::run_window(rt, w);
 }
 
@@ -112,9 +95,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (o.launch_lab) return run_launch_lab(o);
+  if (!o.script.empty()) return app::run_script_file(o, std::cout, std::cerr);
   if (o.headless) return run_headless(o);
   if (!pf::display_available()) {
-    std::printf("candy-pinball: no display found; running the headless demo instead\n");
+    std::printf("candy-pinball: no display found; running the game headless instead\n");
     return run_headless(o);
   }
   return run_windowed(o);

@@ -27,6 +27,7 @@ std::string usage() {
          "  --show-ad FORMAT    show a test interstitial or rewarded video once one has loaded\n"
          "  --launch-lab        with --headless: launch balls over the whole power range and\n"
          "                      print where they come to rest\n"
+         "  --script FILE       with --headless: play the scenario in FILE, one command a line\n"
          "  --help              show this text\n";
 }
 
@@ -57,6 +58,14 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         return r;
       }
       if (a == "--frames") o.frames = n; else o.seed = n;
+    } else if (a == "--script") {
+      const std::string* v = value("a file");
+      if (!v) return r;
+      if (v->empty()) {
+        r.error = a + " needs a value";
+        return r;
+      }
+      o.script = *v;
     } else if (a == "--screenshot" || a == "--data-dir" || a == "--lang") {
       const std::string* v = value(a == "--lang" ? "a language code" : "a path");
       if (!v) return r;
@@ -83,7 +92,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (o.launch_lab && !o.headless) o.headless = true;  // the lab never needs a window
+  if (o.launch_lab && !o.headless) o.headless = true;
+  if (!o.script.empty()) o.headless = true;  // a scenario never needs a window  // the lab never needs a window
   return r;
 }
 

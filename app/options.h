@@ -17,6 +17,7 @@ struct Options {
   bool launch_lab = false;
   std::string ads = "fill";  // behaviour of the simulated ad networks
   std::string show_ad;        // "interstitial" or "rewarded": show one once it has loaded
+  std::string script;         // scenario file played headless
   bool help = false;
 };
 

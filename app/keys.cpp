@@ -1,0 +1,41 @@
+#include "keys.h"
+
+#include "platform/device/device.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+namespace {
+
+pf::Object* shown_control(pf::Runtime& rt, std::string_view name) {
+  pf::Object* o = rt.ui().find_control(name);
+  return o && o->shown() ? o : nullptr;
+}
+
+}  // namespace
+
+void handle_key(pf::Runtime& rt, pf::Key key, bool down) {
+  if (key == pf::Key::Space) {
+    // The pointer goes down and up over the fire button, so a launch is exactly a press.
+    // A release goes to the button even if it was hidden meanwhile, so no press is left open.
+    pf::Object* fire = down ? shown_control(rt, "BTN_FireBall") : rt.ui().find_control("BTN_FireBall");
+    if (!fire) return;
+    const pf::Vec2 at = rt.ui().control_center(*fire);
+    rt.post_pointer({pf::PointerAction::Move, at});
+    rt.post_pointer({down ? pf::PointerAction::Down : pf::PointerAction::Up, at});
+    return;
+  }
+  if (key == pf::Key::Escape && down) {
+    for (const char* name : {"BTN_Exit", "BTN_QUIT"}) {
+      if (pf::Object* o = shown_control(rt, name)) {
+        if (auto* button = o->get<pf::Button>()) button->click();
+        return;
+      }
+    }
+    rt.device().request_quit();
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,234 @@
+#include "scenario.h"
+
+#include <cmath>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "game_setup.h"
+#include "game_state.h"
+#include "keys.h"
+#include "platform/ads/ad_behaviour.h"
+#include "platform/core/log.h"
+#include "platform/runtime/headless.h"
+#include "platform/scene/object.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+namespace {
+
+constexpr float kDefaultUntilSeconds = 120;
+// Far outside the canvas: a pointer here is over no control.
+constexpr pf::Vec2 kNowhere{-10000, -10000};
+
+bool parse_seconds(const std::string& text, float& out) {
+  std::istringstream in(text);
+  double v = 0;
+  if (!(in >> v) || !in.eof() || !std::isfinite(v) || v < 0) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+// Checks the words of one line: the command and its arguments.
+std::string check_line(const std::vector<std::string>& w) {
+  const std::string& c = w[0];
+  const size_t n = w.size();
+  float s = 0;
+  if (c == "wait") return n == 2 && parse_seconds(w[1], s) ? "" : "wait needs a number of seconds";
+  if (c == "press" || c == "release" || c == "leave" || c == "click")
+    return n == 2 ? "" : c + " needs one control name";
+  if (c == "hold") return n == 3 && parse_seconds(w[2], s) ? "" : "hold needs a control name and seconds";
+  if (c == "key") {
+    if (n == 3 && w[1] == "space" && (w[2] == "down" || w[2] == "up")) return "";
+    if (n == 2 && w[1] == "escape") return "";
+    return "key needs \"space down\", \"space up\" or \"escape\"";
+  }
+  if (c == "until") {
+    if (n == 3) return "";
+    if (n == 4 && parse_seconds(w[3], s)) return "";
+    return "until needs a field, a value and optional seconds";
+  }
+  if (c == "ads") return n == 2 && pf::ads::parse_ad_profile(w[1]) ? "" : "ads needs fill, none, offline or flaky";
+  if (c == "state") return n == 1 ? "" : "state takes nothing";
+  if (c == "shot") return n == 2 ? "" : "shot needs a file name";
+  return "unknown command \"" + c + "\"";
+}
+
+pf::RuntimeOptions runtime_options(const Options& o) {
+  pf::RuntimeOptions r;
+  r.seed = o.seed;
+  r.data_dir = o.data_dir;
+  r.language_override = o.lang;
+  r.log_file = true;
+  return r;
+}
+
+}  // namespace
+
+class ScenarioSession {
+ public:
+  ScenarioSession(const Options& o, std::ostream& out, std::ostream& err)
+      : rt_(runtime_options(o)), out_(out), err_(err) {
+    register_templates(rt_);
+    start_game(rt_, o, false);
+    // The first screen starts before the first command, as it would before a person's.
+    rt_.step_frames(1);
+  }
+
+  int run(const ScenarioLine& line) {
+    line_ = line.number;
+    return step(line.words);
+  }
+  pf::HeadlessRuntime& runtime() { return rt_; }
+
+ private:
+  int bad(const std::string& message) {
+    err_ << "line " << line_ << ": " << message << "\n";
+    return 2;
+  }
+  void frames(float seconds) {
+    rt_.step_frames(static_cast<int>(std::ceil(seconds / pf::HeadlessRuntime::kFrameSeconds - 1e-4f)));
+  }
+  // The centre of the shown control, or nothing.
+  std::optional<pf::Vec2> control(const std::string& name) {
+    pf::Object* o = rt_.ui().find_control(name);
+    if (!o || !o->shown()) return std::nullopt;
+    return rt_.ui().control_center(*o);
+  }
+
+  int step(const std::vector<std::string>& w) {
+    const std::string& c = w[0];
+    float s = 0;
+    if (c == "wait") {
+      parse_seconds(w[1], s);
+      frames(s);
+    } else if (c == "press" || c == "release" || c == "click" || c == "hold" || c == "leave") {
+      const auto at = control(w[1]);
+      if (!at) return bad("no shown control named " + w[1]);
+      rt_.post_pointer({pf::PointerAction::Move, *at});
+      if (c == "leave") {
+        rt_.post_pointer({pf::PointerAction::Move, kNowhere});
+      } else if (c == "release") {
+        rt_.post_pointer({pf::PointerAction::Up, *at});
+      } else {
+        rt_.post_pointer({pf::PointerAction::Down, *at});
+        if (c == "click") rt_.post_pointer({pf::PointerAction::Up, *at});
+      }
+      rt_.step_frames(1);
+      if (c == "hold") {
+        parse_seconds(w[2], s);
+        frames(s);
+        rt_.post_pointer({pf::PointerAction::Move, *at});
+        rt_.post_pointer({pf::PointerAction::Up, *at});
+        rt_.step_frames(1);
+      }
+    } else if (c == "key") {
+      const pf::Key key = w[1] == "space" ? pf::Key::Space : pf::Key::Escape;
+      handle_key(rt_, key, w.size() < 3 || w[2] == "down");
+      rt_.step_frames(1);
+    } else if (c == "until") {
+      float limit = kDefaultUntilSeconds;
+      if (w.size() == 4) parse_seconds(w[3], limit);
+      const double end = rt_.engine().clock.time + limit;
+      for (;;) {
+        const nlohmann::json state = game_state(rt_);
+        const nlohmann::json* v = state_field(state, w[1]);
+        if (v && state_text(*v) == w[2]) break;
+        if (rt_.engine().clock.time >= end) {
+          err_ << "line " << line_ << ": " << w[1] << " is " << (v ? state_text(*v) : "missing") << ", not " << w[2]
+               << ", after " << limit << " s\n";
+          return 3;
+        }
+        rt_.step_frames(1);
+      }
+    } else if (c == "ads") {
+      return bad("the ad profile can only be chosen before the first command that runs frames");
+    } else if (c == "state") {
+      out_ << game_state(rt_).dump() << "\n" << std::flush;
+    } else if (c == "shot") {
+      if (!rt_.screenshot(w[1])) {
+        err_ << "line " << line_ << ": could not write the screenshot " << w[1] << "\n";
+        return 1;
+      }
+    }
+    return 0;
+  }
+
+  pf::HeadlessRuntime rt_;
+  std::ostream& out_;
+  std::ostream& err_;
+  int line_ = 0;
+};
+
+namespace {
+
+ScenarioLine split_line(int number, std::string text) {
+  if (const size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+  std::istringstream words(text);
+  ScenarioLine line{.number = number};
+  for (std::string w; words >> w;) line.words.push_back(w);
+  return line;
+}
+
+}  // namespace
+
+ScenarioRun::ScenarioRun(const Options& options, std::ostream& out, std::ostream& err)
+    : session_(std::make_unique<ScenarioSession>(options, out, err)) {}
+ScenarioRun::~ScenarioRun() = default;
+
+int ScenarioRun::line(const std::string& text) {
+  const ScenarioLine l = split_line(++number_, text);
+  if (l.words.empty()) return 0;
+  if (const std::string problem = check_line(l.words); !problem.empty()) return 2;
+  return session_->run(l);
+}
+
+std::string ScenarioRun::state_line() { return game_state(session_->runtime()).dump(); }
+
+bool parse_scenario(std::istream& in, Scenario& out, std::string& error) {
+  std::string text;
+  int number = 0;
+  bool ran = false;  // a command that runs frames has been seen
+  while (std::getline(in, text)) {
+    ScenarioLine line = split_line(++number, text);
+    if (line.words.empty()) continue;
+    if (const std::string problem = check_line(line.words); !problem.empty()) {
+      error = "line " + std::to_string(number) + ": " + problem;
+      return false;
+    }
+    if (line.words[0] == "ads" && !ran) {
+      out.ads_profile = line.words[1];
+      continue;
+    }
+    if (line.words[0] != "state") ran = true;
+    out.lines.push_back(std::move(line));
+  }
+  return true;
+}
+
+int run_scenario(const Options& options, const Scenario& scenario, std::ostream& out, std::ostream& err) {
+  Options o = options;
+  if (scenario.ads_profile) o.ads = *scenario.ads_profile;
+  ScenarioSession session(o, out, err);
+  for (const ScenarioLine& line : scenario.lines)
+    if (const int rc = session.run(line); rc != 0) return rc;
+  return 0;
+}
+
+int run_script_file(const Options& options, std::ostream& out, std::ostream& err) {
+  std::ifstream in(options.script);
+  if (!in) {
+    err << "cannot read the script " << options.script << "\n";
+    return 2;
+  }
+  Scenario scenario;
+  std::string error;
+  if (!parse_scenario(in, scenario, error)) {
+    err << error << "\n";
+    return 2;
+  }
+  return run_scenario(options, scenario, out, err);
+}
+
+}  // namespace app

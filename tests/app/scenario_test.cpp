@@ -1,0 +1,215 @@
+// The scenario driver: its script language, its exit codes, the state line, and whole candy
+// games played through it from the lobby to the result dialog and back, under each ad profile.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "options.h"
+#include "scenario.h"
+#include "support/game_boards.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+
+class ScenarioTest : public ::testing::Test {
+ protected:
+  ScenarioTest() {
+    pf::set_log_to_stderr(false);
+    cptest::ResetGameBoards();
+    options_.data_dir = dir_.path().string();
+    options_.lang = "zh_TW";
+  }
+  ~ScenarioTest() override { cptest::ResetGameBoards(); }
+
+  int RunScript(const std::string& text) {
+    const auto file = dir_ / "script.txt";
+    std::ofstream(file) << text;
+    options_.script = file.string();
+    out_.str("");
+    err_.str("");
+    cptest::ResetGameBoards();
+    return app::run_script_file(options_, out_, err_);
+  }
+  std::vector<json> States() const {
+    std::vector<json> out;
+    std::istringstream in(out_.str());
+    for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
+    return out;
+  }
+
+  cptest::TempDir dir_{"cp-scenario"};
+  app::Options options_;
+  std::ostringstream out_, err_;
+};
+
+struct BadLine {
+  const char* name;
+  const char* script;
+  int line;
+};
+class ScenarioBadLine : public ScenarioTest, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(ScenarioBadLine, StopsWithExitTwoNamingTheLine) {
+  EXPECT_EQ(RunScript(GetParam().script), 2);
+  EXPECT_NE(err_.str().find("line " + std::to_string(GetParam().line) + ":"), std::string::npos) << err_.str();
+  EXPECT_EQ(out_.str(), "");  // checked before anything ran
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScenarioBadLine,
+    ::testing::Values(BadLine{"Unknown", "state\njump 3\n", 2}, BadLine{"WaitWithoutTime", "wait\n", 1},
+                      BadLine{"NegativeWait", "# comment\n\nwait -1\n", 3},
+                      BadLine{"KeySideways", "key space sideways\n", 1}, BadLine{"UntilShort", "until phase\n", 1},
+                      BadLine{"UntilBadSeconds", "until phase PA_Init soon\n", 1},
+                      BadLine{"AdsUnknown", "ads sometimes\n", 1}, BadLine{"PressNoName", "press\n", 1},
+                      BadLine{"HoldNoTime", "hold BTN_FireBall\n", 1}, BadLine{"StateArgs", "state now\n", 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ScenarioTest, AControlThatIsNotShownIsABadLineWhenReached) {
+  EXPECT_EQ(RunScript("state\nwait 0.1\nclick BTN_FireBall\nstate\n"), 2);
+  EXPECT_NE(err_.str().find("line 3: no shown control named BTN_FireBall"), std::string::npos) << err_.str();
+  EXPECT_EQ(States().size(), 1u);
+}
+
+TEST_F(ScenarioTest, AnAdProfileAfterTheFirstFramesIsRefused) {
+  EXPECT_EQ(RunScript("ads none\nwait 0.5\nads fill\n"), 2);
+  EXPECT_NE(err_.str().find("line 3:"), std::string::npos) << err_.str();
+}
+
+TEST_F(ScenarioTest, AnUntilThatNeverHoldsExitsThreeWithItsLine) {
+  EXPECT_EQ(RunScript("until screen lobby 1\nuntil screen candy 0.5 # never\nstate\n"), 3);
+  EXPECT_NE(err_.str().find("line 2: screen is lobby, not candy"), std::string::npos) << err_.str();
+  EXPECT_TRUE(States().empty());
+}
+
+TEST_F(ScenarioTest, AScreenshotThatCannotBeWrittenFails) {
+  EXPECT_EQ(RunScript("shot " + (dir_ / "no-such-dir/x.png").string() + "\n"), 1);
+  EXPECT_NE(err_.str().find("could not write the screenshot"), std::string::npos);
+}
+
+TEST_F(ScenarioTest, TheStateLineIsJsonWithTheLobbyAndTheSavedKeys) {
+  ASSERT_EQ(RunScript("state\nshot " + (dir_ / "lobby.png").string() + "\n"), 0) << err_.str();
+  const std::vector<json> s = States();
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0]["screen"], "lobby");
+  EXPECT_EQ(s[0]["phase"], "");
+  EXPECT_EQ(s[0]["credit"], 1000);
+  EXPECT_EQ(s[0]["language_mode"], 0);
+  EXPECT_EQ(s[0]["labels"]["Txt_MyCoins"], "1000");
+  EXPECT_EQ(s[0]["labels"]["Txt_Title"], "糖果彈珠台");
+  EXPECT_EQ(s[0]["saved"]["VuzOvir03_Credit"], 1000);
+  EXPECT_EQ(s[0]["saved"]["Ads_cnt"], 0);
+  EXPECT_EQ(s[0]["dialog"]["shown"], false);
+  for (const char* b : {"BTN_PlayPinBall", "BTN_PlayPinBall_B", "BTN_FreeCoins", "BTN_Policy", "BTN_MoreGame",
+                        "BTN_QUIT"})
+    EXPECT_NE(std::find(s[0]["buttons"].begin(), s[0]["buttons"].end(), b), s[0]["buttons"].end()) << b;
+  EXPECT_TRUE(std::filesystem::file_size(dir_ / "lobby.png") > 1000);
+}
+
+TEST_F(ScenarioTest, TheScoreButtonStaysOnTheLobbyUntilTheScoreGameExists) {
+  ASSERT_EQ(RunScript("click BTN_PlayPinBall_B\nwait 0.2\nstate\n"), 0) << err_.str();
+  EXPECT_EQ(States().at(0)["screen"], "lobby");
+}
+
+TEST_F(ScenarioTest, SpaceHoldsTheFireButtonAndEscapeLeavesTheGameThenQuits) {
+  const std::string script =
+      "click BTN_PlayPinBall\nuntil screen candy 1\nclick BTN_StartGame\nuntil phase PA_Play 10\n"
+      "key space down\nwait 1.2\nkey space up\nuntil phase PA_WaitNext 0.1\nstate\n"
+      "key escape\nuntil screen lobby 1\nstate\n";
+  ASSERT_EQ(RunScript(script), 0) << err_.str();
+  const std::vector<json> s = States();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0]["fire_inx"], 1);
+  EXPECT_EQ(s[0]["credit"], 950);
+  const json& ball0 = s[0]["balls"][0];
+  EXPECT_EQ(ball0["number"], 0);
+  EXPECT_GT(ball0["y"].get<double>(), 254);  // on its way up
+  EXPECT_EQ(s[1]["screen"], "lobby");
+  EXPECT_TRUE(s[1]["balls"].empty());
+}
+
+// Whole games through the driver, one command at a time as a player would give them.
+class ScenarioWholeGame : public ScenarioTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScenarioWholeGame, LobbyToResultAndBackWithEverythingSaved) {
+  options_.ads = GetParam();
+  std::ostringstream out, err;
+  app::ScenarioRun run(options_, out, err);
+  auto state = [&] { return json::parse(run.state_line()); };
+  ASSERT_EQ(run.line("click BTN_PlayPinBall"), 0);
+  ASSERT_EQ(run.line("until screen candy 1"), 0);
+  ASSERT_EQ(run.line("click BTN_StartGame"), 0);
+  ASSERT_EQ(run.line("until phase PA_Play 10"), 0);
+  EXPECT_EQ(state()["saved"]["VuzOvir03_Credit"], 950);
+  int launches = 0;
+  for (int guard = 0; guard < 4000 && state()["phase"] != "PA_Over"; ++guard) {
+    if (state()["phase"] == "PA_Play") {
+      ASSERT_EQ(run.line("hold BTN_FireBall 1.1"), 0);
+      ++launches;
+    } else {
+      ASSERT_EQ(run.line("wait 0.1"), 0);
+    }
+  }
+  json s = state();
+  ASSERT_EQ(s["phase"], "PA_Over") << err.str();
+  EXPECT_GE(launches, 16);
+  int filled = 0;
+  for (const json& n : s["hold_sw"]) filled += n.get<int>() > 0;
+  const int payout[] = {0, 0, 200, 100, 50, 30, 10, 5, 1, 1, 5, 10, 30, 50, 100, 200};
+  ASSERT_GE(filled, 1);
+  const int won = payout[filled - 1];
+  EXPECT_EQ(s["candy"], won);
+  EXPECT_EQ(s["dialog"]["shown"], true);
+  EXPECT_EQ(s["dialog"]["mode"], "ShowAD");
+  EXPECT_EQ(s["dialog"]["ok"], "下一局");
+  EXPECT_EQ(s["dialog"]["go"], nullptr);
+  EXPECT_EQ(s["dialog"]["text"], "恭喜!共" + std::to_string(filled) + "洞\n\n得到 " + std::to_string(won) + " 顆糖果");
+  EXPECT_EQ(s["labels"]["Txt_WinScore"], "X " + std::to_string(won));
+  EXPECT_EQ(s["saved"]["MyPinBall_Candy"], won);
+  const int credit = s["credit"];
+  EXPECT_EQ(s["saved"]["VuzOvir03_Credit"], credit);
+  ASSERT_EQ(run.line("click Btn_OK"), 0);
+  ASSERT_EQ(run.line("click BTN_OK"), 0);
+  ASSERT_EQ(run.line("until phase PA_Init 1"), 0);
+  ASSERT_EQ(run.line("click BTN_Exit"), 0);
+  ASSERT_EQ(run.line("until screen lobby 1"), 0);
+  s = state();
+  EXPECT_EQ(s["ads_cnt"], 1);
+  EXPECT_EQ(s["saved"]["Ads_cnt"], 1);
+  EXPECT_EQ(s["labels"]["Txt_MyCandys"], std::to_string(won));
+  EXPECT_EQ(s["labels"]["Txt_MyCoins"], std::to_string(credit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ScenarioWholeGame, ::testing::Values("fill", "none", "flaky"),
+                         [](const auto& row) { return std::string(row.param); });
+
+// A rewarded video from the lobby pays 500 once it has been watched; with no ads at all the
+// notice comes instead.
+TEST_F(ScenarioTest, FreeCoinsPayFiveHundredWhenTheVideoFills) {
+  options_.ads = "fill";
+  ASSERT_EQ(RunScript("wait 3\nclick BTN_FreeCoins\nuntil credit 1500 30\nstate\n"), 0) << err_.str();
+  const json s = States().at(0);
+  EXPECT_EQ(s["saved"]["VuzOvir03_Credit"], 1500);
+  EXPECT_EQ(s["dialog"]["text"], "+ 500 \n\n$：1500");
+  EXPECT_EQ(s["labels"]["Txt_MyCoins"], "1500");
+}
+
+TEST_F(ScenarioTest, FreeCoinsWithNoAdsShowTheNoticeInTheLanguage) {
+  options_.ads = "none";
+  for (const auto& [lang, text] : {std::pair{"zh_TW", "目前無廣告!!\n\n並請開啟手機網路！"},
+                                   std::pair{"en", "Sorry！No Ad Video. \n\nPlease try again later!"}}) {
+    options_.lang = lang;
+    ASSERT_EQ(RunScript("wait 3\nclick BTN_FreeCoins\nwait 1\nstate\n"), 0) << err_.str();
+    const json s = States().at(0);
+    EXPECT_EQ(s["dialog"]["text"], text) << lang;
+    EXPECT_EQ(s["dialog"]["ok"], "OK");
+    EXPECT_EQ(s["credit"], 1000);
+  }
+}
+
+}  // namespace
