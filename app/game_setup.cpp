@@ -5,6 +5,7 @@
 #include "game/ads/ad_objects.h"
 #include "game/candy/candy_screen.h"
 #include "game/data/g_data.h"
+#include "game/score/score_screen.h"
 #include "game/screens/language_mar.h"
 #include "game/screens/lobby_template.h"
 #include "game/screens/screen_change.h"
@@ -55,6 +56,7 @@ void restore_progress(pf::PreferenceStore& store) {
 void register_templates(pf::Runtime& rt) {
   register_demo(rt.templates());
   candy_screen::AddTemplates(rt.templates());
+  score_screen::AddTemplates(rt.templates());
   AddLobbyTemplate(rt.templates());
 }
 
