@@ -7,6 +7,12 @@ namespace app {
 
 void AdPreview::on_update(float) {
   if (asked_) return;
+  if (format_ == "banner") {
+    DirectAdsInfo::BannerCmd = "Load";
+    asked_ = true;
+    pf::log_info("ad preview: asked for a test banner");
+    return;
+  }
   std::string& field = format_ == "rewarded" ? DirectAdsInfo::IsVideoLoaded : DirectAdsInfo::IsAdInterstitial;
   if (field != "Yes") return;
   field = "Show";

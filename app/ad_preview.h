@@ -1,6 +1,6 @@
 #pragma once
-// --show-ad: asks the direct network for one test interstitial or rewarded video through
-// its status board, as soon as one has loaded, so the advertisement can be looked at.
+// --show-ad: asks the direct network for one test interstitial, rewarded video or banner
+// through its status board, as soon as one has loaded, so the advertisement can be looked at.
 #include <string>
 
 #include "platform/scene/component.h"

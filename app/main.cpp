@@ -10,7 +10,7 @@
 #include "game_state.h"
 #include "keys.h"
 #include "scenario.h"
-#include "game/candy/launch_lab.h"
+#include "launchlab/launch_lab.h"
 #include "options.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -60,6 +60,7 @@ int run_launch_lab(const app::Options& o) {
   pf::set_log_to_stderr(false);  // the balls' own log lines would drown the table
   LaunchLabOptions lab;
   lab.first_seed = o.seed;
+  lab.jobs = static_cast<int>(o.jobs);
   lab.picture = o.screenshot.empty() ? pf::PreferenceStore::default_data_dir(o.data_dir) / "launch-lab.png"
                                      : std::filesystem::path(o.screenshot);
   std::error_code ec;

@@ -24,10 +24,11 @@ std::string usage() {
          "  --data-dir DIR      keep saved progress and the log in DIR\n"
          "  --lang CODE         language instead of the system's (zh_TW, en, ...)\n"
          "  --ads PROFILE       simulated ads: fill (default), none, offline or flaky\n"
-         "  --show-ad FORMAT    show a test interstitial or rewarded video once one has loaded\n"
+         "  --show-ad FORMAT    show a test interstitial, rewarded video or banner once loaded\n"
          "  --launch-lab        with --headless: launch balls over the whole power range and\n"
          "                      print where they come to rest\n"
          "  --script FILE       with --headless: play the scenario in FILE, one command a line\n"
+         "  --jobs N            threads the launch lab plays its boards on (default: all cores)\n"
          "  --help              show this text\n";
 }
 
@@ -49,7 +50,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       o.launch_lab = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
-    } else if (a == "--frames" || a == "--seed") {
+    } else if (a == "--frames" || a == "--seed" || a == "--jobs") {
       const std::string* v = value("a whole number");
       if (!v) return r;
       uint64_t n = 0;
@@ -57,7 +58,13 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         r.error = a + " needs a whole number, not \"" + *v + "\"";
         return r;
       }
-      if (a == "--frames") o.frames = n; else o.seed = n;
+      if (a == "--jobs" && (n == 0 || n > 1024)) {
+        r.error = "--jobs needs a number of threads from 1 to 1024, not \"" + *v + "\"";
+        return r;
+      }
+      if (a == "--frames") o.frames = n;
+      else if (a == "--seed") o.seed = n;
+      else o.jobs = static_cast<uint32_t>(n);
     } else if (a == "--script") {
       const std::string* v = value("a file");
       if (!v) return r;
@@ -77,12 +84,12 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       else if (a == "--data-dir") o.data_dir = *v;
       else o.lang = *v;
     } else if (a == "--ads" || a == "--show-ad") {
-      const std::string* v = value(a == "--ads" ? "fill, none, offline or flaky" : "interstitial or rewarded");
+      const std::string* v = value(a == "--ads" ? "fill, none, offline or flaky" : "interstitial, rewarded or banner");
       if (!v) return r;
       const bool good = a == "--ads" ? pf::ads::parse_ad_profile(*v).has_value()
-                                     : (*v == "interstitial" || *v == "rewarded");
+                                     : (*v == "interstitial" || *v == "rewarded" || *v == "banner");
       if (!good) {
-        r.error = a + (a == "--ads" ? " needs fill, none, offline or flaky" : " needs interstitial or rewarded") +
+        r.error = a + (a == "--ads" ? " needs fill, none, offline or flaky" : " needs interstitial, rewarded or banner") +
                   ", not \"" + *v + "\"";
         return r;
       }

@@ -15,8 +15,9 @@ struct Options {
   std::string data_dir;
   std::string lang;
   bool launch_lab = false;
+  uint32_t jobs = 0;  // the lab's threads; 0: one per core
   std::string ads = "fill";  // behaviour of the simulated ad networks
-  std::string show_ad;        // "interstitial" or "rewarded": show one once it has loaded
+  std::string show_ad;        // "interstitial", "rewarded" or "banner": show one once loaded
   std::string script;         // scenario file played headless
   bool help = false;
 };

@@ -10,9 +10,9 @@ class MediationAds;
 class Ads : public pf::Component {
  public:
   // The live controller: empty until the holder has started, then set for the whole run.
-  inline static MediationAds* MyMediationAds = nullptr;
+  inline static thread_local MediationAds* MyMediationAds = nullptr;
   // "Coins" while the lobby waits for a rewarded ad of its free-coins button.
-  inline static std::string Ads_mode;
+  inline static thread_local std::string Ads_mode;
 
   void on_start() override;
   void on_destroyed() override;

@@ -7,7 +7,7 @@ using pf::ads::DirectError;
 
 namespace {
 std::unique_ptr<AppOpenAdManager>& Slot() {
-  static std::unique_ptr<AppOpenAdManager> instance;
+  static thread_local std::unique_ptr<AppOpenAdManager> instance;
   return instance;
 }
 }  // namespace

@@ -38,7 +38,7 @@ class DirectAdsController : public pf::Component {
   std::string Rew_androidInterstitial;
   std::string Rew_iosInterstitial;
 
-  inline static DirectAdsController* instance = nullptr;
+  inline static thread_local DirectAdsController* instance = nullptr;
 
   void ShowRewardedInterstitialAd();
   bool ShowInterstitial();

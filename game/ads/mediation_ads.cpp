@@ -204,8 +204,7 @@ int MediationAds::RetriesWaiting() const {
 
 void MediationAds::on_update(float) {
   const float now = engine().time();
-  // Index loop: a resumed routine may start another one (it never does synchronously now,
-  // but the vector must not be walked by iterators while it can grow).
+  // By index: the list may grow while it is walked.
   for (size_t i = 0; i < retries_.size(); ++i)
     if (retries_[i].step == 1 && now >= retries_[i].resume_at) Resume(retries_[i]);
   std::erase_if(retries_, [](const RetryRoutine& r) { return r.step == -1; });

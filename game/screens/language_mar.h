@@ -40,7 +40,7 @@ class LanguageMar : public pf::Component {
   void on_destroyed() override;
 
  private:
-  inline static LanguageMar* instance = nullptr;
+  inline static thread_local LanguageMar* instance = nullptr;
   pf::Language language;
   std::map<std::string, std::string, std::less<>> dict;
 };

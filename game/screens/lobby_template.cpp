@@ -44,8 +44,8 @@ constexpr Spot kPolicy{{120, 90}, {180, 72}};
 constexpr Spot kMoreGame{{320, 90}, {180, 72}};
 constexpr Spot kQuit{{520, 90}, {180, 72}};
 // A game button's captions sit right of its picture.
-constexpr pf::Vec2 kGameTitleOffset{70, 28};
-constexpr pf::Vec2 kGameRuleOffset{70, -30};
+constexpr pf::Vec2 kGameTitleOffset{70, 42};
+constexpr pf::Vec2 kGameRuleOffset{70, -26};
 
 pf::Object& Control(pf::Object& parent, std::string name, const Spot& spot, int order, bool hits) {
   pf::Object& o = *parent.scene().create(std::move(name), &parent).get();
@@ -79,8 +79,8 @@ void GameButton(pf::Object& root, std::string name, const Spot& spot, std::strin
                 std::string_view rule, MyLobby& lobby, void (MyLobby::*handler)()) {
   pf::Object& b = ButtonAt(root, std::move(name), spot, sprite, lobby, handler);
   const pf::Vec2 c = spot.at;
-  TextAt(b, b.name() + "_Title", {{c.x + kGameTitleOffset.x, c.y + kGameTitleOffset.y}, {280, 56}}, title, 42, kGold);
-  TextAt(b, b.name() + "_Rule", {{c.x + kGameRuleOffset.x, c.y + kGameRuleOffset.y}, {280, 70}}, rule, 19);
+  TextAt(b, b.name() + "_Title", {{c.x + kGameTitleOffset.x, c.y + kGameTitleOffset.y}, {280, 56}}, title, 40, kGold);
+  TextAt(b, b.name() + "_Rule", {{c.x + kGameRuleOffset.x, c.y + kGameRuleOffset.y}, {280, 70}}, rule, 18);
 }
 
 void BuildLobby(pf::Engine&, pf::Object& root) {

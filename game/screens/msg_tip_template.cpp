@@ -54,7 +54,7 @@ Cs_MsgTip& BuildMsgTip(pf::Object& screen) {
 
   pf::Object& panel = Child(tip, "Panel", {320, 500}, {520, 360}, kOrder + 1);
   panel.add<pf::Image>(pf::ImageDef{.sprite = std::string(assets::kDialogPanel)});
-  pf::Object& note = Child(tip, "Tx_Note", {320, 560}, {460, 200}, kOrder + 2);
+  pf::Object& note = Child(tip, "Tx_Note", {320, 525}, {460, 170}, kOrder + 2);
   c.Tx_Note = &AddLabel(note, 30, kInk);
   FillCaptionNow(note, "Message");
   pf::Object& left = Child(tip, "Tx_NoteLeft", {320, 460}, {460, 40}, kOrder + 2);

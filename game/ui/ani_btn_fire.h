@@ -6,11 +6,11 @@
 class BtnFireInfo {
  public:
   // Set at every press, release and leave; nothing clears them.
-  inline static bool Down = false;
-  inline static bool Up = false;
-  inline static bool Exit = false;
+  inline static thread_local bool Down = false;
+  inline static thread_local bool Up = false;
+  inline static thread_local bool Exit = false;
   // Seconds the button has been held; 0 while it is not held.
-  inline static float timer = 0;
+  inline static thread_local float timer = 0;
 };
 
 class Ani_BtnFire : public pf::Component {

@@ -6,7 +6,7 @@
 class MyUIButton : public pf::Component {
  public:
   // A press on a fire button is under way; shared by every instance.
-  inline static bool pointerDown = false;
+  inline static thread_local bool pointerDown = false;
 
   void on_pointer_down() override;
   void on_pointer_up() override;

@@ -5,5 +5,5 @@
 
 class UIButtonDown {
  public:
-  inline static int32_t FireBall = 0;
+  inline static thread_local int32_t FireBall = 0;
 };

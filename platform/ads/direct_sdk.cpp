@@ -407,7 +407,12 @@ void DirectSdk::after(double seconds, std::function<void()> action) {
   timed_.push_back(std::move(t));
 }
 
-void DirectSdk::raise(std::function<void()> callback) { thread_->raise(std::move(callback)); }
+void DirectSdk::raise(std::function<void()> callback) {
+  thread_->raise(std::move(callback));
+  // Waiting here (not only once a frame) keeps a seeded run repeatable: whatever a callback
+  // posts to the main thread is queued before the frame that follows.
+  if (options_.wait_for_callbacks) thread_->wait_idle();
+}
 
 double DirectSdk::late_extra() {
   if (behaviour_.profile != AdProfile::Flaky) return 0;
@@ -442,7 +447,6 @@ void DirectSdk::on_update(float /*frame_seconds*/) {
   }
 
   update_views();
-  if (options_.wait_for_callbacks) thread_->wait_idle();
 }
 
 void DirectSdk::update_views() {

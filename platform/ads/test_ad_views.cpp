@@ -97,7 +97,7 @@ void FullScreenShow::refresh_texts(double now) {
   if (!countdown_ended_) {
     line = (rewards(def_.format) ? "Reward in " : "Close in ") + std::to_string(seconds) + " s";
   } else {
-    line = rewards(def_.format) ? "Reward earned - close the ad" : "You may close the ad";
+    line = rewards(def_.format) ? "Reward earned\nclose the ad" : "You may close\nthe ad";
   }
   countdown_label_->set_text(line);
 }
@@ -131,7 +131,7 @@ BannerStrip::BannerStrip(Scene& scene, ObjectRef parent, const std::string& unit
   root.add<Image>(ImageDef{.color = {250, 214, 70, 255}});
   Object& inner = *scene_.create("TestAd_BannerText", &root).get();
   inner.add<UiRect>(UiRectDef{.size = {width - 8.0f, height - 8.0f}, .order = kBannerOrder + 1, .hit_testable = false});
-  inner.add<Label>(LabelDef{.text = "Test banner  " + unit, .font_size = std::clamp(height / 2, 10, 26),
+  inner.add<Label>(LabelDef{.text = "TEST BANNER\n" + unit, .font_size = std::clamp(height * 2 / 5, 8, 20),
                             .color = {60, 40, 10, 255}});
 }
 

@@ -54,6 +54,7 @@ void Collider::on_created() {
   c.world = &PhysicsAccess::of(*physics);
   c.object = object().ref();
   c.serial = c.world->next_serial++;
+  c.world->follow(object().scene());
   RigidBody* rb = object().get<RigidBody>();
   if (rb && PhysicsAccess::of(*rb).world) {
     PhysicsAccess::of(*rb).attach(c);

@@ -15,6 +15,7 @@ namespace pf {
 struct Participant {
   ObjectRef object;
   uint64_t serial = 0;  // creation order in the world; orders contact events
+  bool is_static = false;  // a static collider rather than a body
 };
 
 inline uint64_t object_key(ObjectRef ref) {

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <mutex>
 
 #include "platform/physics/physics.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "tuning.h"
 #include "world_impl.h"
 
@@ -20,10 +24,13 @@ btScalar mean_friction(const btCollisionObject* a, const btCollisionObject* b) {
 
 PhysicsWorld::Impl::Impl() {
   using namespace physics_tuning;
-  // Bullet keeps these process-wide; every world sets the same values.
-  gContactBreakingThreshold = kContactBreakingThreshold;
-  gCalculateCombinedRestitutionCallback = &mean_restitution;
-  gCalculateCombinedFrictionCallback = &mean_friction;
+  // Bullet keeps these process-wide; set once, as worlds may be made on several threads.
+  static std::once_flag tuned;
+  std::call_once(tuned, [] {
+    gContactBreakingThreshold = kContactBreakingThreshold;
+    gCalculateCombinedRestitutionCallback = &mean_restitution;
+    gCalculateCombinedFrictionCallback = &mean_friction;
+  });
   // A fixed gap for every pair rather than one scaled by the shapes' size.
   dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() &
                                 ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
@@ -57,17 +64,62 @@ PhysicsWorld::Impl::~Impl() {
   }
 }
 
-// Objects moved by the game since the last step take their bodies and colliders along.
-void PhysicsWorld::Impl::sync_from_objects() {
-  for (RigidBody::Impl* b : bodies) {
-    if (!b->in_world) continue;
-    const Vec3 p = b->owner.object().position();
-    if (p == b->synced) continue;
-    b->move_to(p);
-    b->synced = p;
+void PhysicsWorld::Impl::follow(Scene& s) {
+  scene = &s;
+  s.track_moves();
+}
+
+namespace {
+// The bodies and static colliders of an object and everything under it.
+void collect_participants(const Object& o, std::vector<Participant*>& out) {
+  for (const auto& c : o.components()) {
+    if (auto* body = dynamic_cast<const RigidBody*>(c.get()))
+      out.push_back(&PhysicsAccess::of(*body));
+    else if (auto* collider = dynamic_cast<const Collider*>(c.get()))
+      if (!PhysicsAccess::of(*collider).body) out.push_back(&PhysicsAccess::of(*collider));
   }
-  for (Collider::Impl* c : statics)
-    if (c->in_world && c->owner.object().position() != c->synced) c->place();
+  for (const ObjectRef& child : o.children())
+    if (const Object* ch = child.get()) collect_participants(*ch, out);
+}
+}  // namespace
+
+// Objects moved by the game since the last step take their bodies and colliders along.
+// Only moved objects are looked at; bodies go first, then static colliders, each in
+// creation order, as the broadphase must see its updates in the same order every run.
+void PhysicsWorld::Impl::sync_from_objects() {
+  if (!scene) return;
+  scene->take_moved(moved);
+  if (moved.empty()) return;
+  to_sync.clear();
+  for (const ObjectRef& ref : moved)
+    if (const Object* o = ref.get()) collect_participants(*o, to_sync);
+  std::sort(to_sync.begin(), to_sync.end(), [](const Participant* a, const Participant* b) {
+    return a->is_static != b->is_static ? b->is_static : a->serial < b->serial;
+  });
+  to_sync.erase(std::unique(to_sync.begin(), to_sync.end()), to_sync.end());
+  for (Participant* p : to_sync) {
+    if (p->is_static) {
+      auto* c = static_cast<Collider::Impl*>(p);
+      if (c->world == this && c->in_world && c->owner.object().position() != c->synced) c->place();
+    } else {
+      auto* b = static_cast<RigidBody::Impl*>(p);
+      if (b->world != this || !b->in_world) continue;
+      const Vec3 pos = b->owner.object().position();
+      if (pos == b->synced) continue;
+      b->move_to(pos);
+      b->synced = pos;
+    }
+  }
+}
+
+void PhysicsWorld::Impl::save_kinematic_states() {
+  for (RigidBody::Impl* b : bodies) {
+    if (!b->in_world || !b->kinematic) continue;
+    if (!b->kinematic_save_due && b->body->getActivationState() == ISLAND_SLEEPING) continue;
+    b->body->saveKinematicState(kStepSeconds);
+    b->sleep_if_kinematic();
+    b->kinematic_save_due = false;
+  }
 }
 
 void PhysicsWorld::Impl::apply_forces() {
@@ -87,9 +139,8 @@ void PhysicsWorld::Impl::write_back() {
     if (!b->in_world || b->kinematic) continue;
     const btTransform& t = b->body->getWorldTransform();
     Object& o = b->owner.object();
-    o.set_position(to_pf(t.getOrigin()));
     const btMatrix3x3& m = t.getBasis();
-    o.set_rotation_z(std::atan2(m[1][0], m[0][0]));
+    PhysicsAccess::place(o, to_pf(t.getOrigin()), std::atan2(m[1][0], m[0][0]));
     b->synced = o.position();
   }
 }
@@ -123,8 +174,15 @@ void PhysicsWorld::set_gravity(Vec3 g) { impl_->gravity = g; }
 void PhysicsWorld::step() {
   Impl& w = *impl_;
   w.sync_from_objects();
+  w.save_kinematic_states();
   w.apply_forces();
-  w.world.stepSimulation(kStepSeconds, 1, kStepSeconds);
+  if (w.measures_step_time) {
+    const auto t0 = std::chrono::steady_clock::now();
+    w.world.stepSimulation(kStepSeconds, 1, kStepSeconds);
+    w.stats.step_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  } else {
+    w.world.stepSimulation(kStepSeconds, 1, kStepSeconds);
+  }
   ++w.stats.steps;
   w.write_back();
   const std::vector<ContactBegin> begins = w.contacts.update(w.dispatcher);
@@ -134,5 +192,7 @@ void PhysicsWorld::step() {
 }
 
 const PhysicsStats& PhysicsWorld::stats() const { return impl_->stats; }
+
+void PhysicsWorld::set_measures_step_time(bool on) { impl_->measures_step_time = on; }
 
 }  // namespace pf

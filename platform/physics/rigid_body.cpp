@@ -72,6 +72,21 @@ void RigidBody::Impl::apply_motion_kind() {
   body->updateInertiaTensor();
   // A kinematic body's speed is read from how far it moved; a moved body has not moved.
   body->setInterpolationWorldTransform(body->getWorldTransform());
+  if (kinematic)
+    sleep_if_kinematic();
+  else
+    body->forceActivationState(DISABLE_DEACTIVATION);
+}
+
+// Bullet would save a kinematic body's state (its speed from the last move) and refresh its
+// bounds every step; asleep it does neither. Between moves the saved speed never changes, so
+// one save before the next step (PhysicsWorld::Impl::save_kinematic_states) gives the same
+// result. A deactivation time keeps Bullet from waking it again.
+void RigidBody::Impl::sleep_if_kinematic() {
+  if (!kinematic) return;
+  body->forceActivationState(ISLAND_SLEEPING);
+  body->setDeactivationTime(1);
+  kinematic_save_due = true;
 }
 
 void RigidBody::Impl::apply_locks() {
@@ -127,6 +142,7 @@ void RigidBody::Impl::move_to(Vec3 p) {
   body->setWorldTransform(t);
   body->setInterpolationWorldTransform(t);
   if (in_world) world->world.updateSingleAabb(body.get());
+  sleep_if_kinematic();
 }
 
 void RigidBody::Impl::add_to_world() {
@@ -138,6 +154,7 @@ void RigidBody::Impl::add_to_world() {
     world->world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   in_world = true;
   ++world->stats.bodies;
+  sleep_if_kinematic();
 }
 
 void RigidBody::Impl::remove_from_world() {
@@ -175,6 +192,7 @@ void RigidBody::on_created() {
   b.world = &PhysicsAccess::of(*physics);
   b.object = object().ref();
   b.serial = b.world->next_serial++;
+  b.world->follow(object().scene());
   b.world->bodies.push_back(&b);
   b.body->setWorldTransform(btTransform(btQuaternion(btVector3(0, 0, 1), object().rotation_z()), btVector3(0, 0, 0)));
   b.move_to(object().position());

@@ -10,6 +10,7 @@
 #include "sphere_cylinder.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/object.h"
 #include "platform/scene/object_ref.h"
 
 namespace pf {
@@ -22,13 +23,14 @@ struct PhysicsAccess {
   static Collider::Impl& of(const Collider& c) { return *c.impl(); }
   static RigidBody::Impl& of(const RigidBody& b) { return *b.impl(); }
   static PhysicsWorld::Impl& of(PhysicsWorld& w) { return w.impl(); }
+  static void place(Object& o, Vec3 world, float rotation_z) { o.place_from_body(world, rotation_z); }
 };
 
 // Where a collider's shape sits relative to its object.
 btTransform collider_local_transform(const ShapeDef& def);
 
 struct Collider::Impl : Participant {
-  explicit Impl(Collider& c) : owner(c) {}
+  explicit Impl(Collider& c) : owner(c) { is_static = true; }
   Collider& owner;
   std::unique_ptr<btCollisionShape> shape;
   PhysicsWorld::Impl* world = nullptr;
@@ -59,12 +61,16 @@ struct RigidBody::Impl : Participant {
   PhysicsWorld::Impl* world = nullptr;
   bool in_world = false;
   Vec3 synced{};  // object position last written or read
+  // A kinematic body sleeps, as static colliders do, so Bullet skips it in every step; its
+  // speed, read from how far it moved, is worked out once after each move instead.
+  bool kinematic_save_due = false;
 
   void attach(Collider::Impl& c);
   void detach(Collider::Impl& c);
   void rebuild_shape();
   void apply_motion_kind();  // mass, inertia and flags for dynamic or kinematic
   void apply_locks();
+  void sleep_if_kinematic();
   void move_to(Vec3 p);
   void add_to_world();
   void remove_from_world();
@@ -88,11 +94,17 @@ struct PhysicsWorld::Impl {
   Vec3 gravity{0, -110, 0};
   PhysicsStats stats;
   uint64_t next_serial = 1;
+  bool measures_step_time = false;
   std::vector<RigidBody::Impl*> bodies;  // creation order
   std::vector<Collider::Impl*> statics;  // creation order
   ContactTracker contacts;
+  Scene* scene = nullptr;             // whose moves the world follows
+  std::vector<ObjectRef> moved;       // reused
+  std::vector<Participant*> to_sync;  // reused
 
+  void follow(Scene& s);
   void sync_from_objects();
+  void save_kinematic_states();
   void apply_forces();
   void write_back();
   void dispatch(const std::vector<ContactBegin>& begins);

@@ -16,24 +16,27 @@ Object::~Object() = default;
 
 Engine& Object::engine() const { return scene_->engine(); }
 
-Object* Object::parent() const { return parent_.get(); }
-
-bool Object::shown() const {
-  for (const Object* o = this; o; o = o->parent())
-    if (!o->shown_self_) return false;
-  return true;
-}
-
 void Object::set_shown(bool shown) {
   if (shown_self_ == shown) return;
-  const bool was = this->shown();
+  const bool was = shown_;
   shown_self_ = shown;
+  refresh_shown();
   notify_shown_changed(was);
+}
+
+// The whole subtree is brought up to date before anyone is told, so a component that looks
+// at another object's state while being told sees it as it now is.
+void Object::refresh_shown() {
+  const bool now = shown_self_ && (!parent_object_ || parent_object_->shown_);
+  if (now == shown_) return;
+  shown_ = now;
+  for (const auto& child : children_)
+    if (Object* o = child.get()) o->refresh_shown();
 }
 
 // Tells every component in the hierarchy whose effective state changed.
 void Object::notify_shown_changed(bool was_shown) {
-  const bool now = shown();
+  const bool now = shown_;
   if (now == was_shown) return;
   for (auto& c : components_) c->on_shown_changed(now);
   for (const auto& child : children_) {
@@ -46,12 +49,15 @@ void Object::notify_shown_changed(bool was_shown) {
 
 void Object::set_parent(Object* parent, bool keep_world) {
   const Vec3 world = position();
-  const bool was = shown();
+  const bool was = shown_;
   if (Object* old = this->parent())
     std::erase(old->children_, self_);
   parent_ = parent ? parent->ref() : ObjectRef{};
+  parent_object_ = parent;
   if (parent) parent->children_.push_back(self_);
   if (keep_world) set_position(world);
+  note_moved();
+  refresh_shown();
   notify_shown_changed(was);
 }
 
@@ -71,15 +77,35 @@ Vec3 Object::position() const {
   return p;
 }
 
+void Object::set_local_position(Vec3 p) {
+  local_position_ = p;
+  note_moved();
+}
+
 void Object::set_position(Vec3 world) {
   const Object* p = parent();
   local_position_ = p ? world - p->position() : world;
+  note_moved();
+}
+
+void Object::note_moved() {
+  if (moved_ || !scene_->tracks_moves_) return;
+  moved_ = true;
+  scene_->moved_.push_back(self_);
+}
+
+void Object::place_from_body(Vec3 world, float rotation_z) {
+  const Object* p = parent();
+  local_position_ = p ? world - p->position() : world;
+  rotation_z_ = rotation_z;
 }
 
 void Object::attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   Component& c = *component;
+  const auto index = static_cast<uint32_t>(components_.size());
   components_.push_back(std::move(component));
+  scene_->enlist(*this, c, index);
   c.on_created();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/scene/engine.h"
 
@@ -9,6 +11,19 @@ namespace pf {
 
 Object* ObjectRef::get() const {
   return scene_ ? scene_->get(*this) : nullptr;
+}
+
+Object* ObjectRef::checked() const {
+  Object* o = get();
+  if (!o) [[unlikely]] {
+    if (!scene_)
+      std::fprintf(stderr, "ObjectRef: dereferenced an empty handle\n");
+    else
+      std::fprintf(stderr, "ObjectRef: dereferenced a handle whose object is gone (slot %u, generation %u)\n",
+                   index_, generation_);
+    std::abort();
+  }
+  return o;
 }
 
 Scene::Scene(Engine& engine) : engine_(engine) {}
@@ -35,7 +50,7 @@ ObjectRef Scene::create(std::string name, Object* parent) {
   Slot& slot = slots_[index];
   const ObjectRef ref(this, index, slot.generation);
   slot.object = std::make_unique<Object>(*this, ref, std::move(name));
-  slot.order = next_order_++;
+  slot.object->order_ = next_order_++;
   order_.push_back(index);
   ++live_count_;
   if (parent) slot.object->set_parent(parent);
@@ -85,20 +100,29 @@ std::vector<Object*> Scene::objects() const {
   return out;
 }
 
-// Calls f on each component of each shown object, in creation order. Objects created
-// during the walk wait for the next walk; objects marked for destruction are skipped.
+void Scene::enlist(Object& object, Component& component, uint32_t index) {
+  const Hooked entry{object.order_, index, &component, &object, object.ref()};
+  // Nearly always the newest object: the insert is an append.
+  auto add = [&entry](std::vector<Hooked>& list) { list.insert(std::upper_bound(list.begin(), list.end(), entry), entry); };
+  add(unstarted_);
+  if (component.hooks_ & kHookUpdate) add(update_hooks_);
+  if (component.hooks_ & kHookFixedStep) add(fixed_hooks_);
+}
+
+// Calls f on each started component of the list whose object is shown and not marked for
+// destruction, looked at when the walk reaches the object's first entry. Components
+// added during the walk are not started yet, so the copy taken at the start misses none.
 template <class F>
-void Scene::for_each_shown_component(F&& f) {
-  const size_t n = order_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const ObjectRef ref(this, order_[i], slots_[order_[i]].generation);
-    Object* o = get(ref);
-    if (!o || o->destroy_pending_ || !o->shown()) continue;
-    // Components added during the call are reached next time; index, not iterator.
-    for (size_t k = 0; k < o->components_.size(); ++k) {
-      f(*o->components_[k]);
-      if (!get(ref)) break;
+void Scene::run_hooked(std::vector<Hooked>& list, F&& f) {
+  walk_.assign(list.begin(), list.end());
+  const Object* current = nullptr;
+  bool skip = false;
+  for (const Hooked& h : walk_) {
+    if (h.object != current) {
+      current = h.object;
+      skip = h.object->destroy_pending_ || !h.object->shown_;
     }
+    if (!skip && h.component->started_) f(*h.component);
   }
 }
 
@@ -106,30 +130,34 @@ void Scene::run_start_hooks() {
   // A start hook may create objects that need starting too: loop until none is left.
   for (int round = 0; round < 16; ++round) {
     std::vector<Component*> pending;
-    for_each_shown_component([&](Component& c) {
-      if (!c.started_) pending.push_back(&c);
-    });
+    for (const Hooked& h : unstarted_)
+      if (!h.object->destroy_pending_ && h.object->shown_) pending.push_back(h.component);
     if (pending.empty()) return;
     for (Component* c : pending) {
       c->started_ = true;
       c->on_start();
     }
+    std::erase_if(unstarted_, [](const Hooked& h) { return h.component->started_; });
   }
 }
 
 void Scene::run_fixed_step(float step_seconds) {
-  for_each_shown_component([&](Component& c) {
-    if (c.started_) c.on_fixed_step(step_seconds);
-  });
+  run_hooked(fixed_hooks_, [&](Component& c) { c.on_fixed_step(step_seconds); });
 }
 
 void Scene::run_update(float frame_seconds) {
-  for_each_shown_component([&](Component& c) {
-    if (c.started_) c.on_update(frame_seconds);
-  });
+  run_hooked(update_hooks_, [&](Component& c) { c.on_update(frame_seconds); });
+}
+
+void Scene::take_moved(std::vector<ObjectRef>& out) {
+  out.clear();
+  out.swap(moved_);
+  for (const ObjectRef& ref : out)
+    if (Object* o = get(ref)) o->moved_ = false;
 }
 
 void Scene::flush_destroyed() {
+  bool removed = false;
   // on_destroyed may mark more objects; keep going until the list is empty.
   while (!pending_destroy_.empty()) {
     std::vector<ObjectRef> batch;
@@ -138,9 +166,17 @@ void Scene::flush_destroyed() {
       if (Object* o = get(ref))
         for (auto& c : o->components_) c->on_destroyed();
     // Children were marked after their parents: remove in reverse.
-    for (auto it = batch.rbegin(); it != batch.rend(); ++it) remove_now(it->index());
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+      removed = removed || get(*it);
+      remove_now(it->index());
+    }
   }
+  if (!removed) return;
   std::erase_if(order_, [this](uint32_t index) { return !slots_[index].object; });
+  auto gone = [this](const Hooked& h) { return !get(h.ref); };
+  std::erase_if(unstarted_, gone);
+  std::erase_if(update_hooks_, gone);
+  std::erase_if(fixed_hooks_, gone);
 }
 
 void Scene::remove_now(uint32_t index) {
@@ -148,6 +184,13 @@ void Scene::remove_now(uint32_t index) {
   if (!slot.object) return;
   Object& o = *slot.object;
   if (Object* parent = o.parent()) std::erase(parent->children_, o.ref());
+  // A child made after its parent was marked outlives it, free-standing.
+  for (const ObjectRef& child : o.children_)
+    if (Object* c = get(child)) {
+      c->parent_ = {};
+      c->parent_object_ = nullptr;
+      c->refresh_shown();
+    }
   slot.object.reset();
   ++slot.generation;
   free_.push_back(index);

@@ -27,6 +27,8 @@ TEST(Options, GoodCommandLines) {
   auto lab = app::parse_options({"--launch-lab"});
   EXPECT_TRUE(lab.options.launch_lab);
   EXPECT_TRUE(lab.options.headless);  // the lab never opens a window
+  EXPECT_EQ(lab.options.jobs, 0u);    // all cores
+  EXPECT_EQ(app::parse_options({"--launch-lab", "--jobs", "3"}).options.jobs, 3u);
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -40,6 +42,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--frames", "-5"}, "--frames needs a whole number, not \"-5\""},
       {{"--frames", "12x"}, "--frames needs a whole number, not \"12x\""},
       {{"--seed", "99999999999999999999999"}, "--seed needs a whole number, not \"99999999999999999999999\""},
+      {{"--jobs", "0"}, "--jobs needs a number of threads from 1 to 1024, not \"0\""},
+      {{"--jobs", "two"}, "--jobs needs a whole number, not \"two\""},
       {{"--data-dir"}, "--data-dir needs a path"},
       {{"--lang", ""}, "--lang needs a value"},
       {{"--fullscreen"}, "unknown option \"--fullscreen\""},

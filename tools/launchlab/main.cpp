@@ -1,10 +1,10 @@
 // candy-launchlab: the launch lab on its own, for quick runs while tuning the board.
-//   candy-launchlab [--launches N] [--boards B] [--seed S] [--picture board.png]
+//   candy-launchlab [--launches N] [--boards B] [--jobs J] [--seed S] [--picture board.png]
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
-#include "game/candy/launch_lab.h"
+#include "launchlab/launch_lab.h"
 
 int main(int argc, char** argv) {
   LaunchLabOptions options;
@@ -15,12 +15,14 @@ int main(int argc, char** argv) {
       options.launches = std::atoi(argv[++i]);
     } else if (a == "--boards" && has_value) {
       options.boards = std::atoi(argv[++i]);
+    } else if (a == "--jobs" && has_value) {
+      options.jobs = std::atoi(argv[++i]);
     } else if (a == "--seed" && has_value) {
       options.first_seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (a == "--picture" && has_value) {
       options.picture = argv[++i];
     } else {
-      std::cerr << "usage: candy-launchlab [--launches N] [--boards B] [--seed S] [--picture file.png]\n";
+      std::cerr << "usage: candy-launchlab [--launches N] [--boards B] [--jobs J] [--seed S] [--picture file.png]\n";
       return 2;
     }
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,79 @@ TEST_F(SceneFixture, UpdatesFollowCreationOrderEvenWhenSlotsAreReused) {
   EXPECT_EQ(journal.events, (std::vector<std::string>{"c:start", "b:update", "c:update"}));
 }
 
+// Only components that have a hook are visited for it, but the order stays objects in
+// creation order, each object's components in the order they were added, however late.
+class UpdateOnly : public pf::Component {
+ public:
+  UpdateOnly(Journal& j, std::string tag) : j_(j), tag_(std::move(tag)) {}
+  void on_update(float) override { j_.events.push_back(tag_ + ":update"); }
+
+ protected:
+  Journal& j_;
+  std::string tag_;
+};
+class StepsToo : public UpdateOnly {  // its fixed-step hook comes from this class, not the base
+ public:
+  using UpdateOnly::UpdateOnly;
+  void on_fixed_step(float) override { j_.events.push_back(tag_ + ":fixed"); }
+};
+class Quiet : public pf::Component {};
+
+TEST_F(SceneFixture, HooksKeepCreationOrderForComponentsAddedLater) {
+  auto& a = make("a");
+  auto& b = make("b");
+  a.add<Quiet>();
+  b.add<UpdateOnly>(journal, "b1");
+  frame();
+  b.add<StepsToo>(journal, "b2");
+  a.add<StepsToo>(journal, "a2");  // newer than b's, but its object is older
+  a.add<UpdateOnly>(journal, "a3");
+  frame();
+  journal.events.clear();
+  frame();
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"a2:fixed", "b2:fixed", "a2:update", "a3:update",
+                                                      "b1:update", "b2:update"}));
+}
+
+TEST_F(SceneFixture, ShownStateFollowsReparentingAndTellsTheWholeSubtree) {
+  auto& hidden = make("hidden");
+  auto& shown = make("shown");
+  hidden.set_shown(false);
+  auto& child = make("child", &hidden);
+  auto& grandchild = make("grandchild", &child);
+  child.add<Recorder>(journal, "child");
+  grandchild.add<Recorder>(journal, "grandchild");
+  EXPECT_FALSE(grandchild.shown());
+  journal.events.clear();
+  child.set_parent(&shown);
+  EXPECT_TRUE(child.shown());
+  EXPECT_TRUE(grandchild.shown());
+  child.set_parent(&hidden);
+  EXPECT_FALSE(grandchild.shown());
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"child:shown", "grandchild:shown", "child:hidden",
+                                                      "grandchild:hidden"}));
+  frame();
+  EXPECT_EQ(std::count(journal.events.begin(), journal.events.end(), "grandchild:update"), 0);
+}
+
+// A child made under a parent already marked for destruction outlives it, free-standing,
+// shown by its own flag alone.
+TEST_F(SceneFixture, ChildOfADestroyedParentBecomesFreeStanding) {
+  auto& parent = make("parent");
+  parent.set_shown(false);
+  scene.destroy(parent);
+  auto& child = make("late", &parent);
+  child.add<Recorder>(journal, "late");
+  EXPECT_FALSE(child.shown());
+  const pf::ObjectRef ref = child.ref();
+  frame();
+  ASSERT_TRUE(ref.alive());
+  EXPECT_EQ(child.parent(), nullptr);
+  EXPECT_TRUE(child.shown());
+  frame();
+  EXPECT_EQ(std::count(journal.events.begin(), journal.events.end(), "late:update"), 1);
+}
+
 TEST_F(SceneFixture, HiddenObjectsAndTheirChildrenGetNoHooksAndAreToldOfTheChange) {
   auto& parent = make("parent");
   auto& child = make("child", &parent);
@@ -123,6 +197,19 @@ TEST_F(SceneFixture, StaleHandleNeverReachesTheObjectThatReusedItsSlot) {
   EXPECT_EQ(old.get(), nullptr);
   ASSERT_NE(fresh.get(), nullptr);
   EXPECT_EQ(fresh->name(), "fresh");
+}
+
+// get() keeps answering nullptr for code that checks; reaching through the dead handle
+// stops the program with a message that names it.
+TEST_F(SceneFixture, ReachingThroughADeadHandleStopsWithAMessage) {
+  const pf::ObjectRef old = scene.create("old");
+  scene.destroy(old);
+  scene.flush_destroyed();
+  scene.create("fresh");  // takes the slot over
+  EXPECT_EQ(old.get(), nullptr);
+  EXPECT_DEATH((void)old->name(), "ObjectRef: dereferenced a handle whose object is gone \\(slot 0, generation 1\\)");
+  EXPECT_DEATH((void)(*old).name(), "object is gone");
+  EXPECT_DEATH((void)pf::ObjectRef{}->name(), "ObjectRef: dereferenced an empty handle");
 }
 
 TEST_F(SceneFixture, ObjectsCreatedDuringAStartHookAreStartedInTheSameFrame) {

@@ -151,8 +151,8 @@ struct DirectSdkOptions {
   int banner_keep_clear_right = 0;
   // The banner's height on the canvas.
   int banner_height = 50;
-  // After raising results, the per-frame update waits until the network's thread has run
-  // them, so a seeded run repeats. Off, the thread runs freely (stress tests).
+  // After raising a callback, wait until the network's thread has run it, so a seeded run
+  // repeats. Off, the thread runs freely (stress tests).
   bool wait_for_callbacks = true;
   // Longest random pause the network's thread takes before each callback, in
   // microseconds (stress tests).

@@ -134,6 +134,8 @@ struct PhysicsStats {
   int bodies = 0;               // bodies in the world now (hidden ones are out)
   int static_colliders = 0;     // static colliders in the world now
   int touching_pairs = 0;       // object pairs touching after the last step
+  // Wall time inside Bullet's own stepSimulation, while measured (set_measures_step_time).
+  double step_seconds = 0;
 };
 
 class PhysicsWorld {
@@ -155,6 +157,9 @@ class PhysicsWorld {
   // their objects, then new contacts are dispatched in a stable order.
   void step();
   const PhysicsStats& stats() const;
+  // Benchmarks compare our side of a step with Bullet's own; off by default, since the
+  // step then reads the clock twice.
+  void set_measures_step_time(bool on);
 
   struct Impl;
 

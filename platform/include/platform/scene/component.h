@@ -1,5 +1,8 @@
 #pragma once
 // Behaviour attached to an object. The runtime calls the hooks; every hook is optional.
+#include <cstdint>
+#include <type_traits>
+
 namespace pf {
 
 class Object;
@@ -41,6 +44,31 @@ class Component {
   friend class Scene;
   Object* object_ = nullptr;
   bool started_ = false;
+  uint8_t hooks_ = 0;  // ComponentHook bits: the per-frame and per-step hooks it overrides
 };
+
+// The scene keeps one list per hook of the components that override it, so a frame visits
+// only those. Which hooks a type overrides is read from its type when it is added.
+enum ComponentHook : uint8_t { kHookUpdate = 1 << 0, kHookFixedStep = 1 << 1 };
+
+namespace detail {
+// &T::on_update names Component's own member unless T (or a base between) declares one.
+// A declaration that cannot be named from here (private, overloaded) counts as an override.
+template <class T>
+constexpr uint8_t component_hooks() {
+  uint8_t hooks = 0;
+  if constexpr (requires { &T::on_update; }) {
+    if constexpr (!std::is_same_v<decltype(&T::on_update), void (Component::*)(float)>) hooks |= kHookUpdate;
+  } else {
+    hooks |= kHookUpdate;
+  }
+  if constexpr (requires { &T::on_fixed_step; }) {
+    if constexpr (!std::is_same_v<decltype(&T::on_fixed_step), void (Component::*)(float)>) hooks |= kHookFixedStep;
+  } else {
+    hooks |= kHookFixedStep;
+  }
+  return hooks;
+}
+}  // namespace detail
 
 }  // namespace pf

@@ -16,6 +16,7 @@ namespace pf {
 
 class Scene;
 struct Engine;
+struct PhysicsAccess;
 
 class Object {
  public:
@@ -30,11 +31,11 @@ class Object {
   // Shown/hidden. A hidden object takes its children out of updates, drawing, input and
   // physics with it.
   bool shown_self() const { return shown_self_; }
-  bool shown() const;  // shown, and every ancestor shown
+  bool shown() const { return shown_; }  // shown, and every ancestor shown
   void set_shown(bool shown);
 
   ObjectRef ref() const { return self_; }
-  Object* parent() const;
+  Object* parent() const { return parent_object_; }
   const std::vector<ObjectRef>& children() const { return children_; }
   // Reparents; the local position is kept unless keep_world is set.
   void set_parent(Object* parent, bool keep_world = false);
@@ -42,7 +43,7 @@ class Object {
   Object* find_child(std::string_view name) const;
 
   Vec3 local_position() const { return local_position_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
+  void set_local_position(Vec3 p);
   Vec3 position() const;  // world
   void set_position(Vec3 world);
   // Rotation about z in radians, for drawing only.
@@ -58,6 +59,7 @@ class Object {
   T& add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    owned->hooks_ = detail::component_hooks<T>();
     T& ref = *owned;
     attach(std::move(owned));
     return ref;
@@ -91,16 +93,26 @@ class Object {
 
  private:
   friend class Scene;
+  friend struct PhysicsAccess;
   void attach(std::unique_ptr<Component> component);
+  // Brings the cached shown flag of this object and its subtree up to date.
+  void refresh_shown();
   void notify_shown_changed(bool was_shown);
+  void note_moved();
+  // The physics writes a body's step back without counting it as a move by the game.
+  void place_from_body(Vec3 world, float rotation_z);
 
   Scene* scene_;
   ObjectRef self_;
+  uint64_t order_ = 0;  // creation order in the scene
   std::string name_;
   bool shown_self_ = true;
+  bool shown_ = true;  // shown_self_ and every ancestor's, kept current
   bool keeps_across_screens_ = false;
   bool destroy_pending_ = false;
+  bool moved_ = false;  // in the scene's list of moved objects
   ObjectRef parent_;
+  Object* parent_object_ = nullptr;  // parent_'s object; cleared if the parent goes first
   std::vector<ObjectRef> children_;
   Vec3 local_position_{};
   float rotation_z_ = 0;

@@ -18,8 +18,11 @@ class ObjectRef {
   Object* get() const;
   bool alive() const { return get() != nullptr; }
   explicit operator bool() const { return alive(); }
-  Object* operator->() const { return get(); }
-  Object& operator*() const { return *get(); }
+  // Reaching through a handle whose object is gone is a programming error: it stops the
+  // program here, with a message naming the handle, rather than as a null dereference
+  // somewhere later. Code that may hold a dead handle asks get() or alive() first.
+  Object* operator->() const { return checked(); }
+  Object& operator*() const { return *checked(); }
 
   uint32_t index() const { return index_; }
   uint32_t generation() const { return generation_; }
@@ -28,6 +31,8 @@ class ObjectRef {
   }
 
  private:
+  Object* checked() const;
+
   Scene* scene_ = nullptr;
   uint32_t index_ = 0;
   uint32_t generation_ = 0;

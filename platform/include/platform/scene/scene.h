@@ -42,6 +42,12 @@ class Scene {
   void run_update(float frame_seconds);
   void flush_destroyed();
 
+  // Moves by the game (set_position, set_local_position, set_parent), for the physics to
+  // take bodies and colliders along: once asked for, every moved object is listed once,
+  // in the order of its first move, until take_moved hands the list over.
+  void track_moves() { tracks_moves_ = true; }
+  void take_moved(std::vector<ObjectRef>& out);
+
   Engine& engine() const { return engine_; }
 
  private:
@@ -49,10 +55,22 @@ class Scene {
   struct Slot {
     std::unique_ptr<Object> object;
     uint32_t generation = 1;
-    uint64_t order = 0;  // creation order, keeps hook order stable across runs
   };
+  // A component with a hook, in the order hooks run: objects in creation order, each
+  // object's components in the order they were added. That order keeps runs repeatable.
+  struct Hooked {
+    uint64_t order;
+    uint32_t index;
+    Component* component;
+    Object* object;
+    ObjectRef ref;
+    friend bool operator<(const Hooked& a, const Hooked& b) {
+      return a.order != b.order ? a.order < b.order : a.index < b.index;
+    }
+  };
+  void enlist(Object& object, Component& component, uint32_t index);
   template <class F>
-  void for_each_shown_component(F&& f);
+  void run_hooked(std::vector<Hooked>& list, F&& f);
   void mark(Object& object);
   void remove_now(uint32_t index);
 
@@ -63,6 +81,12 @@ class Scene {
   uint64_t next_order_ = 1;
   size_t live_count_ = 0;
   std::vector<ObjectRef> pending_destroy_;
+  std::vector<Hooked> unstarted_;     // every component not started yet
+  std::vector<Hooked> update_hooks_;  // components with on_update
+  std::vector<Hooked> fixed_hooks_;   // components with on_fixed_step
+  std::vector<Hooked> walk_;          // the list being run, copied: hooks may add to it
+  bool tracks_moves_ = false;
+  std::vector<ObjectRef> moved_;
 };
 
 }  // namespace pf

@@ -4,7 +4,8 @@
 #include <regex>
 #include <sstream>
 
-#include "game/candy/launch_lab.h"
+#include "game/candy/cs_play_candy_ball.h"
+#include "launchlab/launch_lab.h"
 #include "support/game_boards.h"
 #include "platform/core/log.h"
 
@@ -57,6 +58,54 @@ TEST_F(LaunchLabTest, TableEndsWithTheSummaryLine) {
   EXPECT_NE(text.find("holes 1-8: 1, holes 9-16: 1\n"), std::string::npos) << text;
   const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
   EXPECT_EQ(last, "launches: 5, fell back: 1, in holes: 2, stacked: 1, stuck: 1, escaped: 0\n");
+  EXPECT_EQ(text.find("speed:"), std::string::npos) << "an untimed run has no speed";
+
+  // A timed run tells its speed just above the summary line.
+  for (int threads : {1, 4}) {
+    r.simulated_seconds = 3000;
+    r.wall_seconds = 2;
+    r.threads = threads;
+    std::ostringstream timed;
+    PrintLaunchTable(r, timed);
+    const std::string t = timed.str();
+    const size_t last_start = t.rfind('\n', t.size() - 2) + 1;
+    const size_t speed_start = t.rfind('\n', last_start - 2) + 1;
+    EXPECT_EQ(t.substr(speed_start, last_start - speed_start),
+              "speed: 3000 simulated s in 2.00 wall s (1500\u00d7 real time) on " +
+                  (threads == 1 ? std::string("1 thread\n") : std::string("4 threads\n")));
+    EXPECT_EQ(t.substr(last_start), last);
+  }
+}
+
+// Boards are shared out to threads, each with its own runtime and its own phase board: the
+// joined result is the same as on one thread, launch for launch.
+TEST_F(LaunchLabTest, ThreadsGiveTheSameResultsAsOne) {
+  const LaunchLabOptions one{.launches = 48, .boards = 3, .first_seed = 5, .jobs = 1};
+  LaunchLabOptions three = one;
+  three.jobs = 3;
+  const LaunchLabResult b = RunLaunches(three);
+  // The boards' threads had phase boards of their own: this thread's is untouched.
+  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "");
+  const LaunchLabResult a = RunLaunches(one);
+  EXPECT_EQ(a.threads, 1);
+  EXPECT_EQ(b.threads, 3);
+  ASSERT_EQ(a.launches.size(), b.launches.size());
+  ASSERT_GE(a.launches.size(), 48u);
+  for (size_t i = 0; i < a.launches.size(); ++i) {
+    EXPECT_EQ(a.launches[i].power, b.launches[i].power) << i;
+    EXPECT_EQ(a.launches[i].outcome, b.launches[i].outcome) << i;
+    EXPECT_EQ(a.launches[i].hole, b.launches[i].hole) << i;
+    EXPECT_EQ(a.launches[i].x, b.launches[i].x) << i;
+    EXPECT_EQ(a.launches[i].y, b.launches[i].y) << i;
+    EXPECT_EQ(a.launches[i].seconds, b.launches[i].seconds) << i;
+  }
+  EXPECT_EQ(a.games, b.games);
+  EXPECT_EQ(a.failed_rollbacks, b.failed_rollbacks);
+  EXPECT_EQ(a.slowest_rollback, b.slowest_rollback);
+  EXPECT_EQ(a.max_off_plane, b.max_off_plane);
+  EXPECT_EQ(a.lane_reentries, b.lane_reentries);
+  EXPECT_EQ(a.simulated_seconds, b.simulated_seconds);
+  EXPECT_GT(a.simulated_seconds, 48.0);
 }
 
 }  // namespace
@@ -80,6 +129,28 @@ TEST_F(LaunchLabTest, SameSeedReplaysTheSameGamesExactly) {
   bool differs = a.size() != c.size();
   for (size_t i = 0; !differs && i < a.size(); ++i) differs = a[i].power != c[i].power || a[i].x != c[i].x;
   EXPECT_TRUE(differs);
+}
+
+}  // namespace
+
+namespace {
+
+// The lab only presses buttons: every launch it counts is one the controller made, and the
+// powers are the controller's (no charge gives 40, a full charge 100 and more).
+TEST_F(LaunchLabTest, EveryLaunchIsTheControllersOwn) {
+  pf::LogCapture log;
+  const LaunchLabResult r = RunLaunches({.launches = 48, .boards = 1, .first_seed = 5});
+  EXPECT_EQ(static_cast<size_t>(log.count("PA_Play->PA_WaitNext")), r.launches.size());
+  EXPECT_GE(log.count("PA_WaitAds->PA_ShowScore"), r.games - 1);
+  bool uncharged = false, full = false;
+  for (const LaunchRecord& l : r.launches) {
+    EXPECT_GE(l.power, 40);
+    EXPECT_LE(l.power, 157);
+    uncharged = uncharged || l.power == 40;
+    full = full || l.power >= 100;
+  }
+  EXPECT_TRUE(uncharged);
+  EXPECT_TRUE(full);
 }
 
 }  // namespace

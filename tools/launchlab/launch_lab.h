@@ -1,7 +1,8 @@
 #pragma once
-// The launch lab: plays whole candy games headless on the real board, the balls driven the
-// way the candy controller drives them, with random launch powers over the whole range,
-// and reports where each launch came to rest.
+// The launch lab: plays whole candy games headless on the real candy screen, through its
+// controller and its fire button (presses of random lengths, so launch powers over the whole
+// range), and reports where each launch came to rest. The lab only presses buttons: every
+// rule of the game is the controller's own.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -10,9 +11,12 @@
 struct LaunchLabOptions {
   // Launches in all, at least (whole games are played, 16 balls and their fall-backs each).
   int launches = 2000;
-  // Independent boards, each its own runtime with seed first_seed + i.
+  // Independent boards, each its own runtime with seed first_seed + i, each playing whole
+  // games until it has made its share of the launches.
   int boards = 8;
   uint64_t first_seed = 1;
+  // Threads the boards are shared out to; 0: one per core. The result does not depend on it.
+  int jobs = 0;
   // A picture of the first board at the end of its first game; empty: none.
   std::filesystem::path picture;
   std::ostream* out = nullptr;  // the table; nullptr: standard output
@@ -37,11 +41,17 @@ struct LaunchLabResult {
   float slowest_rollback = 0;   // seconds from the reset to "PA_Play"
   float max_off_plane = 0;      // largest |z - 4| of a ball seen during the run
   int lane_reentries = 0;       // balls that came back into the lane from the field
+  double simulated_seconds = 0;  // game time of all boards together
+  // How the run went (not part of the results): wall time and threads used.
+  double wall_seconds = 0;
+  int threads = 0;
 };
 
-// Plays the games; prints nothing.
+// Plays the games; prints nothing. Boards' results are joined in board order, so they are
+// the same for any number of threads.
 LaunchLabResult RunLaunches(const LaunchLabOptions& options);
-// The table of power bands against resting places, then the summary line.
+// The table of power bands against resting places, the speed of the run (when timed), then
+// the summary line.
 void PrintLaunchTable(const LaunchLabResult& result, std::ostream& out);
 // Runs, prints, and returns 0 when no ball stuck or escaped and every roll back worked.
 int RunLaunchLab(const LaunchLabOptions& options);

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/candy/launch_lab.h"
+#include "launchlab/launch_lab.h"
 
 namespace {
 
@@ -84,6 +84,10 @@ void PrintLaunchTable(const LaunchLabResult& result, std::ostream& out) {
     if (r.outcome == LaunchOutcome::Stuck || r.outcome == LaunchOutcome::Escaped)
       out << (r.outcome == LaunchOutcome::Stuck ? "stuck" : "escaped") << ": power " << r.power
           << Format(" at (%.1f, %.1f)", static_cast<double>(r.x), static_cast<double>(r.y)) << "\n";
+  if (result.wall_seconds > 0)
+    out << Format("speed: %.0f simulated s in %.2f wall s", result.simulated_seconds, result.wall_seconds)
+        << Format(" (%.0f\u00d7 real time) on ", result.simulated_seconds / result.wall_seconds) << result.threads
+        << (result.threads == 1 ? " thread\n" : " threads\n");
   const int in_holes = all.launches - all.fell_back - all.stacked - all.stuck - all.escaped;
   out << "launches: " << all.launches << ", fell back: " << all.fell_back << ", in holes: " << in_holes
       << ", stacked: " << all.stacked << ", stuck: " << all.stuck << ", escaped: " << all.escaped << "\n";

@@ -1,0 +1,309 @@
+#include "launchlab/launch_lab.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/candy/candy_board_layout.h"
+#include "game/candy/candy_screen.h"
+#include "game/candy/cs_ball03.h"
+#include "game/candy/cs_play_candy_ball.h"
+#include "game/data/g_data.h"
+#include "game/screens/screen_change.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/physics/physics.h"
+#include "platform/runtime/headless.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+constexpr int kBalls = 16;
+// A launch not at rest this long after it left the launcher is stuck.
+constexpr float kStuckSeconds = 15;
+constexpr float kRollbackSeconds = 8;
+// The longest press: past the cap of the charge, so the bonus range is covered too.
+constexpr int kMaxHoldFrames = 70;
+constexpr int kUnchargedShare = 8;
+// A player waits a moment between launches.
+constexpr float kMinPause = 0.2f;
+constexpr float kMaxPause = 0.8f;
+// Credit enough for any number of games.
+constexpr int32_t kCredit = 1'000'000'000;
+
+// What counts as still on the board.
+bool OnBoard(pf::Vec3 p) { return p.x > 40 && p.x < 595 && p.y > 140 && p.y < 960; }
+
+struct Flight {
+  int ball = 0;
+  size_t record = 0;  // index into the result
+  float start = 0;
+  bool left_lane = false;
+  bool open = true;
+};
+
+// One candy screen in its own headless runtime, played through its buttons.
+class LabBoard {
+ public:
+  LabBoard(uint64_t seed, LaunchLabResult& result) : rt_(Options(seed)), random_(seed * 7919 + 17), result_(result) {
+    candy_screen::AddTemplates(rt_.templates());
+    // The exit button needs a lobby to go to; the lab's has nothing on it.
+    rt_.templates().add(std::string(kLobbyTemplate), [](pf::Engine&, pf::Object&) {});
+    OpenScreen();
+  }
+
+  // Plays one game of sixteen balls, from the start button to the result dialog.
+  void PlayGame() {
+    GsData::MyCoins = kCredit;
+    flights_.clear();
+    ++result_.games;
+    if (!StartGame()) return;
+    float fire_at = Now() + Pause();
+    float last_progress = Now();
+    int last_fire_inx = 0;
+    for (;;) {
+      const std::string& phase = Cs_PlayCandyBall::Play_Pa;
+      if (phase == "PA_Over") break;
+      if (phase == "PA_Play" && Now() >= fire_at) {
+        Launch();
+        fire_at = Now() + Pause();
+        last_progress = Now();
+      } else {
+        Frame();
+      }
+      const int fire_inx = Game().FireIndex();
+      if (fire_inx < last_fire_inx) CloseFellBack(fire_inx);
+      if (fire_inx != last_fire_inx || phase != "PA_WaitNext") last_progress = Now();
+      last_fire_inx = fire_inx;
+      // A ball the controller waits for but that will never come to rest: give the game up.
+      if (Now() - last_progress > kStuckSeconds + 1 && !Open()) {
+        Restart();
+        return;
+      }
+    }
+    Click("Btn_OK");
+    Click("BTN_OK");
+  }
+
+  bool Screenshot(const std::filesystem::path& file) { return rt_.screenshot(file); }
+  double SimulatedSeconds() const {
+    return static_cast<double>(rt_.physics_steps()) / pf::PhysicsWorld::kStepsPerSecond;
+  }
+
+ private:
+  static pf::RuntimeOptions Options(uint64_t seed) {
+    pf::RuntimeOptions o;
+    o.seed = seed;
+    o.in_memory_store = true;
+    return o;
+  }
+
+  float Now() { return rt_.engine().time(); }
+  float Pause() { return kMinPause + (kMaxPause - kMinPause) * random_.unit(); }
+  Cs_PlayCandyBall& Game() { return *screen_->get<Cs_PlayCandyBall>(); }
+
+  void OpenScreen() {
+    screen_ = rt_.engine().spawn(kCandyTemplate);
+    Frame();
+  }
+  // Leaves for the lobby and comes back: sixteen fresh balls.
+  void Restart() {
+    Click("BTN_Exit");
+    if (pf::Object* lobby = rt_.scene().find("MyLobby")) rt_.scene().destroy(*lobby);
+    OpenScreen();
+  }
+
+  void Click(const char* control) {
+    if (pf::Object* o = rt_.ui().find_control(control); o && o->shown()) rt_.click(control);
+  }
+
+  // The start button, then the balls roll back until ball 0 is on the launcher.
+  bool StartGame() {
+    Click("BTN_StartGame");
+    const float start = Now();
+    while (Cs_PlayCandyBall::Play_Pa != "PA_Play" && Now() - start < kRollbackSeconds) Frame();
+    // Let the queue settle before judging it.
+    rt_.step_seconds(2.5f);
+    Watch();
+    bool ok = Cs_PlayCandyBall::Play_Pa == "PA_Play";
+    result_.slowest_rollback = std::max(result_.slowest_rollback, Now() - start - 2.5f);
+    for (int i = 1; ok && i < kBalls; ++i) {
+      Cs_Ball03* b = Game().BallAt(i);
+      const pf::Vec3 p = b->object().position();
+      ok = OnBoard(p) && p.y < 200 && b->object().get<pf::RigidBody>()->velocity().length() < 1;
+    }
+    if (!ok) {
+      ++result_.failed_rollbacks;
+      Restart();
+    }
+    return ok;
+  }
+
+  // A press of a random length on the fire button; no press at all (a click within one
+  // frame) launches with no charge.
+  void Launch() {
+    const int ball = Game().FireIndex();
+    // About one launch in nine comes with no charge at all.
+    const int hold = std::max(0, random_.range(-kUnchargedShare, kMaxHoldFrames + 1));
+    pf::Object* fire = rt_.ui().find_control("BTN_FireBall");
+    const pf::Vec2 at = rt_.ui().control_center(*fire);
+    rt_.post_pointer({pf::PointerAction::Move, at});
+    rt_.post_pointer({pf::PointerAction::Down, at});
+    if (hold == 0) rt_.post_pointer({pf::PointerAction::Up, at});
+    Frame();
+    if (hold > 0) {
+      for (int i = 0; i < hold; ++i) Frame();
+      rt_.post_pointer({pf::PointerAction::Move, at});
+      rt_.post_pointer({pf::PointerAction::Up, at});
+      Frame();
+    }
+    if (Game().FireIndex() != ball + 1) return;  // the controller did not launch
+    result_.launches.push_back({.power = Game().BallAt(ball)->Power});
+    flights_.push_back({.ball = ball, .record = result_.launches.size() - 1, .start = Now()});
+  }
+
+  void Frame() {
+    rt_.step_frames(1);
+    Watch();
+  }
+
+  Flight* FlightOf(int ball) {
+    for (auto it = flights_.rbegin(); it != flights_.rend(); ++it)
+      if (it->ball == ball) return &*it;
+    return nullptr;
+  }
+
+  // The controller took the ball back onto the launcher.
+  void CloseFellBack(int ball) {
+    if (Flight* f = FlightOf(ball); f && f->open) Close(*f, LaunchOutcome::FellBack);
+  }
+
+  bool Open() const {
+    return std::any_of(flights_.begin(), flights_.end(), [](const Flight& f) { return f.open; });
+  }
+
+  void Close(Flight& f, LaunchOutcome outcome, int hole = 0) {
+    f.open = false;
+    LaunchRecord& r = result_.launches[f.record];
+    r.outcome = outcome;
+    r.hole = hole;
+    r.seconds = Now() - f.start;
+    const pf::Vec3 p = Game().BallAt(f.ball)->object().position();
+    r.x = p.x;
+    r.y = p.y;
+  }
+
+  // Every frame: settle, stuck or escaped, and the ball's place against the plane.
+  void Watch() {
+    if (!screen_) return;
+    for (Flight& f : flights_) {
+      if (!f.open) continue;
+      Cs_Ball03* ball = Game().BallAt(f.ball);
+      if (!ball) continue;
+      const pf::Vec3 p = ball->object().position();
+      result_.max_off_plane = std::max(result_.max_off_plane, std::abs(p.z - candy_board::kBoardZ));
+      if (p.x < 540 && p.y < 610) f.left_lane = true;
+      if (f.left_lane && p.x > 545 && p.y < 620) {
+        ++result_.lane_reentries;
+        f.left_lane = false;
+      }
+      if (ball->IsWallDown == Cs_Ball03::kStacked) {
+        Close(f, LaunchOutcome::Stacked);
+      } else if (ball->IsWallDown > 0) {
+        Close(f, LaunchOutcome::Hole, ball->IsWallDown);
+      } else if (!OnBoard(p) || std::abs(p.z - candy_board::kBoardZ) > candy_board::kBallRadius) {
+        Close(f, LaunchOutcome::Escaped);
+      } else if (Now() - f.start > kStuckSeconds) {
+        Close(f, LaunchOutcome::Stuck);
+      }
+    }
+  }
+
+  pf::HeadlessRuntime rt_;
+  pf::Random random_;
+  LaunchLabResult& result_;
+  pf::ObjectRef screen_;
+  std::vector<Flight> flights_;
+};
+
+}  // namespace
+
+namespace {
+
+LaunchLabResult PlayBoard(const LaunchLabOptions& options, int b, size_t launches) {
+  LaunchLabResult result;
+  LabBoard board(options.first_seed + static_cast<uint64_t>(b), result);
+  bool first = true;
+  while (result.launches.size() < launches) {
+    board.PlayGame();
+    if (first && b == 0 && !options.picture.empty()) board.Screenshot(options.picture);
+    first = false;
+  }
+  result.simulated_seconds = board.SimulatedSeconds();
+  return result;
+}
+
+void Join(LaunchLabResult& all, const LaunchLabResult& one) {
+  all.launches.insert(all.launches.end(), one.launches.begin(), one.launches.end());
+  all.games += one.games;
+  all.failed_rollbacks += one.failed_rollbacks;
+  all.slowest_rollback = std::max(all.slowest_rollback, one.slowest_rollback);
+  all.max_off_plane = std::max(all.max_off_plane, one.max_off_plane);
+  all.lane_reentries += one.lane_reentries;
+  all.simulated_seconds += one.simulated_seconds;
+}
+
+}  // namespace
+
+// Each board is a runtime of its own and the game's boards are per thread, so a thread
+// plays one board at a time and boards never see each other.
+LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
+  const int boards = std::max(1, options.boards);
+  const size_t per_board = static_cast<size_t>((std::max(0, options.launches) + boards - 1) / boards);
+  int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
+  jobs = std::clamp(jobs, 1, boards);
+
+  std::vector<LaunchLabResult> results(static_cast<size_t>(boards));
+  std::atomic<int> next{0};
+  auto work = [&] {
+    const int32_t coins = GsData::MyCoins;
+    for (int b = next++; b < boards; b = next++) results[static_cast<size_t>(b)] = PlayBoard(options, b, per_board);
+    GsData::MyCoins = coins;
+  };
+  if (jobs == 1) {
+    work();
+  } else {
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < jobs; ++i) threads.emplace_back(work);
+  }
+  LaunchLabResult all;
+  for (const LaunchLabResult& r : results) Join(all, r);
+  all.threads = jobs;
+  return all;
+}
+
+int RunLaunchLab(const LaunchLabOptions& options) {
+  std::ostream& out = options.out ? *options.out : std::cout;
+  // Every ball logs its own reset and every phase change is logged: keep the table readable.
+  pf::set_log_to_stderr(false);
+  const auto started = std::chrono::steady_clock::now();
+  LaunchLabResult result = RunLaunches(options);
+  result.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  pf::set_log_to_stderr(true);
+  PrintLaunchTable(result, out);
+  int stuck = 0, escaped = 0;
+  for (const LaunchRecord& r : result.launches) {
+    stuck += r.outcome == LaunchOutcome::Stuck;
+    escaped += r.outcome == LaunchOutcome::Escaped;
+  }
+  return stuck == 0 && escaped == 0 && result.failed_rollbacks == 0 ? 0 : 1;
+}
