@@ -7,6 +7,10 @@
 
 namespace app {
 
+// The most frames one run may ask for: a frame counter that fits every loop (over a year
+// of game time at 60 frames a second).
+inline constexpr uint64_t kMaxFrames = 2147483647;
+
 struct Options {
   bool headless = false;
   std::optional<uint64_t> frames;  // stop after this many frames

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/device/device.h"
 
 namespace pf {
@@ -67,6 +68,16 @@ std::string_view language_name(Language language) {
     case Language::Other: return "Other";
   }
   return "Other";
+}
+
+bool Device::set_language_override(std::string code) {
+  if (!code.empty() && language_from_locale(code) == Language::Other) {
+    log_warning("language \"" + code + "\" is not one the game knows; using the system language");
+    language_override_.clear();
+    return false;
+  }
+  language_override_ = std::move(code);
+  return true;
 }
 
 SystemLanguage Device::system_language() const {

@@ -77,13 +77,23 @@ struct RigidBody::Impl : Participant {
   void shutdown();
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB
+// written through when the world is made. A board has a few dozen touching pairs; past the
+// pool Bullet takes more from the heap, so the size changes memory, never the outcome.
+inline btDefaultCollisionConstructionInfo collision_pools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{collision_pools()};
   btSphereBoxCollisionAlgorithm::CreateFunc sphere_box, box_sphere;
   SphereCylinderCreateFunc sphere_cylinder, cylinder_sphere;
   btCollisionDispatcher dispatcher{&config};

@@ -67,7 +67,9 @@ void QuadBatch::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect&
                      SDL_Color tint, double degrees) {
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
-  SDL_RenderCopyExF(target_, texture, &src, &dst, degrees, nullptr, flip);
+  SDL_FRect at = dst;
+  if (band_top_ != 0) at.y = std::trunc(dst.y + static_cast<float>(band_top_)) - static_cast<float>(band_top_);
+  SDL_RenderCopyExF(target_, texture, &src, &at, degrees, nullptr, flip);
   // Copies take the modulation at queue time; triangles must not inherit it.
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);

@@ -16,6 +16,10 @@ class QuadBatch {
   // `vertices` is a triangle list in output pixels; quads are expected in the layout
   // (bl, br, tr, bl, tr, tl) that drawables build, but any triangles are drawn.
   void draw(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices);
+  // Drawing into a band whose top is row `rows` of the frame: copies are placed on the
+  // rows they take in the whole frame (SDL truncates positions, and -10.3 truncates to
+  // -10 where 629.7 goes to 629).
+  void set_band_top(int rows) { band_top_ = rows; }
   // A whole texture centred on `center`, turned by `degrees` clockwise on screen.
   void copy_rotated(SDL_Texture* texture, SDL_FPoint center, SDL_FPoint size, double degrees, SDL_Color tint);
 
@@ -26,6 +30,7 @@ class QuadBatch {
 
   SDL_Renderer* target_;
   std::vector<SDL_Vertex> pending_;
+  int band_top_ = 0;
 };
 
 }  // namespace pf::detail

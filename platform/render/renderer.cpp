@@ -125,9 +125,13 @@ void Renderer::draw() {
   draw(w, h);
 }
 
-void Renderer::draw(int output_w, int output_h) {
+void Renderer::draw(int output_w, int output_h) { draw_band(output_w, output_h, 0); }
+
+void Renderer::draw_band(int output_w, int output_h, int first_row) {
   SDL_Renderer* r = impl_->target;
   viewport_ = letterbox(output_w, output_h);
+  viewport_.y -= first_row;
+  impl_->batch.set_band_top(first_row);
   SDL_RenderSetViewport(r, nullptr);
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);

@@ -1,73 +1,103 @@
 #include "platform/render/screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/png_file.h"
 #include "platform/ui/texture.h"
 
 namespace pf {
 namespace {
 
-// Draws a frame into a new RGBA surface; the caller frees it.
-SDL_Surface* render_surface(Scene& scene, UiSystem& ui, int width, int height) {
-  if (width <= 0 || height <= 0) {
-    log_error("screenshot size " + std::to_string(width) + "x" + std::to_string(height) + " is empty");
-    return nullptr;
+// An RGBA surface with a software renderer drawing into it.
+class SoftwareTarget {
+ public:
+  SoftwareTarget(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+      log_error(std::string("screenshot surface failed: ") + SDL_GetError());
+      return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) log_error(std::string("software renderer failed: ") + SDL_GetError());
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    log_error(std::string("screenshot surface failed: ") + SDL_GetError());
-    return nullptr;
+  ~SoftwareTarget() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
   }
-  SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
-  if (!software) {
-    log_error(std::string("software renderer failed: ") + SDL_GetError());
-    SDL_FreeSurface(surface);
-    return nullptr;
+  SoftwareTarget(const SoftwareTarget&) = delete;
+  SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+
+  bool ok() const { return renderer_ != nullptr; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  // Row `row` of the surface, after the drawing so far reached it.
+  const uint8_t* row(int row) {
+    SDL_RenderFlush(renderer_);
+    return static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(row) * surface_->pitch;
   }
-  {
-    // The renderer frees its uploads before the SDL renderer goes.
-    auto renderer = Renderer::create(software, scene, ui);
-    renderer->draw(width, height);
-    SDL_RenderFlush(software);
-  }
-  SDL_DestroyRenderer(software);
-  return surface;
+  SDL_Surface* surface() const { return surface_; }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+bool size_ok(int width, int height) {
+  if (width > 0 && height > 0) return true;
+  log_error("screenshot size " + std::to_string(width) + "x" + std::to_string(height) + " is empty");
+  return false;
 }
+
+// Rows drawn per band: a screenshot holds one band of the frame, never the whole of it.
+constexpr int kBandRows = 64;
 
 }  // namespace
 
 bool render_to_png(Scene& scene, UiSystem& ui, const std::filesystem::path& file, int width, int height) {
-  SDL_Surface* surface = render_surface(scene, ui, width, height);
-  if (!surface) return false;
-  const bool ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
-  if (!ok) log_error("screenshot " + file.string() + " could not be written: " + IMG_GetError());
-  SDL_FreeSurface(surface);
+  if (!size_ok(width, height)) return false;
+  const int band_rows = std::min(kBandRows, height);
+  SoftwareTarget band(width, band_rows);
+  if (!band.ok()) return false;
+  std::string why;
+  bool ok = false;
+  {
+    // The renderer frees its uploads before the SDL renderer goes.
+    auto renderer = Renderer::create(band.renderer(), scene, ui);
+    int band_top = -band_rows;
+    ok = write_png(file, width, height,
+                   [&](int row) {
+                     if (row >= band_top + band_rows) {
+                       band_top = row;
+                       renderer->draw_band(width, height, band_top);
+                     }
+                     return band.row(row - band_top);
+                   },
+                   why);
+  }
+  if (!ok) log_error("screenshot " + file.string() + " could not be written: " + why);
   return ok;
 }
 
 std::unique_ptr<Texture> render_to_texture(Scene& scene, UiSystem& ui, int width, int height) {
-  SDL_Surface* surface = render_surface(scene, ui, width, height);
-  if (!surface) return nullptr;
-  auto out = std::make_unique<Texture>(width, height);
+  if (!size_ok(width, height)) return nullptr;
+  SoftwareTarget target(width, height);
+  if (!target.ok()) return nullptr;
+  {
+    auto renderer = Renderer::create(target.renderer(), scene, ui);
+    renderer->draw(width, height);
+  }
   std::vector<Color> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-  SDL_LockSurface(surface);
   for (int row = 0; row < height; ++row) {
-    const auto* src =
-        static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(row) * surface->pitch;
+    const uint8_t* src = target.row(row);
     Color* dst = &pixels[static_cast<size_t>(height - 1 - row) * width];
     for (size_t x = 0; x < static_cast<size_t>(width); ++x)
       dst[x] = {src[4 * x], src[4 * x + 1], src[4 * x + 2], src[4 * x + 3]};
   }
-  SDL_UnlockSurface(surface);
-  SDL_FreeSurface(surface);
-  out->set_pixels(0, 0, width, height, pixels);
-  out->apply();
-  return out;
+  return std::make_unique<Texture>(width, height, std::move(pixels));
 }
 
 }  // namespace pf

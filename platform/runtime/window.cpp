@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
-#include "platform/render/screenshot.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/stop_signals.h"
 #include "platform/ui/canvas.h"
 
 namespace pf {
@@ -63,105 +64,154 @@ Vec2 finger_to_canvas(SDL_Renderer* renderer, float nx, float ny) {
 
 }  // namespace
 
+namespace {
+
+// The open window, its SDL renderer and our renderer drawing into it; closed in reverse.
+struct OpenWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl_renderer = nullptr;
+  std::unique_ptr<Renderer> renderer;
+
+  OpenWindow() = default;
+  OpenWindow(const OpenWindow&) = delete;
+  OpenWindow& operator=(const OpenWindow&) = delete;
+  ~OpenWindow() {
+    renderer.reset();
+    if (sdl_renderer) SDL_DestroyRenderer(sdl_renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+// Portrait 2:3, as large as fits the display.
+SDL_Point portrait_size() {
+  SDL_Point size{kCanvasWidth, kCanvasHeight};
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < size.y + 40) {
+    size.y = std::max(320, usable.h - 60);
+    size.x = size.y * kCanvasWidth / kCanvasHeight;
+  }
+  return size;
+}
+
+// The window with a vsynced renderer (software if nothing better); nullptr with an error line.
+std::unique_ptr<OpenWindow> open_window(Runtime& runtime, const WindowOptions& options) {
+  auto w = std::make_unique<OpenWindow>();
+  const SDL_Point size = portrait_size();
+  w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                               size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w->window) {
+    log_error(std::string("cannot create the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  w->sdl_renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!w->sdl_renderer) w->sdl_renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!w->sdl_renderer) {
+    log_error(std::string("cannot create a renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  w->renderer = Renderer::create(w->sdl_renderer, runtime.scene(), runtime.ui());
+  return w;
+}
+
+// The wall-clock time between frames; restarted when the app comes back from the background.
+class FrameClock {
+ public:
+  FrameClock() : freq_(SDL_GetPerformanceFrequency()), last_(SDL_GetPerformanceCounter()) {}
+  void restart() { last_ = SDL_GetPerformanceCounter(); }
+  float next() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(static_cast<double>(now - last_) / static_cast<double>(freq_));
+    last_ = now;
+    return dt;
+  }
+
+ private:
+  uint64_t freq_;
+  uint64_t last_;
+};
+
+void post_mouse(Runtime& runtime, const OpenWindow& w, PointerAction action, int x, int y) {
+  runtime.post_pointer({action, mouse_to_canvas(w.window, w.sdl_renderer, x, y)});
+}
+
+void post_finger(Runtime& runtime, const OpenWindow& w, PointerAction action, const SDL_TouchFingerEvent& f) {
+  runtime.post_pointer({action, finger_to_canvas(w.sdl_renderer, f.x, f.y)});
+}
+
+// One SDL event: pointer input to the runtime, keys to the app, the rest to the device.
+void handle_event(const SDL_Event& e, Runtime& runtime, const OpenWindow& w, const WindowOptions& options,
+                  FrameClock& clock) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        post_mouse(runtime, w, e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Down : PointerAction::Up, e.button.x,
+                   e.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) post_mouse(runtime, w, PointerAction::Move, e.motion.x, e.motion.y);
+      break;
+    case SDL_FINGERDOWN:
+      post_finger(runtime, w, PointerAction::Move, e.tfinger);
+      post_finger(runtime, w, PointerAction::Down, e.tfinger);
+      break;
+    case SDL_FINGERMOTION: post_finger(runtime, w, PointerAction::Move, e.tfinger); break;
+    case SDL_FINGERUP: post_finger(runtime, w, PointerAction::Up, e.tfinger); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!e.key.repeat && options.on_key) options.on_key(to_key(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+      break;
+    default: {
+      // Window, app-state and quit events are the device's to interpret.
+      Device& device = runtime.device();
+      const bool was_background = device.in_background();
+      if (device.handle_sdl_event(e) && was_background && !device.in_background()) {
+        runtime.reset_accumulator();
+        clock.restart();
+      }
+      break;
+    }
+  }
+}
+
+void draw_frame(OpenWindow& w) {
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(w.sdl_renderer, &out_w, &out_h);
+  w.renderer->draw(out_w, out_h);
+  SDL_RenderPresent(w.sdl_renderer);
+}
+
+bool frames_left(const WindowOptions& options, uint64_t frames) {
+  return !options.max_frames || frames < *options.max_frames;
+}
+
+}  // namespace
+
 int run_window(Runtime& runtime, const WindowOptions& options) {
+  // Our handlers, not SDL's: SIGHUP too, and the same path as the headless front end.
+  catch_stop_signals();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log_error(std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
-  // Portrait 2:3, as large as fits the display.
-  int w = kCanvasWidth, h = kCanvasHeight;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < h + 40) {
-    h = std::max(320, usable.h - 60);
-    w = h * kCanvasWidth / kCanvasHeight;
-  }
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  auto window = open_window(runtime, options);
   if (!window) {
-    log_error(std::string("cannot create the window: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return 1;
-  }
-  SDL_Renderer* sdl_renderer =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!sdl_renderer) sdl_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdl_renderer) {
-    log_error(std::string("cannot create a renderer: ") + SDL_GetError());
-    SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
   // The screen must not sleep while the game runs.
   runtime.device().set_keep_screen_on(true);
-  auto renderer = Renderer::create(sdl_renderer, runtime.scene(), runtime.ui());
 
-  Device& device = runtime.device();
-  const uint64_t freq = SDL_GetPerformanceFrequency();
-  uint64_t last = SDL_GetPerformanceCounter();
-  uint64_t frames = 0;
-  bool running = true;
-  while (running) {
+  FrameClock clock;
+  for (uint64_t frames = 0; frames_left(options, frames); ++frames) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-            runtime.post_pointer({PointerAction::Down, mouse_to_canvas(window, sdl_renderer, e.button.x, e.button.y)});
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-            runtime.post_pointer({PointerAction::Up, mouse_to_canvas(window, sdl_renderer, e.button.x, e.button.y)});
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID)
-            runtime.post_pointer({PointerAction::Move, mouse_to_canvas(window, sdl_renderer, e.motion.x, e.motion.y)});
-          break;
-        case SDL_FINGERDOWN:
-          runtime.post_pointer({PointerAction::Move, finger_to_canvas(sdl_renderer, e.tfinger.x, e.tfinger.y)});
-          runtime.post_pointer({PointerAction::Down, finger_to_canvas(sdl_renderer, e.tfinger.x, e.tfinger.y)});
-          break;
-        case SDL_FINGERMOTION:
-          runtime.post_pointer({PointerAction::Move, finger_to_canvas(sdl_renderer, e.tfinger.x, e.tfinger.y)});
-          break;
-        case SDL_FINGERUP:
-          runtime.post_pointer({PointerAction::Up, finger_to_canvas(sdl_renderer, e.tfinger.x, e.tfinger.y)});
-          break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-          if (!e.key.repeat && options.on_key) options.on_key(to_key(e.key.keysym.sym), e.type == SDL_KEYDOWN);
-          break;
-        default: {
-          // Window, app-state and quit events are the device's to interpret.
-          const bool was_background = device.in_background();
-          if (device.handle_sdl_event(e) && was_background && !device.in_background()) {
-            runtime.reset_accumulator();
-            last = SDL_GetPerformanceCounter();
-          }
-          break;
-        }
-      }
-    }
-    if (runtime.quit_requested()) running = false;
-    if (!running) break;
-
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const float dt = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(freq));
-    last = now;
-    runtime.frame(dt);
-
-    int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(sdl_renderer, &out_w, &out_h);
-    renderer->draw(out_w, out_h);
-    SDL_RenderPresent(sdl_renderer);
-    ++frames;
-    if (options.max_frames && frames >= options.max_frames) running = false;
+    while (SDL_PollEvent(&e)) handle_event(e, runtime, *window, options, clock);
+    if (runtime.quit_requested() || stop_signal() != 0) break;
+    runtime.frame(clock.next());
+    draw_frame(*window);
   }
-  if (!options.screenshot.empty() && !render_to_png(runtime.scene(), runtime.ui(), options.screenshot))
-    log_error("could not write the screenshot " + options.screenshot.string());
-
-  renderer.reset();
-  SDL_DestroyRenderer(sdl_renderer);
-  SDL_DestroyWindow(window);
+  window.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return 0;
 }

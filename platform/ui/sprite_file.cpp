@@ -1,14 +1,12 @@
 #include "sprite_file.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <mutex>
 #include <set>
 #include <string>
 
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/ui/png_file.h"
 #include "platform/ui/texture.h"
 
 namespace pf::detail {
@@ -35,32 +33,13 @@ std::shared_ptr<Texture> read_sprite_file(std::string_view sprite_path) {
     warn_once(sprite_path, "not found under " + resource_root().string());
     return nullptr;
   }
-  SDL_Surface* loaded = IMG_Load(file->string().c_str());
-  if (!loaded) {
-    warn_once(sprite_path, std::string("could not be read: ") + IMG_GetError());
+  PngPicture picture;
+  std::string why;
+  if (!read_png(*file, picture, why)) {
+    warn_once(sprite_path, "could not be read: " + why);
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    warn_once(sprite_path, std::string("could not be converted: ") + SDL_GetError());
-    return nullptr;
-  }
-  const int w = rgba->w, h = rgba->h;
-  std::vector<Color> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-  SDL_LockSurface(rgba);
-  for (int row = 0; row < h; ++row) {
-    // Files store the top row first; textures keep the bottom row first.
-    const auto* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
-    Color* dst = &pixels[static_cast<size_t>(h - 1 - row) * w];
-    for (size_t x = 0; x < static_cast<size_t>(w); ++x)
-      dst[x] = {src[4 * x], src[4 * x + 1], src[4 * x + 2], src[4 * x + 3]};
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  auto texture = std::make_shared<Texture>(w, h);
-  texture->set_pixels(0, 0, w, h, pixels);
-  return texture;
+  return std::make_shared<Texture>(picture.width, picture.height, std::move(picture.pixels));
 }
 
 void forget_sprite_warnings() {

@@ -18,6 +18,18 @@ Texture::Texture(int width, int height, Color fill)
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill),
       id_(next_texture_id++) {}
 
+Texture::Texture(int width, int height, std::vector<Color>&& pixels) : Texture(0, 0) {
+  const int w = std::max(0, width), h = std::max(0, height);
+  if (pixels.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
+    log_error("texture " + std::to_string(w) + "x" + std::to_string(h) + " given " + std::to_string(pixels.size()) +
+              " pixels");
+    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Color{0, 0, 0, 0});
+  }
+  width_ = w;
+  height_ = h;
+  pixels_ = std::move(pixels);
+}
+
 std::shared_ptr<Texture> Texture::load(std::string_view sprite_path) {
   return detail::read_sprite_file(sprite_path);
 }

@@ -24,6 +24,8 @@ TEST(Options, GoodCommandLines) {
   EXPECT_FALSE(none.options.frames.has_value());
   EXPECT_EQ(none.options.seed, 1u);
 
+  EXPECT_EQ(app::parse_options({"--frames", "2147483647"}).options.frames, 2147483647u);
+
   auto lab = app::parse_options({"--launch-lab"});
   EXPECT_TRUE(lab.options.launch_lab);
   EXPECT_TRUE(lab.options.headless);  // the lab never opens a window
@@ -42,8 +44,13 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--frames", "-5"}, "--frames needs a whole number, not \"-5\""},
       {{"--frames", "12x"}, "--frames needs a whole number, not \"12x\""},
       {{"--seed", "99999999999999999999999"}, "--seed needs a whole number, not \"99999999999999999999999\""},
-      {{"--jobs", "0"}, "--jobs needs a number of threads from 1 to 1024, not \"0\""},
+      {{"--jobs", "0"}, "--jobs needs a whole number from 1 to 1024, not \"0\""},
       {{"--jobs", "two"}, "--jobs needs a whole number, not \"two\""},
+      {{"--frames", "3000000000"}, "--frames needs a whole number from 0 to 2147483647, not \"3000000000\""},
+      {{"--frames", "2147483648"}, "--frames needs a whole number from 0 to 2147483647, not \"2147483648\""},
+      {{"--frames", "99999999999999999999999"},
+       "--frames needs a whole number from 0 to 2147483647, not \"99999999999999999999999\""},
+      {{"--frames", "+5"}, "--frames needs a whole number, not \"+5\""},
       {{"--data-dir"}, "--data-dir needs a path"},
       {{"--lang", ""}, "--lang needs a value"},
       {{"--fullscreen"}, "unknown option \"--fullscreen\""},

@@ -245,7 +245,7 @@ LaunchLabResult PlayBoard(const LaunchLabOptions& options, int b, size_t launche
   bool first = true;
   while (result.launches.size() < launches) {
     board.PlayGame();
-    if (first && b == 0 && !options.picture.empty()) board.Screenshot(options.picture);
+    if (first && b == 0 && !options.picture.empty()) result.picture_written = board.Screenshot(options.picture);
     first = false;
   }
   result.simulated_seconds = board.SimulatedSeconds();
@@ -260,6 +260,7 @@ void Join(LaunchLabResult& all, const LaunchLabResult& one) {
   all.max_off_plane = std::max(all.max_off_plane, one.max_off_plane);
   all.lane_reentries += one.lane_reentries;
   all.simulated_seconds += one.simulated_seconds;
+  all.picture_written = all.picture_written || one.picture_written;
 }
 
 }  // namespace
@@ -293,17 +294,17 @@ LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
 
 int RunLaunchLab(const LaunchLabOptions& options) {
   std::ostream& out = options.out ? *options.out : std::cout;
-  // Every ball logs its own reset and every phase change is logged: keep the table readable.
-  pf::set_log_to_stderr(false);
   const auto started = std::chrono::steady_clock::now();
   LaunchLabResult result = RunLaunches(options);
   result.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  pf::set_log_to_stderr(true);
+  // The picture's failure was logged where it happened; its path is only printed once written.
+  if (result.picture_written) out << "picture: " << options.picture.string() << "\n";
   PrintLaunchTable(result, out);
   int stuck = 0, escaped = 0;
   for (const LaunchRecord& r : result.launches) {
     stuck += r.outcome == LaunchOutcome::Stuck;
     escaped += r.outcome == LaunchOutcome::Escaped;
   }
-  return stuck == 0 && escaped == 0 && result.failed_rollbacks == 0 ? 0 : 1;
+  const bool picture_ok = options.picture.empty() || result.picture_written;
+  return stuck == 0 && escaped == 0 && result.failed_rollbacks == 0 && picture_ok ? 0 : 1;
 }

@@ -45,6 +45,7 @@ struct LaunchLabResult {
   // How the run went (not part of the results): wall time and threads used.
   double wall_seconds = 0;
   int threads = 0;
+  bool picture_written = false; // the picture asked for is on disk, complete
 };
 
 // Plays the games; prints nothing. Boards' results are joined in board order, so they are
@@ -53,5 +54,6 @@ LaunchLabResult RunLaunches(const LaunchLabOptions& options);
 // The table of power bands against resting places, the speed of the run (when timed), then
 // the summary line.
 void PrintLaunchTable(const LaunchLabResult& result, std::ostream& out);
-// Runs, prints, and returns 0 when no ball stuck or escaped and every roll back worked.
+// Runs, prints, and returns 0 when no ball stuck or escaped, every roll back worked and
+// the picture asked for was written.
 int RunLaunchLab(const LaunchLabOptions& options);

@@ -1,30 +1,54 @@
 // candy-launchlab: the launch lab on its own, for quick runs while tuning the board.
-//   candy-launchlab [--launches N] [--boards B] [--jobs J] [--seed S] [--picture board.png]
-#include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "launchlab/launch_lab.h"
 
+namespace {
+
+// Whole games are played per board, so the bounds keep every count well inside an int.
+constexpr uint64_t kMaxLaunches = 10'000'000;
+constexpr uint64_t kMaxBoards = 1'000;
+
+const char* const kUsage =
+    "usage: candy-launchlab [options]\n"
+    "  --launches N        launches in all, at least (1 to 10000000, default 2000)\n"
+    "  --boards B          independent boards, seeds S, S+1, ... (1 to 1000, default 8)\n"
+    "  --jobs J            threads the boards are played on (1 to 1024, default: all cores)\n"
+    "  --seed S            seed of the first board (default 1)\n"
+    "  --picture FILE      write a picture of the first board after its first game (PNG)\n"
+    "  --help              show this text\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
   LaunchLabOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool has_value = i + 1 < argc;
-    if (a == "--launches" && has_value) {
-      options.launches = std::atoi(argv[++i]);
-    } else if (a == "--boards" && has_value) {
-      options.boards = std::atoi(argv[++i]);
-    } else if (a == "--jobs" && has_value) {
-      options.jobs = std::atoi(argv[++i]);
-    } else if (a == "--seed" && has_value) {
-      options.first_seed = std::strtoull(argv[++i], nullptr, 10);
-    } else if (a == "--picture" && has_value) {
-      options.picture = argv[++i];
+  bool help = false;
+  cli::Args in(args);
+  while (const std::string* a = in.next()) {
+    if (*a == "--launches") {
+      if (auto n = in.number(1, kMaxLaunches)) options.launches = static_cast<int>(*n);
+    } else if (*a == "--boards") {
+      if (auto n = in.number(1, kMaxBoards)) options.boards = static_cast<int>(*n);
+    } else if (*a == "--jobs") {
+      if (auto n = in.number(1, 1024)) options.jobs = static_cast<int>(*n);
+    } else if (*a == "--seed") {
+      if (auto n = in.number()) options.first_seed = *n;
+    } else if (*a == "--picture") {
+      if (auto v = in.text("a path")) options.picture = *v;
+    } else if (*a == "--help" || *a == "-h") {
+      help = true;
     } else {
-      std::cerr << "usage: candy-launchlab [--launches N] [--boards B] [--jobs J] [--seed S] [--picture file.png]\n";
-      return 2;
+      in.unknown();
     }
+  }
+  if (in.failed()) return cli::report_bad_command_line("candy-launchlab", in.error(), kUsage);
+  if (help) {
+    std::cout << kUsage;
+    return 0;
   }
   return RunLaunchLab(options);
 }

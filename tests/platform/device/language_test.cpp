@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/device/device.h"
 
 namespace pf {
@@ -92,7 +93,10 @@ TEST(SystemLanguage, PrefersOverrideThenPlatformListThenEnvironment) {
       {"nothing at all", "", nullptr, nullptr, nullptr, "", Language::Other, ""},
       {"only POSIX", "", "POSIX", nullptr, nullptr, "", Language::Other, "POSIX"},
       {"override wins", "zh_TW", "zh_TW.UTF-8", nullptr, nullptr, "en", Language::English, "en"},
-      {"override keeps raw code", "en_US", nullptr, nullptr, nullptr, "fr_FR", Language::Other, "fr_FR"},
+      {"override keeps raw code", "en_US", nullptr, nullptr, nullptr, "zh-Hant-HK", Language::ChineseTraditional,
+       "zh-Hant-HK"},
+      {"unknown override leaves the system's", "en_US", nullptr, nullptr, nullptr, "fr_FR", Language::English,
+       "en_US"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,6 +120,38 @@ TEST(SystemLanguage, ClearingTheOverrideReturnsToTheSystem) {
   EXPECT_EQ(device.system_language().language, Language::English);
   device.set_language_override("");
   EXPECT_EQ(device.system_language().language, Language::ChineseTraditional);
+}
+
+TEST(SystemLanguage, AnOverrideNamingNoLanguageWeKnowIsOneWarningAndTheSystemsIsUsed) {
+  struct Case {
+    const char* code;
+    bool known;
+  };
+  const Case cases[] = {
+      {"fr_FR", false}, {"xx", false}, {"C", false}, {"POSIX", false}, {"--", false},
+      {"en", true},     {"zh_CN", true}, {"zh-Hant", true}, {"EN_gb.UTF-8", true},
+  };
+  set_log_to_stderr(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ScopedPreferredLocales preferred("zh_TW");
+    Device device;
+    LogCapture log;
+    EXPECT_EQ(device.set_language_override(c.code), c.known);
+    const SystemLanguage got = device.system_language();
+    if (c.known) {
+      EXPECT_TRUE(log.lines().empty());
+      EXPECT_EQ(got.code, c.code);
+    } else {
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+      EXPECT_EQ(log.lines()[0].text,
+                std::string("language \"") + c.code + "\" is not one the game knows; using the system language");
+      EXPECT_EQ(got.language, Language::ChineseTraditional);
+      EXPECT_EQ(got.code, "zh_TW");
+    }
+  }
+  set_log_to_stderr(true);
 }
 
 }  // namespace

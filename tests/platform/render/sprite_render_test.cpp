@@ -252,3 +252,36 @@ TEST_F(SpriteRender, UnwritablePngIsAnErrorLine) {
 
 }  // namespace
 }  // namespace pf::test
+
+namespace pf::test {
+namespace {
+
+// The PNG is drawn band by band; it must be the very frame drawn whole, pixel for pixel,
+// including what straddles a band's edge (rows 64, 128, ... from the top).
+TEST_F(SpriteRender, BandedPngIsTheWholeFrameExactly) {
+  write_sprite("Sprites/Test/Stripes", 30, 90, [](int x, int y) {
+    return Color{static_cast<uint8_t>(8 * x), static_cast<uint8_t>(2 * y), static_cast<uint8_t>(x ^ y), 200};
+  });
+  for (int k = 0; k < 6; ++k) {
+    Object& o = object_at("Stripes", {60.0f + 100 * k, 960.0f - 64 * (k + 1) - 0.5f});
+    o.set_rotation_z(k % 2 ? 0.4f * k : 0.0f);
+    o.add<SpriteRenderer>(SpriteDef{.sprite = "Sprites/Test/Stripes", .size = {45, 130}});
+  }
+  quads({320, 896});  // across the first band's lower edge
+  quads({320, 2}, 0.7f);  // the bottom rows, in the last band
+  const auto file = root_ / "banded.png";
+  ASSERT_TRUE(render_to_png(scene_, ui_, file));
+  const auto banded = read_png(file);
+  const auto whole = render_to_texture(scene_, ui_);
+  ASSERT_NE(banded, nullptr);
+  ASSERT_NE(whole, nullptr);
+  ASSERT_EQ(banded->width(), whole->width());
+  ASSERT_EQ(banded->height(), whole->height());
+  int differing = 0;
+  for (size_t i = 0; i < whole->pixels().size(); ++i) differing += banded->pixels()[i] != whole->pixels()[i];
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(whole->get_pixel(300, 880), kRed);  // the scene really is on the picture
+}
+
+}  // namespace
+}  // namespace pf::test

@@ -1,6 +1,11 @@
 // A short launch lab on the real board: whole games, random powers, every ball accounted for.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -8,6 +13,9 @@
 #include "launchlab/launch_lab.h"
 #include "support/game_boards.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/ui/sprites.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -129,6 +137,41 @@ TEST_F(LaunchLabTest, SameSeedReplaysTheSameGamesExactly) {
   bool differs = a.size() != c.size();
   for (size_t i = 0; !differs && i < a.size(); ++i) differs = a[i].power != c[i].power || a[i].x != c[i].x;
   EXPECT_TRUE(differs);
+}
+
+// Missing resources must show: the lab logs to standard error as the game does, while its
+// table goes to its own stream.
+TEST_F(LaunchLabTest, AssetWarningsReachStandardError) {
+  cptest::TempDir empty("lab-resources");
+  const std::filesystem::path old_root = pf::resource_root();
+  pf::set_resource_root(empty.path());
+  pf::clear_sprite_cache();
+  const auto captured = empty / "stderr.txt";
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  std::FILE* file = std::fopen(captured.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  ::dup2(::fileno(file), 2);
+  pf::set_log_to_stderr(true);
+
+  std::ostringstream table;
+  const int rc = RunLaunchLab({.launches = 16, .boards = 1, .picture = empty / "board.png", .out = &table});
+
+  pf::set_log_to_stderr(false);
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::fclose(file);
+  pf::set_resource_root(old_root);
+  pf::clear_sprite_cache();
+
+  std::ifstream in(captured);
+  const std::string err{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(err.find("[warning] sprite "), std::string::npos) << err.substr(0, 400);
+  EXPECT_NE(err.find(" not found under " + empty.path().string()), std::string::npos);
+  EXPECT_NE(table.str().find("launches: "), std::string::npos);
+  EXPECT_EQ(table.str().find("[warning]"), std::string::npos) << "log lines belong on standard error";
+  EXPECT_EQ(rc, 0);
 }
 
 }  // namespace

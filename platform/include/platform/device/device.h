@@ -45,8 +45,9 @@ class Device {
   // The override (the command line's language), else the first of the platform's
   // preferred locales, else LC_ALL, LC_MESSAGES, LANG; "C" and "POSIX" are skipped.
   SystemLanguage system_language() const;
-  // Empty clears the override.
-  void set_language_override(std::string code) { language_override_ = std::move(code); }
+  // Empty clears the override. A code naming no language we tell apart is refused with
+  // one warning line, and the system's language stays in use; false then.
+  bool set_language_override(std::string code);
 
   void request_portrait();
   void request_resolution(int width, int height, bool fullscreen);

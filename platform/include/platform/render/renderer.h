@@ -24,6 +24,9 @@ class Renderer {
 
   // Clears the output (bars black, canvas the clear colour) and draws a frame.
   void draw(int output_w, int output_h);
+  // Draws the rows of an output_w x output_h frame from `first_row` on into a target
+  // whose top row is that row: a tall picture made band by band, never held whole.
+  void draw_band(int output_w, int output_h, int first_row);
   // The same, for the target's current output size.
   void draw();
 

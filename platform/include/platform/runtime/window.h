@@ -2,8 +2,8 @@
 // The desktop front end: a resizable, vsynced SDL2 window showing the 640x960 canvas
 // letterboxed, with mouse, touch and keyboard input.
 #include <cstdint>
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace pf {
@@ -15,8 +15,7 @@ enum class Key { Other, Escape, Space, Enter, F11 };
 
 struct WindowOptions {
   std::string title = "Candy Pinball";
-  uint64_t max_frames = 0;                // 0: until the player quits
-  std::filesystem::path screenshot;       // written after the last frame, if set
+  std::optional<uint64_t> max_frames;    // none: until the player quits; 0: no frame at all
   // Keys pressed and released (not auto-repeats), for the app's shortcuts.
   std::function<void(Key key, bool down)> on_key;
 };
@@ -24,7 +23,8 @@ struct WindowOptions {
 // True when a display can be opened (checked without leaving a window behind).
 bool display_available();
 
-// Runs frames until quit; returns the process exit code.
+// Runs frames until the frame limit, a quit, or SIGINT, SIGTERM or SIGHUP (each ends the
+// run after the frame in progress); returns 0, or 1 when no window could be opened.
 int run_window(Runtime& runtime, const WindowOptions& options);
 
 }  // namespace pf

@@ -26,6 +26,9 @@ class PreferenceStore {
   // The store file in the user's data folder: $XDG_DATA_HOME/candy-pinball, or
   // ~/.local/share/candy-pinball; `override_dir` wins when not empty.
   static std::filesystem::path default_data_dir(const std::filesystem::path& override_dir = {});
+  // Makes the folder if needed and checks a file can be created in it: empty when it can
+  // be used, else why not.
+  static std::string prepare_data_dir(const std::filesystem::path& dir);
   static constexpr std::string_view kFileName = "preferences.sqlite3";
 
   // Writes not flushed by then are dropped, as a crash would drop them: only flush()

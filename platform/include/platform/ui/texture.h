@@ -15,6 +15,9 @@ class Texture {
  public:
   // Negative sizes are taken as 0.
   Texture(int width, int height, Color fill = {0, 0, 0, 0});
+  // Takes over `pixels` (rows bottom first); they must hold width * height colours, else
+  // an error line is logged and the texture is transparent.
+  Texture(int width, int height, std::vector<Color>&& pixels);
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 

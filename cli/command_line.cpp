@@ -1,0 +1,66 @@
+#include "cli/command_line.h"
+
+#include <charconv>
+#include <iostream>
+
+namespace cli {
+
+std::optional<uint64_t> parse_whole_number(std::string_view text, uint64_t min, uint64_t max) {
+  // Digits only: "+5", " 5", "5 " and "-5" are not whole numbers here.
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  uint64_t n = 0;
+  const char* end = text.data() + text.size();
+  const auto [p, ec] = std::from_chars(text.data(), end, n);
+  if (ec != std::errc() || p != end || n < min || n > max) return std::nullopt;
+  return n;
+}
+
+const std::string* Args::next() {
+  if (failed() || next_ >= args_.size()) return nullptr;
+  option_ = &args_[next_++];
+  return option_;
+}
+
+const std::string* Args::value(std::string_view what) {
+  if (failed()) return nullptr;
+  if (next_ >= args_.size()) {
+    error_ = *option_ + " needs " + std::string(what);
+    return nullptr;
+  }
+  return &args_[next_++];
+}
+
+std::optional<std::string> Args::text(std::string_view what) {
+  const std::string* v = value(what);
+  if (!v) return std::nullopt;
+  if (v->empty()) {
+    error_ = *option_ + " needs a value";
+    return std::nullopt;
+  }
+  return *v;
+}
+
+std::optional<uint64_t> Args::number(uint64_t min, uint64_t max) {
+  const std::string* v = value("a whole number");
+  if (!v) return std::nullopt;
+  if (auto n = parse_whole_number(*v, min, max)) return n;
+  const bool digits = !v->empty() && v->find_first_not_of("0123456789") == std::string::npos;
+  const bool whole_range = min == 0 && max == std::numeric_limits<uint64_t>::max();
+  if (digits && !whole_range)
+    error_ = *option_ + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+             ", not \"" + *v + "\"";
+  else
+    error_ = *option_ + " needs a whole number, not \"" + *v + "\"";
+  return std::nullopt;
+}
+
+void Args::unknown() {
+  if (!failed()) error_ = "unknown option \"" + *option_ + "\"";
+}
+
+int report_bad_command_line(std::string_view program, std::string_view error, std::string_view usage) {
+  std::cerr << program << ": " << error << "\n" << usage;
+  return kBadCommandLineExit;
+}
+
+}  // namespace cli
