@@ -16,7 +16,7 @@ namespace score_screen {
 // 50 points. Every band a game can reach (up to 10 x the largest hole score) has an entry;
 // holes that balls reach least score most, and rarer bands pay more.
 inline constexpr std::array<int32_t, 10> kHoldScore = {20, 30, 15, 20, 40, 30, 50, 10, 20, 10};
-inline constexpr std::array<int32_t, 11> kCandyNum = {0, 1, 2, 5, 10, 20, 40, 80, 150, 300, 500};
+inline constexpr std::array<int32_t, 11> kCandyNum = {0, 1, 2, 10, 50, 100, 200, 300, 400, 450, 500};
 
 // Registers the screen, the playfield and the score ball templates.
 void AddTemplates(pf::Templates& templates);
