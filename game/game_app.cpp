@@ -1,6 +1,7 @@
 #include "game/game_app.h"
 
 #include "game/candy/candy_screen.h"
+#include "game/score/score_screen.h"
 #include "game/screens/language_mar.h"
 #include "game/screens/loading_screen.h"
 #include "game/screens/lobby_template.h"
@@ -10,6 +11,7 @@ void AddGameTemplates(pf::Templates& templates) {
   AddLoadingTemplate(templates);
   AddLobbyTemplate(templates);
   candy_screen::AddTemplates(templates);
+  score_screen::AddTemplates(templates);
 }
 
 void AddLongLivedObjects(pf::Engine& engine, const AdObjectsSetup& ads) {

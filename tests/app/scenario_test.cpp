@@ -111,11 +111,6 @@ TEST_F(ScenarioTest, TheStateLineIsJsonWithTheLobbyAndTheSavedKeys) {
   EXPECT_TRUE(std::filesystem::file_size(dir_ / "lobby.png") > 1000);
 }
 
-TEST_F(ScenarioTest, TheScoreButtonStaysOnTheLobbyUntilTheScoreGameExists) {
-  ASSERT_EQ(RunScript("until screen lobby 35\nclick BTN_PlayPinBall_B\nwait 0.2\nstate\n"), 0) << err_.str();
-  EXPECT_EQ(States().at(0)["screen"], "lobby");
-}
-
 TEST_F(ScenarioTest, SpaceHoldsTheFireButtonAndEscapeLeavesTheGameThenQuits) {
   const std::string script =
       "until screen lobby 35\nclick BTN_PlayPinBall\nuntil screen candy 1\nclick BTN_StartGame\nuntil phase PA_Play 10\n"
