@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/score/cs_play_score_ball.h"
 #include "game/data/g_data.h"
 #include "game/screens/my_lobby.h"
 #include "game/screens/screen_change.h"
@@ -35,6 +36,11 @@ T* FindComponent(pf::Scene& scene) {
       if (T* t = o->get<T>()) return t;
   return nullptr;
 }
+int FilledHoles(const Cs_PlayCandyBall&) {
+  return static_cast<int>(std::count_if(Cs_PlayCandyBall::Hold_Sw.begin(), Cs_PlayCandyBall::Hold_Sw.end(),
+                                        [](int32_t n) { return n > 0; }));
+}
+
 }  // namespace
 
 std::optional<AutoGame> parse_auto_game(std::string_view name) {
@@ -112,7 +118,10 @@ void AutoPlayer::on_update(float) {
   // A message on screen comes first: the free-coins offer is taken, anything else read and
   // closed (the candy game's result is taken down as it is closed).
   if (Shown("Tip")) {
-    if (Cs_PlayCandyBall::Play_Pa == "PA_Over" && FindComponent<Cs_PlayCandyBall>(*engine().scene)) TakeCandyResult();
+    if (Cs_PlayCandyBall::Play_Pa == "PA_Over")
+      if (const auto* candy = FindComponent<Cs_PlayCandyBall>(*engine().scene)) TakeResult(FilledHoles(*candy));
+    if (Cs_PlayScoreBall::Play_Pa == "PA_Over")
+      if (const auto* score = FindComponent<Cs_PlayScoreBall>(*engine().scene)) TakeResult(score->Score());
     if (Shown("Btn_GO")) {
       Click("Btn_GO");
       return;
@@ -126,7 +135,11 @@ void AutoPlayer::on_update(float) {
     PlayLobby();
     return;
   }
-  if (FindComponent<Cs_PlayCandyBall>(*engine().scene)) PlayCandy();
+  if (const auto* candy = FindComponent<Cs_PlayCandyBall>(*engine().scene)) {
+    PlayGame(Cs_PlayCandyBall::Play_Pa, FilledHoles(*candy));
+  } else if (const auto* score = FindComponent<Cs_PlayScoreBall>(*engine().scene)) {
+    PlayGame(Cs_PlayScoreBall::Play_Pa, score->Score());
+  }
 }
 
 void AutoPlayer::PlayLobby() {
@@ -142,8 +155,7 @@ void AutoPlayer::PlayLobby() {
   Click(setup_.game == AutoGame::Candy ? "BTN_PlayPinBall" : "BTN_PlayPinBall_B");
 }
 
-void AutoPlayer::PlayCandy() {
-  const std::string& phase = Cs_PlayCandyBall::Play_Pa;
+void AutoPlayer::PlayGame(const std::string& phase, int result) {
   // Between the start button and the first ball on the launcher the phase is still
   // "PA_Init", with the start button gone.
   if (phase == "PA_Init" && Shown("BTN_StartGame")) {
@@ -167,17 +179,16 @@ void AutoPlayer::PlayCandy() {
     return;
   }
   if (phase == "PA_Over" && Shown("BTN_OK")) {
-    TakeCandyResult();
+    TakeResult(result);
     Click("BTN_OK");
   }
 }
 
-void AutoPlayer::TakeCandyResult() {
+void AutoPlayer::TakeResult(int filled_or_score) {
   if (result_taken_) return;
   GameResult r;
   r.number = static_cast<int>(results_.size()) + 1;
-  r.filled_or_score = static_cast<int>(std::count_if(Cs_PlayCandyBall::Hold_Sw.begin(), Cs_PlayCandyBall::Hold_Sw.end(),
-                                                     [](int32_t n) { return n > 0; }));
+  r.filled_or_score = filled_or_score;
   r.candies_won = GsData::MyCandy - candy_at_start_;
   r.credit_after = GsData::MyCoins;
   results_.push_back(r);

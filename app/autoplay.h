@@ -27,7 +27,8 @@ struct GameResult {
   int credit_after = 0;
 };
 
-// "game 1: candy, 7 filled holes, 40 candies won, credit 950"
+// "game 1: candy, 7 filled holes, 40 candies won, credit 950",
+// "game 1: score, score 130, 2 candies won, credit 950"
 std::string result_line(AutoGame game, const GameResult& result);
 
 struct AutoplaySetup {
@@ -57,8 +58,9 @@ class AutoPlayer : public pf::Component {
   bool Click(std::string_view control, float hold_seconds = 0.08f);
   bool Shown(std::string_view control) const;
   void PlayLobby();
-  void PlayCandy();
-  void TakeCandyResult();
+  // One of the two game screens, in `phase`; `result` is its filled holes or score.
+  void PlayGame(const std::string& phase, int result);
+  void TakeResult(int filled_or_score);
   void Finish();
   void Fail(std::string why);
 

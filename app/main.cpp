@@ -13,7 +13,6 @@
 #include "autoplay.h"
 #include "game/assets/asset_list.h"
 #include "cli/command_line.h"
-#include "game/screens/screen_change.h"
 #include "game_setup.h"
 #include "game_state.h"
 #include "keys.h"
@@ -97,12 +96,6 @@ app::AutoPlayer& add_player(pf::Runtime& rt, const app::Options& o, app::AutoGam
   return holder.add<app::AutoPlayer>(setup, [&rt](const pf::PointerEvent& e) { rt.post_pointer(e); });
 }
 
-bool game_available(pf::Runtime& rt, app::AutoGame game) {
-  if (game == app::AutoGame::Candy || rt.templates().has(kScoreTemplate)) return true;
-  std::fprintf(stderr, "candy-pinball: --autoplay score needs the score game, which this build does not have yet\n");
-  return false;
-}
-
 // Whether the player played every game it was asked for; says why not on standard error.
 bool player_done(const app::AutoPlayer& player, const app::Options& o) {
   if (!player.failure().empty()) {
@@ -121,7 +114,6 @@ int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::Au
   pf::HeadlessRuntime rt(runtime_options(o, data, false));
   app::register_templates(rt);
   app::start_game(rt, o, true);
-  if (!game_available(rt, game)) return 2;
   app::AutoPlayer& player = add_player(rt, o, game);
   bool shot_due = false;
   player.on_result = [&](const app::GameResult& r) {
@@ -179,8 +171,7 @@ int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::ste
   app::AutoPlayer* player = nullptr;
   if (autoplay) {
     const app::AutoGame game = *app::parse_auto_game(o.autoplay);
-    if (!game_available(rt, game)) return 2;
-    player = &add_player(rt, o, game);
+      player = &add_player(rt, o, game);
     player->on_result = [game](const app::GameResult& r) {
       std::printf("%s\n", app::result_line(game, r).c_str());
       std::fflush(stdout);

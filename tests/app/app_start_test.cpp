@@ -113,10 +113,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, AppLanguageTest,
 
 class AutoplayTest : public AppStartTest {
  protected:
-  app::AutoPlayer& AddPlayer(int games) {
+  app::AutoPlayer& AddPlayer(int games, app::AutoGame game = app::AutoGame::Candy) {
     pf::Object& holder = *scene().create("AutoPlayer").get();
     holder.set_keeps_across_screens(true);
-    return holder.add<app::AutoPlayer>(app::AutoplaySetup{.game = app::AutoGame::Candy, .games = games, .seed = 5},
+    return holder.add<app::AutoPlayer>(app::AutoplaySetup{.game = game, .games = games, .seed = 5},
                                        [this](const pf::PointerEvent& e) { rt().post_pointer(e); });
   }
   void PlayUntilFinished(app::AutoPlayer& player, float limit) {
@@ -142,6 +142,24 @@ TEST_F(AutoplayTest, PlaysACandyGameThroughTheScreensAndReportsWhatTheGameSaved)
   EXPECT_EQ(app::result_line(app::AutoGame::Candy, r),
             "game 1: candy, " + std::to_string(r.filled_or_score) + " filled holes, " +
                 std::to_string(r.candies_won) + " candies won, credit 950");
+}
+
+TEST_F(AutoplayTest, PlaysAScoreGameAndReportsTheScoreTheGameKept) {
+  Start(AdProfile::None);
+  app::AutoPlayer& player = AddPlayer(1, app::AutoGame::Score);
+  PlayUntilFinished(player, 400);
+  ASSERT_TRUE(player.finished());
+  ASSERT_EQ(player.failure(), "");
+  ASSERT_EQ(player.results().size(), 1u);
+  const app::GameResult& r = player.results()[0];
+  EXPECT_GT(r.filled_or_score, 0);
+  EXPECT_EQ(r.filled_or_score, GsData::Hi_Score) << "the first game's score is the hi score";
+  EXPECT_EQ(rt().store().get_int(SaveKey::HiScore), r.filled_or_score);
+  EXPECT_EQ(r.credit_after, 950);
+  EXPECT_EQ(rt().store().get_int(SaveKey::Candy), r.candies_won);
+  EXPECT_EQ(app::result_line(app::AutoGame::Score, r),
+            "game 1: score, score " + std::to_string(r.filled_or_score) + ", " + std::to_string(r.candies_won) +
+                " candies won, credit 950");
 }
 
 TEST_F(AutoplayTest, TakesTheFreeCoinsWhenTheCreditRunsOut) {
