@@ -18,6 +18,7 @@
 #include "keys.h"
 #include "launchlab/launch_lab.h"
 #include "options.h"
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/render/screenshot.h"
@@ -84,6 +85,15 @@ int finish_run(pf::Runtime& rt, const std::filesystem::path& picture, int rc, co
   if (!pf::render_to_png(rt.scene(), rt.ui(), picture)) return 1;
   std::printf("screenshot: %s\n", picture.string().c_str());
   return rc;
+}
+
+// The effects and jingles, decoded with the sound device so their first play is instant;
+// the tunes (a few megabytes each once decoded) load when a game first plays them.
+std::vector<std::string> short_sounds() {
+  std::vector<std::string> clips;
+  for (const auto& sound : assets::kSounds)
+    if (sound.kind != assets::SoundKind::Tune) clips.emplace_back(sound.path);
+  return clips;
 }
 
 app::AutoPlayer& add_player(pf::Runtime& rt, const app::Options& o, app::AutoGame game) {
@@ -168,6 +178,7 @@ int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::ste
   const bool autoplay = !o.autoplay.empty();
   app::register_templates(rt);
   app::start_game(rt, o, autoplay);
+  rt.audio().preload(short_sounds());
   app::AutoPlayer* player = nullptr;
   if (autoplay) {
     const app::AutoGame game = *app::parse_auto_game(o.autoplay);

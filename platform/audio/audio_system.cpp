@@ -1,6 +1,9 @@
 #include "platform/audio/audio.h"
 
 #include <algorithm>
+#include <future>
+#include <thread>
+#include <utility>
 
 #include "audio_backend.h"
 #include "platform/core/log.h"
@@ -11,7 +14,83 @@ namespace pf {
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, bool silent)
     : backend_(std::move(backend)), silent_(silent) {}
 
-AudioSystem::~AudioSystem() = default;
+namespace {
+// What the worker hands over: the open device and the clips it decoded, by file.
+struct Opened {
+  std::unique_ptr<AudioBackend> backend;
+  std::string reason;  // why no device opened
+  std::map<std::filesystem::path, std::pair<int, double>> clips;  // handle and seconds
+};
+}  // namespace
+
+struct AudioSystem::Opening {
+  std::future<Opened> result;
+  std::thread worker;
+  // The worker must not outlive the system; an unadopted device closes with it.
+  ~Opening() {
+    if (worker.joinable()) worker.join();
+  }
+};
+
+AudioSystem::~AudioSystem() { opening_.reset(); }
+
+std::unique_ptr<AudioSystem> AudioSystem::create_mixer_later() {
+  std::unique_ptr<AudioSystem> audio(new AudioSystem(make_silent_backend(), true));
+  audio->pending_ = true;
+  return audio;
+}
+
+void AudioSystem::preload(std::vector<std::string> clips) {
+  preload_.insert(preload_.end(), std::make_move_iterator(clips.begin()), std::make_move_iterator(clips.end()));
+}
+
+void AudioSystem::open_device() {
+  if (!pending_ || opening_) return;
+  // Resource paths are resolved here: the worker touches nothing the main thread owns.
+  std::vector<std::filesystem::path> files;
+  for (const std::string& clip : preload_)
+    if (const auto file = find_resource(clip, {".wav", ".ogg"})) files.push_back(*file);
+  std::packaged_task<Opened()> task([files = std::move(files)] {
+    Opened opened;
+    opened.backend = open_mixer_backend(opened.reason);
+    if (!opened.backend) return opened;
+    for (const auto& file : files) {
+      double seconds = 0;
+      const int handle = opened.backend->load(file, seconds);
+      opened.clips.emplace(file, std::pair{handle, seconds});
+    }
+    return opened;
+  });
+  opening_ = std::make_unique<Opening>();
+  opening_->result = task.get_future();
+  opening_->worker = std::thread(std::move(task));
+}
+
+void AudioSystem::finish_opening() { adopt_device(true); }
+
+void AudioSystem::adopt_device(bool wait) {
+  if (!opening_) return;
+  if (!wait && opening_->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  Opened opened = opening_->result.get();
+  opening_.reset();
+  pending_ = false;
+  if (!opened.backend) {
+    log_info("Audio: no sound device (" + opened.reason + "); continuing without sound");
+    return;
+  }
+  // Sounds that ran silently stop here; clips decoded for the silent back end are decoded
+  // again by the device when next played.
+  backend_ = std::move(opened.backend);
+  silent_ = false;
+  clips_.clear();
+  for (const auto& [file, clip] : opened.clips) clips_.emplace(file, Clip{clip.first, clip.second});
+  backend_->grow_voices(static_cast<int>(voices_.size()));
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (!voices_[i].open) continue;
+    voices_[i].clip.clear();
+    backend_->set_volume(static_cast<int>(i), voices_[i].volume);
+  }
+}
 
 std::unique_ptr<AudioSystem> AudioSystem::create_silent() {
   return std::unique_ptr<AudioSystem>(new AudioSystem(make_silent_backend(), true));
@@ -140,6 +219,9 @@ void AudioSystem::set_background(bool background) {
   }
 }
 
-void AudioSystem::update(double game_time) { backend_->update(game_time); }
+void AudioSystem::update(double game_time) {
+  adopt_device(false);
+  backend_->update(game_time);
+}
 
 }  // namespace pf

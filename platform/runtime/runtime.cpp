@@ -36,7 +36,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   if (!options_.language_override.empty()) device_->set_language_override(options_.language_override);
   templates_ = std::make_unique<Templates>();
   physics_ = std::make_unique<PhysicsWorld>();
-  audio_ = options_.real_audio ? AudioSystem::create_mixer() : AudioSystem::create_silent();
+  // The device opens once the window shows its first frame (see run_window): with no
+  // sound card, finding that out alone can take longer than the whole first frame.
+  audio_ = options_.real_audio ? AudioSystem::create_mixer_later() : AudioSystem::create_silent();
 
   // In the background sound holds and game time stops; on return nothing may jump.
   device_->add_app_state_listener([this](bool background) {

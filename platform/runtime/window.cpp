@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/device/device.h"
@@ -36,7 +37,9 @@ bool display_available() {
   // The dummy and offscreen drivers open no display the player could see.
   const bool real = driver && std::string(driver) != "dummy" && std::string(driver) != "offscreen" &&
                     SDL_GetNumVideoDisplays() > 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // A real display stays open for the window that follows: connecting again would cost
+  // the first frame as much again.
+  if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return real;
 }
 
@@ -309,14 +312,21 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
     draw_frame(*window);
     r.frame_times.add(seconds_now() - start);
     present_frame(*window, pacer);
-    if (frames == 0 && options.launched)
-      r.first_frame_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - *options.launched).count();
+    if (frames == 0) {
+      if (options.launched)
+        r.first_frame_seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - *options.launched).count();
+      // SDL is set up by now and nothing here initialises any more of it.
+      runtime.audio().open_device();
+    }
     ++frames;
   }
   if (!save_window_size(runtime.store(), window->windowed))
     log_warning("the window's size " + std::to_string(window->windowed.width) + "x" +
                 std::to_string(window->windowed.height) + " was not kept");
   window.reset();
+  // Its worker initialises SDL's audio; quitting subsystems must wait for it.
+  runtime.audio().finish_opening();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return 0;
 }

@@ -25,11 +25,27 @@ class AudioSystem {
   // SDL2_mixer on the default device. If no device opens (or another mixer system is
   // alive), the silent back end with one info line.
   static std::unique_ptr<AudioSystem> create_mixer();
+  // SDL2_mixer opened later, off the caller's path: silent until open_device() has started
+  // a worker that opens the device and decodes the clips named by preload(), and a later
+  // update() has taken its result. Sounds played before that run silently, as on the
+  // silent back end, and stop when the device takes over; paused and background holds
+  // carry over. No device: silent for good, with the same info line as create_mixer().
+  static std::unique_ptr<AudioSystem> create_mixer_later();
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
   bool silent() const { return silent_; }
+  // The device is being opened (or waits for open_device()).
+  bool device_pending() const { return pending_; }
+
+  // Clips (resource paths) to decode with the device, so their first play does not.
+  void preload(std::vector<std::string> clips);
+  // Starts opening the device on a worker thread; once only, and only for
+  // create_mixer_later(). Call it with nothing else initialising or quitting SDL.
+  void open_device();
+  // Waits for the worker, if any, and takes its result: before quitting SDL subsystems.
+  void finish_opening();
 
   // A voice plays one sound at a time. Ids are small integers, reused after closing.
   int open_voice();
@@ -86,7 +102,11 @@ class AudioSystem {
     std::string clip;  // what was last started
   };
 
+  struct Opening;
+
   AudioSystem(std::unique_ptr<AudioBackend> backend, bool silent);
+  // Takes the worker's result when it is there; `wait` blocks for it.
+  void adopt_device(bool wait);
   bool valid(int voice) const;
   // The loaded clip for a resource path, or nullptr (warning once when `warn`).
   const Clip* find_clip(std::string_view clip, bool warn);
@@ -100,6 +120,9 @@ class AudioSystem {
   std::set<int> free_voices_;
   std::map<std::filesystem::path, Clip> clips_;  // by file, so a new resource root loads anew
   std::set<std::string, std::less<>> warned_;
+  bool pending_ = false;
+  std::vector<std::string> preload_;
+  std::unique_ptr<Opening> opening_;  // the worker opening the device, until adopted
 };
 
 }  // namespace pf

@@ -38,7 +38,8 @@ struct WindowReport {
   FrameTimes frame_times;
 };
 
-// True when a display can be opened (checked without leaving a window behind).
+// True when a display can be opened (checked without leaving a window behind). A display
+// that opens stays open, ready for run_window().
 bool display_available();
 
 // Runs frames until the frame limit, a quit, or SIGINT, SIGTERM or SIGHUP (each ends the
