@@ -2,7 +2,8 @@
 // Submits triangle lists to SDL. Upright, single-colour textured quads go as texture copies:
 // SDL's software rasteriser maps texture coordinates 0..1 onto texels 0..w-1 (the last row
 // and column are lost, the rest stretched), while its copies are exact, and screenshots must
-// show what a window shows. Everything else goes as triangles.
+// show what a window shows. Upright single-colour quads without a texture go as rectangle
+// fills, many times cheaper than its triangles in software. Everything else goes as triangles.
 #include <SDL.h>
 
 #include <vector>
@@ -25,6 +26,9 @@ class QuadBatch {
 
  private:
   void flush(SDL_Texture* texture);
+  // Fills the pixels whose centres lie inside the corners, as triangles would; leaves the
+  // draw colour set (every frame sets its own before drawing).
+  void fill(const SDL_FPoint& low, const SDL_FPoint& high, SDL_Color color);
   void copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip,
             SDL_Color tint, double degrees = 0);
 

@@ -9,6 +9,14 @@
 
 namespace pf::detail {
 
+TextureUploads::TextureUploads(SDL_Renderer* renderer) : renderer_(renderer) {
+  // In the window's own channel order SDL copies rows as they are instead of reordering
+  // every pixel of every draw.
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  const Uint32 f = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+  swap_red_blue_ = f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
+}
+
 TextureUploads::~TextureUploads() {
   for (auto& [id, e] : entries_)
     if (e.gpu) SDL_DestroyTexture(e.gpu);
@@ -20,14 +28,13 @@ SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) 
   if (e.gpu && e.version == texture->version()) return e.gpu;
   if (!e.gpu) {
     e.source = texture;
-    e.gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width(),
-                              texture->height());
+    const Uint32 format = swap_red_blue_ ? Uint32{SDL_PIXELFORMAT_ARGB8888} : Uint32{SDL_PIXELFORMAT_RGBA32};
+    e.gpu = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, texture->width(), texture->height());
     if (!e.gpu) {
       log_error(std::string("texture upload failed: ") + SDL_GetError());
       entries_.erase(texture->id());
       return nullptr;
     }
-    SDL_SetTextureBlendMode(e.gpu, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.gpu, SDL_ScaleModeLinear);
   }
   // Our rows run bottom first; SDL wants the top row first. Flipped a band at a time, so a
@@ -41,10 +48,15 @@ SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) 
     for (int r = 0; r < rows; ++r)
       std::copy_n(src.begin() + static_cast<ptrdiff_t>(h - 1 - (top + r)) * w, w,
                   band.begin() + static_cast<ptrdiff_t>(r) * w);
+    if (swap_red_blue_)
+      for (Color& c : band) std::swap(c.r, c.b);
     const SDL_Rect rect{0, top, w, rows};
     SDL_UpdateTexture(e.gpu, &rect, band.data(), w * 4);
   }
   static_assert(sizeof(Color) == 4, "pixels upload as packed RGBA bytes");
+  // Without a transparent pixel, drawing it is a copy: see BlendWhile in quad_batch.cpp.
+  const bool opaque = std::all_of(src.begin(), src.end(), [](const Color& c) { return c.a == 255; });
+  SDL_SetTextureBlendMode(e.gpu, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   e.version = texture->version();
   return e.gpu;
 }

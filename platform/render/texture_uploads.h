@@ -15,7 +15,7 @@ namespace pf::detail {
 
 class TextureUploads {
  public:
-  explicit TextureUploads(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit TextureUploads(SDL_Renderer* renderer);
   ~TextureUploads();
   TextureUploads(const TextureUploads&) = delete;
   TextureUploads& operator=(const TextureUploads&) = delete;
@@ -32,6 +32,7 @@ class TextureUploads {
     uint64_t version = 0;
   };
   SDL_Renderer* renderer_;
+  bool swap_red_blue_ = false;  // uploads go in the window's ARGB order
   std::unordered_map<uint64_t, Entry> entries_;
 };
 
