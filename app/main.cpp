@@ -1,6 +1,7 @@
 // candy-pinball: picks a front end (window, or headless when asked or when there is no
 // display), registers the game's templates, makes the long-lived objects and starts the
 // first screen.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -94,6 +95,15 @@ std::vector<std::string> short_sounds() {
   for (const auto& sound : assets::kSounds)
     if (sound.kind != assets::SoundKind::Tune) clips.emplace_back(sound.path);
   return clips;
+}
+
+// Every sprite, the lobby's first: it is the screen after the start-up one.
+std::vector<std::string> sprites_to_warm() {
+  std::vector<std::string> paths;
+  for (const auto& sprite : assets::kSprites) paths.emplace_back(sprite.path);
+  std::stable_partition(paths.begin(), paths.end(),
+                        [](const std::string& p) { return p.rfind("Sprites/Lobby/", 0) == 0; });
+  return paths;
 }
 
 app::AutoPlayer& add_player(pf::Runtime& rt, const app::Options& o, app::AutoGame game) {
@@ -192,6 +202,7 @@ int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::ste
   w.max_frames = o.frames;
   w.icon = std::string(assets::kAppIcon);
   w.launched = launched;
+  w.warm_sprites = sprites_to_warm();
   w.on_key = [&rt](pf::Key key, bool down) { app::handle_key(rt, key, down); };
   pf::WindowReport report;
   int rc = pf::run_window(rt, w, &report);

@@ -119,6 +119,12 @@ std::unique_ptr<Renderer> Renderer::create(SDL_Renderer* target, Scene& scene, U
   return std::unique_ptr<Renderer>(new Renderer(std::make_unique<Impl>(target, scene, ui)));
 }
 
+StagedPicture Renderer::stage(const std::shared_ptr<const Texture>& texture) const {
+  return impl_->uploads.stage(texture);
+}
+
+void Renderer::prepare(const StagedPicture& staged) { impl_->uploads.put(staged); }
+
 void Renderer::draw() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(impl_->target, &w, &h);

@@ -22,10 +22,8 @@ TextureUploads::~TextureUploads() {
     if (e.gpu) SDL_DestroyTexture(e.gpu);
 }
 
-SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) {
-  if (!texture || texture->width() == 0 || texture->height() == 0) return nullptr;
+TextureUploads::Entry* TextureUploads::entry_for(const std::shared_ptr<const Texture>& texture) {
   Entry& e = entries_[texture->id()];
-  if (e.gpu && e.version == texture->version()) return e.gpu;
   if (!e.gpu) {
     e.source = texture;
     const Uint32 format = swap_red_blue_ ? Uint32{SDL_PIXELFORMAT_ARGB8888} : Uint32{SDL_PIXELFORMAT_RGBA32};
@@ -37,6 +35,16 @@ SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) 
     }
     SDL_SetTextureScaleMode(e.gpu, SDL_ScaleModeLinear);
   }
+  return &e;
+}
+
+SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) {
+  if (!texture || texture->width() == 0 || texture->height() == 0) return nullptr;
+  if (const auto it = entries_.find(texture->id()); it != entries_.end() && it->second.version == texture->version())
+    return it->second.gpu;
+  Entry* found = entry_for(texture);
+  if (!found) return nullptr;
+  Entry& e = *found;
   // Our rows run bottom first; SDL wants the top row first. Flipped a band at a time, so a
   // large picture is never held twice more.
   constexpr int kBandRows = 32;
@@ -59,6 +67,36 @@ SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) 
   SDL_SetTextureBlendMode(e.gpu, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   e.version = texture->version();
   return e.gpu;
+}
+
+StagedPicture TextureUploads::stage(const std::shared_ptr<const Texture>& texture) const {
+  StagedPicture staged;
+  if (!texture || texture->width() == 0 || texture->height() == 0) return staged;
+  staged.version = texture->version();
+  const int w = texture->width(), h = texture->height();
+  const std::vector<Color>& src = texture->pixels();
+  staged.rows.resize(src.size());
+  for (int y = 0; y < h; ++y)
+    std::copy_n(src.begin() + static_cast<ptrdiff_t>(h - 1 - y) * w, w,
+                staged.rows.begin() + static_cast<ptrdiff_t>(y) * w);
+  if (swap_red_blue_)
+    for (Color& c : staged.rows) std::swap(c.r, c.b);
+  staged.opaque = std::all_of(src.begin(), src.end(), [](const Color& c) { return c.a == 255; });
+  staged.texture = texture;
+  return staged;
+}
+
+void TextureUploads::put(const StagedPicture& staged) {
+  const auto& texture = staged.texture;
+  if (!texture || staged.rows.size() != static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()))
+    return;
+  if (const auto it = entries_.find(texture->id()); it != entries_.end() && it->second.version == staged.version)
+    return;
+  Entry* e = entry_for(texture);
+  if (!e) return;
+  SDL_UpdateTexture(e->gpu, nullptr, staged.rows.data(), texture->width() * 4);
+  SDL_SetTextureBlendMode(e->gpu, staged.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  e->version = staged.version;
 }
 
 void TextureUploads::drop_unused() {

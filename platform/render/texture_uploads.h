@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/render/renderer.h"
+
 namespace pf {
 class Texture;
 }
@@ -22,6 +24,11 @@ class TextureUploads {
 
   // The uploaded copy, current with the texture's version; nullptr if it cannot be made.
   SDL_Texture* get(const std::shared_ptr<const Texture>& texture);
+  // The texture's pixels in upload order; reads only the texture and this object's channel
+  // order, so it may run on another thread while this object lives.
+  StagedPicture stage(const std::shared_ptr<const Texture>& texture) const;
+  // Uploads staged pixels unless the upload is current with their version already.
+  void put(const StagedPicture& staged);
   // Frees the copies of textures nobody holds any more.
   void drop_unused();
 
@@ -31,6 +38,9 @@ class TextureUploads {
     SDL_Texture* gpu = nullptr;
     uint64_t version = 0;
   };
+  // The texture's entry with its SDL texture made; nullptr (and no entry) if SDL fails.
+  Entry* entry_for(const std::shared_ptr<const Texture>& texture);
+
   SDL_Renderer* renderer_;
   bool swap_red_blue_ = false;  // uploads go in the window's ARGB order
   std::unordered_map<uint64_t, Entry> entries_;

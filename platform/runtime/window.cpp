@@ -21,6 +21,7 @@
 #include "platform/store/preference_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/png_file.h"
+#include "platform/runtime/sprite_warmer.h"
 
 namespace pf {
 
@@ -269,6 +270,9 @@ void present_frame(OpenWindow& w, FramePacer& pacer) {
 // (actions handed over from other threads still run).
 constexpr int kBackgroundWaitMs = 100;
 
+// Frames that took this long already have less time to spare and upload no sprite ahead.
+constexpr double kWarmUpBelowSeconds = 0.010;
+
 bool frames_left(const WindowOptions& options, uint64_t frames) {
   return !options.max_frames || frames < *options.max_frames;
 }
@@ -297,6 +301,7 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
 
   FrameClock clock;
   FramePacer pacer;
+  std::unique_ptr<SpriteWarmer> warmer;
   for (uint64_t frames = 0; frames_left(options, frames);) {
     SDL_Event e;
     if (runtime.device().in_background() && SDL_WaitEventTimeout(&e, kBackgroundWaitMs))
@@ -310,6 +315,7 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
     const double start = seconds_now();
     runtime.frame(clock.next());
     draw_frame(*window);
+    if (warmer && seconds_now() - start < kWarmUpBelowSeconds) warmer->upload_next(*window->renderer);
     r.frame_times.add(seconds_now() - start);
     present_frame(*window, pacer);
     if (frames == 0) {
@@ -318,12 +324,16 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
             std::chrono::duration<double>(std::chrono::steady_clock::now() - *options.launched).count();
       // SDL is set up by now and nothing here initialises any more of it.
       runtime.audio().open_device();
+      // The first screen has read its own sprites; the worker reads the rest.
+      if (!options.warm_sprites.empty())
+        warmer = std::make_unique<SpriteWarmer>(*window->renderer, options.warm_sprites);
     }
     ++frames;
   }
   if (!save_window_size(runtime.store(), window->windowed))
     log_warning("the window's size " + std::to_string(window->windowed.width) + "x" +
                 std::to_string(window->windowed.height) + " was not kept");
+  warmer.reset();
   window.reset();
   // Its worker initialises SDL's audio; quitting subsystems must wait for it.
   runtime.audio().finish_opening();

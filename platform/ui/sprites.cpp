@@ -28,6 +28,17 @@ std::shared_ptr<const Texture> load_sprite(std::string_view path) {
   return texture;
 }
 
+std::shared_ptr<const Texture> read_sprite(std::string_view path) {
+  if (path.empty()) return nullptr;
+  return detail::read_sprite_file(path);
+}
+
+std::shared_ptr<const Texture> adopt_sprite(std::string_view path, std::shared_ptr<const Texture> texture) {
+  if (path.empty()) return nullptr;
+  std::string key = (resource_root() / std::string(path)).string();
+  return cache().try_emplace(std::move(key), std::move(texture)).first->second;
+}
+
 void clear_sprite_cache() {
   cache().clear();
   detail::forget_sprite_warnings();

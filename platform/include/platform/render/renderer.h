@@ -2,7 +2,9 @@
 // Draws a scene into an SDL renderer: world sprites first (by order, then creation), then the
 // UI (by UiRect order, then hierarchy), all in the 640x960 canvas letterboxed into the
 // output. Textures are uploaded once and again only when their version changes.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/ui/canvas.h"
@@ -12,7 +14,16 @@ struct SDL_Renderer;
 namespace pf {
 
 class Scene;
+class Texture;
 class UiSystem;
+
+// A picture's pixels made ready for upload, which can be done on another thread.
+struct StagedPicture {
+  std::shared_ptr<const Texture> texture;
+  uint64_t version = 0;
+  std::vector<Color> rows;  // top row first, in the renderer's channel order
+  bool opaque = false;
+};
 
 class Renderer {
  public:
@@ -29,6 +40,12 @@ class Renderer {
   void draw_band(int output_w, int output_h, int first_row);
   // The same, for the target's current output size.
   void draw();
+
+  // Reads and converts a picture's pixels for upload. It touches nothing of the renderer's
+  // but its channel order, so it may run on another thread while the renderer lives.
+  StagedPicture stage(const std::shared_ptr<const Texture>& texture) const;
+  // Uploads a staged picture now, so that the first frame showing it need not.
+  void prepare(const StagedPicture& staged);
 
   void set_clear_color(Color color) { clear_color_ = color; }
   // The viewport of the last frame drawn; map window pointer positions with it.

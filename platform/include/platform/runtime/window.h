@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/frame_times.h"
 
@@ -25,6 +26,9 @@ struct WindowOptions {
   std::optional<uint64_t> max_frames;    // none: until the player quits; 0: no frame at all
   // Keys pressed and released (not auto-repeats), for the app's shortcuts.
   std::function<void(Key key, bool down)> on_key;
+  // Sprites (resource paths) read and uploaded ahead of use, one a frame in frames with
+  // time to spare, so that a screen's first frame need not.
+  std::vector<std::string> warm_sprites;
   // After every frame (the app's own checks, e.g. a player that has finished).
   std::function<void()> on_frame;
 };
