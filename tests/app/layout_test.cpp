@@ -10,10 +10,7 @@
 #include "game/data/g_data.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/game_texts.h"
-#include "game_setup.h"
-#include "options.h"
-#include "platform/core/log.h"
-#include "platform/runtime/headless.h"
+#include "headless_app.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -21,8 +18,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
-#include "support/game_boards.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -66,43 +61,17 @@ const pf::Object* PanelOf(const pf::Object& o) {
 
 class LayoutTest : public ::testing::TestWithParam<const char*> {
  protected:
-  LayoutTest() {
-    pf::set_log_to_stderr(false);
-    cptest::ResetGameBoards();
-    pf::RuntimeOptions r;
-    r.data_dir = dir_.path();
-    r.language_override = GetParam();
-    rt_ = std::make_unique<pf::HeadlessRuntime>(r);
-    app::Options o;
-    o.lang = GetParam();
-    o.ads = "none";
-    app::register_templates(*rt_);
-    app::start_game(*rt_, o, false);
-    rt_->step_frames(2);
-  }
-  ~LayoutTest() override {
-    rt_.reset();
-    cptest::ResetGameBoards();
-  }
-
-  void Click(const char* name) {
-    pf::Object* o = rt_->ui().find_control(name);
-    ASSERT_TRUE(o && o->shown()) << name;
-    const pf::Vec2 at = rt_->ui().control_center(*o);
-    rt_->post_pointer({pf::PointerAction::Move, at});
-    rt_->post_pointer({pf::PointerAction::Down, at});
-    rt_->post_pointer({pf::PointerAction::Up, at});
-    rt_->step_frames(2);
-  }
+  pf::HeadlessRuntime& rt() { return app_.rt(); }
+  void Click(const char* name) { app_.Click(name); }
 
   // Every shown caption against the canvas and every shown button of its own layer.
   void CheckScreen(const std::string& moment) {
     std::vector<std::pair<const pf::Object*, Box>> buttons;
-    for (pf::Object* o : rt_->scene().objects()) {
+    for (pf::Object* o : rt().scene().objects()) {
       if (!Shown(*o) || !o->get<pf::Button>()) continue;
       if (const pf::UiRect* r = o->get<pf::UiRect>()) buttons.push_back({o, BoxOf(*r)});
     }
-    for (pf::Object* o : rt_->scene().objects()) {
+    for (pf::Object* o : rt().scene().objects()) {
       auto* label = o->get<pf::Label>();
       if (!label || !Shown(*o) || label->text().empty()) continue;
       const std::vector<pf::UiVertex>& mesh = label->mesh();
@@ -134,7 +103,7 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
   // Every message the candy screen and the lobby can put on their panels, shown in turn.
   void CheckMessages(const std::string& moment, int32_t language) {
     pf::Object* tip_object = nullptr;
-    for (pf::Object* o : rt_->scene().objects())
+    for (pf::Object* o : rt().scene().objects())
       if (o->name() == "Tip" && !o->destroy_pending() && o->parent() && o->parent()->shown()) tip_object = o;
     ASSERT_NE(tip_object, nullptr);
     Cs_MsgTip* tip = tip_object->get<Cs_MsgTip>();
@@ -147,15 +116,14 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
                    "", "", "OK", "Nothing"}};
     for (const DialogText& t : texts) {
       tip->SetText(t.ShowWord, t._NO, t._GO, t._OK, t.go_Mode);
-      rt_->step_frames(1);
+      rt().step_frames(1);
       CheckScreen(moment + " message");
     }
     tip->CloseMsgTip();
-    rt_->step_frames(1);
+    rt().step_frames(1);
   }
 
-  cptest::TempDir dir_{"cp-layout"};
-  std::unique_ptr<pf::HeadlessRuntime> rt_;
+  cptest::HeadlessApp app_{GetParam(), "none"};
 };
 
 TEST_P(LayoutTest, NoCaptionRunsOverAnotherButtonOrOffTheCanvas) {
