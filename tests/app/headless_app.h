@@ -6,10 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "game/ads/ad_objects.h"
 #include "game_setup.h"
 #include "options.h"
 #include "platform/core/log.h"
+#include "platform/ads/direct_sdk.h"
+#include "platform/ads/mediation_sdk.h"
 #include "platform/runtime/headless.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/object.h"
 #include "platform/ui/ui_system.h"
 #include "support/game_boards.h"
@@ -30,8 +34,11 @@ class HeadlessApp {
     o.lang = lang;
     o.ads = ads;
     app::register_templates(*rt_);
-    app::start_game(*rt_, o, false);
-    rt_->step_frames(2);
+    app::start_game(*rt_, o, /*self_closing_ads=*/true);
+    // Through the start-up screen (and its opening ad, if one shows) to the lobby.
+    const double end = rt_->engine().clock.time + 30;
+    while (!(Shown("BTN_QUIT") && !AdShowing()) && rt_->engine().clock.time < end) rt_->step_frames(1);
+    EXPECT_TRUE(Shown("BTN_QUIT")) << "the lobby did not come";
   }
   ~HeadlessApp() {
     rt_.reset();
@@ -41,6 +48,11 @@ class HeadlessApp {
   HeadlessApp& operator=(const HeadlessApp&) = delete;
 
   pf::HeadlessRuntime& rt() { return *rt_; }
+  // A full-screen advertisement of either network is on screen.
+  bool AdShowing() {
+    const pf::Object* nets = rt_->scene().find(kAdObjectsName);
+    return nets && (nets->get<pf::ads::MediationSdk>()->showing() || nets->get<pf::ads::DirectSdk>()->showing());
+  }
   // Whether the named control is shown.
   bool Shown(const std::string& name) {
     pf::Object* o = rt_->ui().find_control(name);

@@ -30,6 +30,7 @@ TEST_P(EscapeKey, ActsOnlyWhenTheButtonCouldBeClicked) {
   const EscapeCase& c = GetParam();
   HeadlessApp app("en", "fill");
   app.rt().step_seconds(2);  // the ads have filled
+  ASSERT_FALSE(app.AdShowing());
   if (c.in_game) {
     app.Click("BTN_PlayPinBall");
     ASSERT_TRUE(app.Shown("BTN_StartGame"));
@@ -53,8 +54,7 @@ TEST_P(EscapeKey, ActsOnlyWhenTheButtonCouldBeClicked) {
       ad.show();
     }
     app.rt().step_frames(2);
-    const pf::Object* nets = app.rt().scene().find(kAdObjectsName);
-    ASSERT_TRUE(nets->get<pf::ads::MediationSdk>()->showing() || nets->get<pf::ads::DirectSdk>()->showing());
+    ASSERT_TRUE(app.AdShowing());
   }
   app::handle_key(app.rt(), pf::Key::Escape, true);
   app.rt().step_frames(2);
