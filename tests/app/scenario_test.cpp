@@ -9,6 +9,7 @@
 
 #include "options.h"
 #include "platform/core/log.h"
+#include "platform/store/preference_store.h"
 #include "scenario.h"
 #include "support/game_boards.h"
 #include "support/temp_dir.h"
@@ -232,6 +233,20 @@ TEST_P(ScenarioWholeGame, LobbyToResultAndBackWithEverythingSaved) {
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ScenarioWholeGame, ::testing::Values("fill", "none", "flaky"),
                          [](const auto& row) { return std::string(row.param); });
+
+// The lobby is started in the frame that built it, so even a click in its first frame finds
+// the saved result counter restored.
+TEST_F(ScenarioTest, AClickInTheLobbysFirstFrameFindsTheCounterRestored) {
+  {
+    auto store = pf::PreferenceStore::open(dir_.path() / pf::PreferenceStore::kFileName);
+    store->set_int("Ads_cnt", 2);
+    ASSERT_TRUE(store->flush());
+  }
+  ASSERT_EQ(RunScript("until screen lobby 35\nclick BTN_PlayPinBall\nuntil screen candy 1\nstate\n"), 0) << err_.str();
+  const json s = States().at(0);
+  EXPECT_EQ(s["ads_cnt"], 2);
+  EXPECT_EQ(s["saved"]["Ads_cnt"], 2);
+}
 
 // Never hang on an advertisement: the networks stop filling in mid-game; every game still
 // reaches its result dialog, also the one for which no interstitial is left at all.
