@@ -24,8 +24,10 @@ constexpr Spot kCandyIcon{{318, 918}, {40, 40}};
 constexpr Spot kCandy{{414, 918}, {150, 44}};
 constexpr Spot kSound{{598, 918}, {64, 64}};
 constexpr Spot kGauge{{48, 76}, {60, 150}};
-constexpr Spot kBallCnt{{180, 112}, {170, 40}};
-constexpr Spot kHint{{180, 56}, {190, 60}};
+// Balls left and the hint share the gap between the gauge (right edge 78) and the start
+// button (left edge 240); the longer translation of the hint needs all of it.
+constexpr Spot kBallCnt{{160, 112}, {156, 40}};
+constexpr Spot kHint{{160, 56}, {156, 60}};
 constexpr Spot kStart{{350, 72}, {220, 88}};
 constexpr Spot kOk{{350, 72}, {180, 76}};
 constexpr Spot kFire{{548, 72}, {130, 130}};
@@ -82,7 +84,7 @@ LaunchRefs AddLaunchControls(pf::Object& root, const GameButtons& buttons) {
   refs.PinBall_Power_Tx = {pf::Texture::load(assets::kGaugeEmpty), pf::Texture::load(assets::kGaugeFull)};
   refs.PinBall_Power = &gauge.add<pf::TextureImage>(pf::TextureImageDef{.texture = refs.PinBall_Power_Tx[0]});
   refs.Txt_BallCnt = &Text(root, "Txt_BallCnt", kBallCnt, kOrderHud, 30);
-  pf::Label& hint = Text(root, "Txt_FireHint", kHint, kOrderHud, 20);
+  pf::Label& hint = Text(root, "Txt_FireHint", kHint, kOrderHud, 18);
   SetCaption(hint.object(), "FireHint");
   refs.LaBart = hint.object().ref();
   refs.BTN_StartGame = ButtonAt(root, "BTN_StartGame", kStart, assets::kButtonStart, buttons.start).ref();

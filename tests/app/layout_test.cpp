@@ -138,6 +138,10 @@ TEST_P(LayoutTest, NoCaptionRunsOverAnotherButtonOrOffTheCanvas) {
   Click("BTN_StartGame");
   CheckScreen("candy, paid");
   CheckMessages("candy", language);
+  Click("BTN_Exit");
+  Click("BTN_PlayPinBall_B");
+  CheckScreen("score, before a game");
+  CheckMessages("score", language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values("zh_TW", "en"),
