@@ -1,5 +1,5 @@
 // The screens' texts as drawn, in both languages: no caption runs over a button it does not
-// belong to, and none leaves the canvas. Measured on the drawn glyphs, so a longer
+// belong to, none leaves the canvas, and nothing to read or press lies under the banner. Measured on the drawn glyphs, so a longer
 // translation that would spill shows up here.
 #include <gtest/gtest.h>
 
@@ -7,15 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "game/ads/ad_objects.h"
 #include "game/data/g_data.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/game_texts.h"
 #include "headless_app.h"
+#include "platform/ads/direct_sdk.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
+#include "platform/ui/image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 
@@ -64,8 +67,23 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
   pf::HeadlessRuntime& rt() { return app_.rt(); }
   void Click(const char* name) { app_.Click(name); }
 
-  // Every shown caption against the canvas and every shown button of its own layer.
+  // Where the banner lies when one has loaded: the bottom rows, from the left edge.
+  Box BannerPlace() {
+    auto* net = rt().scene().find(kAdObjectsName)->get<pf::ads::DirectSdk>();
+    const pf::ads::BannerSize size = net->full_width_banner_size();
+    return Box{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+  }
+
+  // Every shown caption against the canvas and every shown button of its own layer; no
+  // button, caption or gauge under the banner.
   void CheckScreen(const std::string& moment) {
+    const Box banner = BannerPlace();
+    for (pf::Object* o : rt().scene().objects()) {
+      const pf::UiRect* r = o->get<pf::UiRect>();
+      if (!r || !Shown(*o) || !(o->get<pf::Button>() || o->get<pf::TextureImage>())) continue;
+      EXPECT_FALSE(BoxOf(*r).overlaps(banner))
+          << moment << ": " << o->name() << " " << Describe(BoxOf(*r)) << " lies under the banner";
+    }
     std::vector<std::pair<const pf::Object*, Box>> buttons;
     for (pf::Object* o : rt().scene().objects()) {
       if (!Shown(*o) || !o->get<pf::Button>()) continue;
@@ -85,6 +103,7 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
         ink.top = std::max(ink.top, at.y + v.position.y);
       }
       const std::string what = moment + ": " + o->name() + " \"" + label->text() + "\" " + Describe(ink);
+      EXPECT_FALSE(ink.overlaps(banner)) << what << " lies under the banner";
       EXPECT_TRUE(ink.left >= 0 && ink.right <= pf::kCanvasWidth && ink.bottom >= 0 && ink.top <= pf::kCanvasHeight)
           << what << " leaves the canvas";
       // A message stays on its panel.
