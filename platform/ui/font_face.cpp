@@ -51,6 +51,17 @@ std::unique_ptr<FontFace> FontFace::open(const std::filesystem::path& file, int 
   return font;
 }
 
+bool FontFace::set_size(int pixel_size, std::string& why) {
+  if (pixel_size == pixel_size_) return true;
+  if (FT_Error e = FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(pixel_size) * 64, 0, 0)) {
+    pixel_size_ = 0;
+    why = font_error_text(e);
+    return false;
+  }
+  pixel_size_ = pixel_size;
+  return true;
+}
+
 FontFace::~FontFace() {
   if (face_) FT_Done_Face(face_);
   if (library_) FT_Done_FreeType(library_);

@@ -25,6 +25,10 @@ class FontFace {
   FontFace& operator=(const FontFace&) = delete;
 
   FT_Face face() const { return face_; }
+  // The face at `pixel_size`. One size object serves every size: switching is cheap next to
+  // rasterising, and each size would keep hinting data for every sub-font of a collection.
+  // False with `why` set when the face cannot take that size.
+  bool set_size(int pixel_size, std::string& why);
   FT_Library library() const { return library_; }
   // Faces in the file (1 unless it is a collection).
   long face_count() const { return face_->num_faces; }
@@ -37,6 +41,7 @@ class FontFace {
   size_t map_size_ = 0;
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
+  int pixel_size_ = 0;
 };
 
 }  // namespace pf::detail

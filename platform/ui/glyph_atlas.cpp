@@ -1,7 +1,5 @@
 #include "glyph_atlas.h"
 
-#include FT_SIZES_H
-
 #include <algorithm>
 #include <atomic>
 
@@ -40,23 +38,13 @@ uint8_t coverage(const FT_Bitmap& bitmap, int x, int y) {
 uint64_t next_atlas_generation() { return ++generation_counter; }
 
 std::unique_ptr<GlyphAtlas> GlyphAtlas::create(FontFace& face, int pixel_size, std::string& why) {
-  FT_Size size = nullptr;
-  if (FT_Error e = FT_New_Size(face.face(), &size)) {
-    why = font_error_text(e);
-    return nullptr;
-  }
-  FT_Activate_Size(size);
-  if (FT_Error e = FT_Set_Char_Size(face.face(), 0, static_cast<FT_F26Dot6>(pixel_size) * 64, 0, 0)) {
-    FT_Done_Size(size);
-    why = font_error_text(e);
-    return nullptr;
-  }
-  return std::unique_ptr<GlyphAtlas>(new GlyphAtlas(face, size));
+  if (!face.set_size(pixel_size, why)) return nullptr;
+  return std::unique_ptr<GlyphAtlas>(new GlyphAtlas(face, pixel_size));
 }
 
-GlyphAtlas::GlyphAtlas(FontFace& face, FT_Size size)
+GlyphAtlas::GlyphAtlas(FontFace& face, int pixel_size)
     : face_(face),
-      size_(size),
+      pixel_size_(pixel_size),
       has_kerning_(FT_HAS_KERNING(face.face())),
       texture_(std::make_shared<Texture>(kFirstSize, kFirstSize)),
       generation_(next_atlas_generation()) {
@@ -66,11 +54,13 @@ GlyphAtlas::GlyphAtlas(FontFace& face, FT_Size size)
   line_skip_ = ceil_26_6(FT_MulFix(f->height, scale));
 }
 
-GlyphAtlas::~GlyphAtlas() { FT_Done_Size(size_); }
+GlyphAtlas::~GlyphAtlas() = default;
 
-// The face holds one active size at a time; every atlas picks its own before each use.
+// The face is shared by every size; this atlas sets its own before each use (it took
+// that size once already, so it takes it again).
 FT_Face GlyphAtlas::use_size() const {
-  FT_Activate_Size(size_);
+  std::string why;
+  face_.set_size(pixel_size_, why);
   return face_.face();
 }
 

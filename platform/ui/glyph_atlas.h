@@ -54,14 +54,14 @@ class GlyphAtlas {
   uint64_t generation() const { return generation_; }
 
  private:
-  GlyphAtlas(FontFace& face, FT_Size size);
+  GlyphAtlas(FontFace& face, int pixel_size);
   FT_Face use_size() const;
   Glyph rasterise(char32_t ch);
   bool place(int w, int h, int& x, int& y);
   void grow();
 
   FontFace& face_;
-  FT_Size size_;
+  int pixel_size_;
   bool has_kerning_;
   int ascent_ = 0;
   int line_skip_ = 0;

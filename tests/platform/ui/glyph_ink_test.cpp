@@ -168,12 +168,17 @@ TEST_P(GlyphInk, EveryCaptionGlyphMatchesTheFontLibrarysOwnPicture) {
   constexpr float kHalf = 200;  // box 400 x 400, text from the top left corner
   Label& label = control("Label", {320, 480}, {2 * kHalf, 2 * kHalf})
                      .add<Label>(LabelDef{.font_size = GetParam(), .h_align = HAlign::Left, .v_align = VAlign::Top});
+  // Another size built between every glyph: sizes share one face and must not leak into
+  // each other.
+  Label& other = control("Other", {320, 480}, {2 * kHalf, 2 * kHalf}).add<Label>(LabelDef{.font_size = GetParam() + 7});
   const float baseline = std::round(kHalf - static_cast<float>(TTF_FontAscent(ref_)));
   const Reference a = reference(ref_, U'A');
   ASSERT_GT(a.w, 0);
   std::string wrong;
   for (char32_t ch : chars_) {
     const Reference r = reference(ref_, ch);
+    other.set_text(utf8(ch) + "g");
+    other.mesh();
     label.set_text("A" + utf8(ch) + "A");
     const std::vector<Quad> q = quads(label.mesh());
     const size_t expected = r.w > 0 ? 3 : 2;
