@@ -17,6 +17,7 @@ TextureUploads::~TextureUploads() {
 SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) {
   if (!texture || texture->width() == 0 || texture->height() == 0) return nullptr;
   Entry& e = entries_[texture->id()];
+  e.used = true;
   if (e.gpu && e.version == texture->version()) return e.gpu;
   if (!e.gpu) {
     e.source = texture;
@@ -46,6 +47,18 @@ SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) 
   static_assert(sizeof(Color) == 4, "pixels upload as packed RGBA bytes");
   e.version = texture->version();
   return e.gpu;
+}
+
+void TextureUploads::drop_idle() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (!it->second.used || it->second.source.expired()) {
+      SDL_DestroyTexture(it->second.gpu);
+      it = entries_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
 }
 
 void TextureUploads::drop_unused() {
