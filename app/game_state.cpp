@@ -7,6 +7,7 @@
 #include "game/candy/cs_play_candy_ball.h"
 #include "game/data/g_data.h"
 #include "game/score/cs_play_score_ball.h"
+#include "game/score/cs_score_ball.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/my_lobby.h"
 #include "platform/runtime/runtime.h"
@@ -71,17 +72,19 @@ json game_state(pf::Runtime& rt) {
     s["phase"] = Cs_PlayCandyBall::Play_Pa;
     s["fire_inx"] = candy_game->FireIndex();
     s["hold_sw"] = tally<Cs_PlayCandyBall>();
-  } else if (score) {
+  } else if (const Cs_PlayScoreBall* score_game = score ? score->get<Cs_PlayScoreBall>() : nullptr) {
     s["screen"] = "score";
     s["phase"] = Cs_PlayScoreBall::Play_Pa;
-    s["fire_inx"] = nullptr;
+    s["fire_inx"] = score_game->FireIndex();
     s["hold_sw"] = tally<Cs_PlayScoreBall>();
+    s["score"] = score_game->Score();
   } else {
     s["screen"] = lobby && lobby->get<MyLobby>() ? "lobby" : loading ? "loading" : "none";
     s["phase"] = "";
     s["fire_inx"] = nullptr;
     s["hold_sw"] = json::array();
   }
+  s["time"] = rt.engine().clock.time;
   s["credit"] = GsData::MyCoins;
   s["candy"] = GsData::MyCandy;
   s["hi_score"] = GsData::Hi_Score;
@@ -93,7 +96,9 @@ json game_state(pf::Runtime& rt) {
   json buttons = json::array();
   for (pf::Object* o : scene.objects()) {
     if (!live(o) || !o->shown()) continue;
-    if (const auto* b = o->get<Cs_Ball03>()) {
+    const PinBall* b = o->get<Cs_Ball03>();
+    if (!b) b = o->get<Cs_ScoreBall>();
+    if (b) {
       const pf::Vec3 p = o->position();
       const size_t cut = o->name().find('_');
       const int number = cut == std::string::npos ? -1 : std::atoi(o->name().c_str() + cut + 1);

@@ -47,6 +47,10 @@ inline constexpr std::string_view kRailSegment = "Sprites/Board/rail_segment";  
 inline constexpr std::string_view kWallSegment = "Sprites/Board/wall_segment";    // 16x64, tiles vertically
 inline constexpr std::string_view kBar = "Sprites/Board/bar";                      // 56x10 moving bar
 inline constexpr std::string_view kCatcher = "Sprites/Board/catcher";              // 26x20 grate over a cup
+// The score board's cups: a blank plate for the hole's score label, and a dimmed cup that
+// scores nothing.
+inline constexpr std::string_view kScoreCup = "Sprites/Board/score_cup";          // 26x48
+inline constexpr std::string_view kScoreCupOff = "Sprites/Board/score_cup_off";   // 26x48
 inline constexpr int kBallColours = 8;
 inline constexpr int kHoleCount = 16;
 // "Sprites/Board/ball_<0..7>": candy balls in eight colours.
@@ -73,6 +77,11 @@ inline constexpr std::string_view kDialogPanel = "Sprites/UI/dialog_panel";
 inline constexpr std::string_view kInfoPlate = "Sprites/UI/info_plate";  // behind credit/candy labels
 inline constexpr std::string_view kIconCoin = "Sprites/UI/icon_coin";
 inline constexpr std::string_view kIconCandy = "Sprites/UI/icon_candy";
+// The start-up screen: a full backdrop and a lollipop emblem above the title.
+inline constexpr std::string_view kLoadingBackdrop = "Sprites/UI/loading_backdrop";  // 640x960
+inline constexpr std::string_view kLoadingEmblem = "Sprites/UI/loading_emblem";      // 360x360
+// The window's icon.
+inline constexpr std::string_view kAppIcon = "Sprites/UI/app_icon";  // 64x64
 // ---- Lobby ----
 inline constexpr std::string_view kLobbyBackground = "Sprites/Lobby/background";    // 640x960
 inline constexpr std::string_view kLobbyCandyGame = "Sprites/Lobby/btn_candy_game";  // 460x170
@@ -83,6 +92,13 @@ inline constexpr int kLastWinCount = 16;
 // "Sprites/UI/wincnt_03".."wincnt_16": badge showing a count of filled holes.
 inline std::string wincnt_sprite(int count) {
   return std::string("Sprites/UI/wincnt_") + (count < 10 ? "0" : "") + std::to_string(count);
+}
+
+// Score bands of 50 points, 0 to kLastScoreBand: "Sprites/UI/band_00".."band_10", a badge
+// showing the band's lowest score.
+inline constexpr int kLastScoreBand = 10;
+inline std::string band_sprite(int band) {
+  return std::string("Sprites/UI/band_") + (band < 10 ? "0" : "") + std::to_string(band);
 }
 
 inline constexpr auto kSprites = std::to_array<SpriteAsset>({
@@ -120,6 +136,8 @@ inline constexpr auto kSprites = std::to_array<SpriteAsset>({
     {"Sprites/Board/wall_segment", 32, 128, 16, 64},
     {"Sprites/Board/bar", 112, 20, 56, 10},
     {"Sprites/Board/catcher", 52, 40, 26, 20},
+    {"Sprites/Board/score_cup", 52, 96, 26, 48},
+    {"Sprites/Board/score_cup_off", 52, 96, 26, 48},
     {"Sprites/UI/gauge_empty", 60, 150, 60, 150},
     {"Sprites/UI/gauge_full", 60, 150, 60, 150},
     {"Sprites/UI/btn_start", 220, 88, 220, 88},
@@ -145,11 +163,25 @@ inline constexpr auto kSprites = std::to_array<SpriteAsset>({
     {"Sprites/UI/wincnt_14", 96, 96, 96, 96},
     {"Sprites/UI/wincnt_15", 96, 96, 96, 96},
     {"Sprites/UI/wincnt_16", 96, 96, 96, 96},
+    {"Sprites/UI/band_00", 88, 88, 88, 88},
+    {"Sprites/UI/band_01", 88, 88, 88, 88},
+    {"Sprites/UI/band_02", 88, 88, 88, 88},
+    {"Sprites/UI/band_03", 88, 88, 88, 88},
+    {"Sprites/UI/band_04", 88, 88, 88, 88},
+    {"Sprites/UI/band_05", 88, 88, 88, 88},
+    {"Sprites/UI/band_06", 88, 88, 88, 88},
+    {"Sprites/UI/band_07", 88, 88, 88, 88},
+    {"Sprites/UI/band_08", 88, 88, 88, 88},
+    {"Sprites/UI/band_09", 88, 88, 88, 88},
+    {"Sprites/UI/band_10", 88, 88, 88, 88},
     {"Sprites/UI/waiting", 640, 960, 640, 960},
     {"Sprites/UI/dialog_panel", 520, 360, 520, 360},
     {"Sprites/UI/info_plate", 220, 56, 220, 56},
     {"Sprites/UI/icon_coin", 48, 48, 48, 48},
     {"Sprites/UI/icon_candy", 48, 48, 48, 48},
+    {"Sprites/UI/loading_backdrop", 640, 960, 640, 960},
+    {"Sprites/UI/loading_emblem", 360, 360, 360, 360},
+    {"Sprites/UI/app_icon", 64, 64, 64, 64},
     {"Sprites/Lobby/background", 640, 960, 640, 960},
     {"Sprites/Lobby/btn_candy_game", 460, 170, 460, 170},
     {"Sprites/Lobby/btn_score_game", 460, 170, 460, 170},
@@ -166,6 +198,9 @@ inline constexpr std::string_view kSoundLine = "Sounds/line";
 // Game tunes "Sounds/PinBallGame/MUSIC02".."MUSIC07"; win jingles are "MUSIC0" + n for
 // n = 9..14, so "MUSIC09" then "MUSIC010".."MUSIC014".
 inline std::string music_path(int n) { return "Sounds/PinBallGame/MUSIC0" + std::to_string(n); }
+// The score game's tunes "Sounds/PinBallGame/MUSIC10".."MUSIC14", played at its start and
+// after each game.
+inline std::string score_music_path(int n) { return "Sounds/PinBallGame/MUSIC" + std::to_string(n); }
 
 inline constexpr auto kSounds = std::to_array<SoundAsset>({
     {"Sounds/PinBallGame/mar1", SoundKind::Effect},
@@ -186,6 +221,11 @@ inline constexpr auto kSounds = std::to_array<SoundAsset>({
     {"Sounds/PinBallGame/MUSIC012", SoundKind::Jingle},
     {"Sounds/PinBallGame/MUSIC013", SoundKind::Jingle},
     {"Sounds/PinBallGame/MUSIC014", SoundKind::Jingle},
+    {"Sounds/PinBallGame/MUSIC10", SoundKind::Tune},
+    {"Sounds/PinBallGame/MUSIC11", SoundKind::Tune},
+    {"Sounds/PinBallGame/MUSIC12", SoundKind::Tune},
+    {"Sounds/PinBallGame/MUSIC13", SoundKind::Tune},
+    {"Sounds/PinBallGame/MUSIC14", SoundKind::Tune},
 });
 
 }  // namespace assets

@@ -12,7 +12,8 @@ class Templates;
 
 namespace score_board {
 
-inline constexpr std::string_view kPlayfieldTemplate = "Prefabs/CandyPinBall/Play_ScoreBall";
+// The board alone; the whole screen is "Prefabs/CandyPinBall/Play_ScoreBall".
+inline constexpr std::string_view kPlayfieldTemplate = "Prefabs/CandyPinBall/ScorePlayfield";
 inline constexpr std::string_view kBallTemplate = "Prefabs/CandyPinBall/ScoreBall";
 
 struct PlayfieldRefs {

@@ -27,6 +27,7 @@ constexpr float kCupFloorTop = kRestHeight - kBallRadius;
 constexpr int kFirstDeepHole = 10;
 constexpr float kHoleMouthTop = kRestHeight + kBallRadius + 3;
 constexpr float kChannelFloorTop = 170;
+constexpr int kScoredHoles = 10;
 
 // ---- Pins: the same grid as the candy board; the bar runs in the open band under it ----
 constexpr pinball::PinGrid kPins{};
@@ -72,7 +73,9 @@ void AddCups(Layout& out) {
     hole.colliders.push_back(Box({inner + 0.5f, kCupFloorThickness / 2}, {}, kDeadMaterial));
     if (n >= kFirstDeepHole && n < kFirstCaughtCup) hole.colliders.push_back(DeepBox(floor_y));
     out.pieces.push_back(std::move(hole));
-    out.pieces.push_back(Art(assets::hole_sprite(n), {CupX(n), kCupFloorTop + 8}, {26, 48}, kOrderBoard));
+    // Counted cups get a plate for their score label; the others score nothing.
+    const std::string_view art = n <= kScoredHoles ? assets::kScoreCup : assets::kScoreCupOff;
+    out.pieces.push_back(Art(art, {CupX(n), kCupFloorTop + 8}, {26, 48}, kOrderBoard));
   }
   // The catcher over the floors of the cups by the lane: whatever drops in is held there,
   // uncounted. It opens and closes with the cup floors.

@@ -33,3 +33,9 @@ DialogText CandyResultDialog(int32_t language_mode, int32_t holes, int32_t candi
   if (language_mode == 0) return {"恭喜!共" + h + "洞\n\n得到 " + w + " 顆糖果", "", "", "下一局", "ShowAD"};
   return {h + " Hold!!\n\nYou Win " + w + " Candys", "", "", "Next", "ShowAD"};
 }
+
+DialogText ScoreResultDialog(int32_t language_mode, int32_t score, int32_t candies) {
+  const std::string s = std::to_string(score), w = std::to_string(candies);
+  if (language_mode == 0) return {"恭喜!共" + s + "分\n\n得到 " + w + " 顆糖果", "", "", "下一局", "ShowAD"};
+  return {s + " Score!!\n\nYou Win " + w + " Candys", "", "", "Next", "ShowAD"};
+}

@@ -21,3 +21,5 @@ DialogText RefusedStartDialog(int32_t language_mode);
 DialogText VideoRewardDialog(int32_t language_mode);
 // The candy game's result: filled holes and candies won.
 DialogText CandyResultDialog(int32_t language_mode, int32_t holes, int32_t candies);
+// The score game's result: the score and candies won.
+DialogText ScoreResultDialog(int32_t language_mode, int32_t score, int32_t candies);

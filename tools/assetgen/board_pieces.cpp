@@ -82,9 +82,10 @@ Canvas draw_pin() {
 }
 
 // Cup n: a glassy pocket where the ball rests, over a painted number plate.
-Canvas draw_hole(int n) {
+// A cup: the pocket and its front plate in `colour`, with `digits` painted on the plate
+// (none where a label goes over it).
+Canvas draw_cup(Rgba colour, const std::string& digits) {
   Canvas c(52, 96);
-  const Rgba colour = palette::kCandy[(n - 1) % 8];
   const Box pocket{2, 4, 50, 64};
   // Pocket: dark inside, lighter towards the bottom where the ball sits.
   fill_paint(c, pocket, [&](Vec2 p) { return sd_round_rect(p, pocket, 6); },
@@ -110,10 +111,12 @@ Canvas draw_hole(int n) {
   // Rim of the cup mouth under the pocket.
   fill(c, Box{0, 58, 52, 66}, [](Vec2 p) { return sd_round_rect(p, Box{0, 59, 52, 65}, 3); }, hex(0xFFF4E6));
   fill(c, Box{0, 58, 52, 66}, [](Vec2 p) { return sd_round_rect(p, Box{2, 63, 50, 65}, 1); }, hex(0xCBB8C8));
-  const std::string digits = (n < 10 ? "0" : "") + std::to_string(n);
-  draw_strokes(c, number_strokes(digits, 19.0, Vec2{26.0, 81.0}), number_style(4.6, 2.2, {0.8, 1.6}));
+  if (!digits.empty())
+    draw_strokes(c, number_strokes(digits, 19.0, Vec2{26.0, 81.0}), number_style(4.6, 2.2, {0.8, 1.6}));
   return c;
 }
+
+Canvas draw_hole(int n) { return draw_cup(palette::kCandy[(n - 1) % 8], (n < 10 ? "0" : "") + std::to_string(n)); }
 
 Canvas draw_partition() {
   Canvas c(8, 128);
@@ -290,6 +293,10 @@ void write_board_sprites(Output& out) {
   out.sprite(assets::kWallSegment, draw_wall_segment());
   out.sprite(assets::kBar, draw_bar());
   out.sprite(assets::kCatcher, draw_catcher());
+  // The score board's plates carry the hole's score as a label; cups that score nothing
+  // are grey.
+  out.sprite(assets::kScoreCup, draw_cup(palette::kGold, ""));
+  out.sprite(assets::kScoreCupOff, draw_cup(hex(0x8A8296), ""));
 }
 
 }  // namespace assetgen

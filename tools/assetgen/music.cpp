@@ -258,6 +258,15 @@ void write_music(Output& out) {
       {"MUSIC012", {67, false}, 170, 3}, {"MUSIC013", {64, false}, 150, 1}, {"MUSIC014", {69, false}, 155, 0},
   };
   for (int n = 9; n <= 14; ++n) out.sound(assets::music_path(n), compose_jingle(kJingles[n - 9]));
+  // The score game's own tunes.
+  static const TunePlan kScoreTunes[] = {
+      {"MUSIC10", 148, {62, false}, {0, 3, 4, 4, 0, 5, 3, 4}, 0.25, 2, 0, true},
+      {"MUSIC11", 136, {59, true}, {0, 6, 3, 4, 0, 6, 5, 4}, 0.5, 1, 1, true},
+      {"MUSIC12", 164, {67, false}, {0, 4, 1, 5, 0, 4, 3, 4}, 0.125, 0, 2, false},
+      {"MUSIC13", 142, {60, true}, {0, 5, 6, 4, 3, 5, 6, 4}, 0.25, 1, 0, true},
+      {"MUSIC14", 152, {64, false}, {0, 5, 3, 4, 1, 5, 3, 4}, 0.5, 2, 1, true},
+  };
+  for (int n = 10; n <= 14; ++n) out.sound(assets::score_music_path(n), compose_tune(kScoreTunes[n - 10]));
 }
 
 }  // namespace assetgen

@@ -83,6 +83,31 @@ Canvas draw_wincnt(int count) {
   return c;
 }
 
+// A score band's badge: a candy-coloured star with the band's lowest score, warmer and
+// bigger-rayed the higher the band.
+Canvas draw_band(int band) {
+  Canvas c(88, 88);
+  const Vec2 centre{44, 45};
+  const double rays = 8.0 + band;
+  auto star = [&](Vec2 p) {
+    const double a = datan2(p.y - centre.y, p.x - centre.x);
+    return length(p - centre) - (36.0 + 4.0 * dcos(a * rays));
+  };
+  fill_soft(c, whole(c), [&](Vec2 p) { return star(p - Vec2{0, 3}); }, hex(0x12051C, 0.4f), 3.0);
+  const Rgba face = palette::kCandy[band % 8];
+  fill_paint(c, whole(c), star, [&](Vec2 p) {
+    return gradient({{0.0, scale_rgb(face, 1.35)}, {0.6, face}, {1.0, scale_rgb(face, 0.65)}}, p.y / 88.0);
+  });
+  fill(c, whole(c), [&](Vec2 p) { return absd(star(p) + 0.8) - 0.8; }, scale_rgb(face, 0.4));
+  fill(c, whole(c), [&](Vec2 p) { return sd_circle(p, centre, 26.0); }, hex(0xFFF4E6));
+  fill(c, whole(c), [&](Vec2 p) { return absd(sd_circle(p, centre, 26.0)) - 1.2; }, palette::kGold);
+  const std::string digits = std::to_string(band * 50);
+  const double size = digits.size() <= 2 ? 24.0 : 19.0;
+  draw_strokes(c, number_strokes(digits, size, centre), number_style(5.0, 2.2, {0.8, 1.6}));
+  fill(c, whole(c), [&](Vec2 p) { return sd_ellipse(p, Vec2{34, 26}, 12.0, 5.0); }, hex(0xFFFFFF, 0.3f));
+  return c;
+}
+
 Canvas draw_dialog_panel() {
   Canvas c(520, 360);
   const Box body{10, 8, 510, 346};
@@ -128,6 +153,7 @@ Canvas draw_waiting() {
 void write_panels(Output& out) {
   out.sprite(assets::kWinPanel, draw_win_panel());
   for (int n = assets::kFirstWinCount; n <= assets::kLastWinCount; ++n) out.sprite(assets::wincnt_sprite(n), draw_wincnt(n));
+  for (int b = 0; b <= assets::kLastScoreBand; ++b) out.sprite(assets::band_sprite(b), draw_band(b));
   out.sprite(assets::kDialogPanel, draw_dialog_panel());
   out.sprite(assets::kWaiting, draw_waiting(), true);
 }

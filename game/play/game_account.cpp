@@ -1,0 +1,78 @@
+#include "game/play/game_account.h"
+
+#include <string>
+
+#include "game/ads/ads.h"
+#include "game/ads/mediation_ads.h"
+#include "game/data/g_data.h"
+#include "game/screens/cs_msg_tip.h"
+#include "game/screens/game_texts.h"
+#include "platform/core/log.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/label.h"
+
+namespace play {
+namespace {
+
+void GrantVideo(pf::Engine& engine, const AccountRefs& refs) {
+  GsData::MyCoins += kVideoReward;
+  // The bare number until the next screen or game start writes the usual form.
+  if (refs.Txt_Credit) refs.Txt_Credit->set_text(std::to_string(GsData::MyCoins));
+  SaveProgress(engine, SaveKey::Credit, GsData::MyCoins);
+  OpenDialog(refs, VideoRewardDialog(GsData::LanguageMode));
+}
+
+}  // namespace
+
+void SaveProgress(pf::Engine& engine, std::string_view key, int32_t value) {
+  pf::PreferenceStore* store = engine.store;
+  if (!store) return;
+  store->set_int(key, value);
+  if (!store->flush()) pf::log_error("could not save " + std::string(key));
+}
+
+void SetShown(const pf::ObjectRef& ref, bool shown) {
+  if (pf::Object* o = ref.get()) o->set_shown(shown);
+}
+
+void OpenDialog(const AccountRefs& refs, const DialogText& t) {
+  SetShown(refs.Tip, true);
+  if (refs.Cs_Tip) refs.Cs_Tip->SetText(t.ShowWord, t._NO, t._GO, t._OK, t.go_Mode);
+}
+
+void WriteCredit(pf::Label* Txt_Credit) {
+  if (Txt_Credit) Txt_Credit->set_text(CreditText(GsData::MyCoins));
+}
+
+void WriteCandy(pf::Label* Txt_Candy) {
+  if (Txt_Candy) Txt_Candy->set_text(":" + std::to_string(GsData::MyCandy));
+}
+
+bool PayForGame(pf::Engine& engine, const AccountRefs& refs) {
+  if (GsData::MyCoins <= kGameCost) {
+    if (Ads::MyMediationAds && Ads::MyMediationAds->_isRewardedAdLoaded)
+      OpenDialog(refs, RefusedStartDialog(GsData::LanguageMode));
+    else
+      SetShown(refs.Tip, true);
+    return false;
+  }
+  GsData::MyCoins -= kGameCost;
+  SaveProgress(engine, SaveKey::Credit, GsData::MyCoins);
+  WriteCredit(refs.Txt_Credit);
+  return true;
+}
+
+void CollectVideoRewards(pf::Engine& engine, const AccountRefs& refs) {
+  if (MediationAdsInfo::MediationAds_Flow == "Rewarded_ShowOk") {
+    MediationAdsInfo::MediationAds_Flow = "";
+    GrantVideo(engine, refs);
+  }
+  if (DirectAdsInfo::IsVideoShowed == "Show_Ok") {
+    DirectAdsInfo::IsVideoShowed = "";
+    GrantVideo(engine, refs);
+  }
+}
+
+}  // namespace play

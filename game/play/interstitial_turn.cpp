@@ -1,0 +1,53 @@
+#include "game/play/interstitial_turn.h"
+
+#include <string>
+
+#include "game/ads/ads.h"
+#include "game/ads/mediation_ads.h"
+#include "game/data/g_data.h"
+#include "platform/core/log.h"
+
+namespace play {
+
+void InterstitialTurn::Request(float now) {
+  MediationAds* mediation = Ads::MyMediationAds;
+  const bool mediation_ready = mediation && mediation->_isInterstitialAdLoaded;
+  const bool direct_ready = DirectAdsInfo::IsAdInterstitial == "Yes";
+  asked_ = Asked::Nothing;
+  if (mediation_ready && GsData::Ads_mode == 0) {
+    mediation->ShowAd();
+    GsData::Ads_mode = 1;
+    asked_ = Asked::Mediation;
+  } else if (direct_ready && GsData::Ads_mode == 1) {
+    DirectAdsInfo::IsAdInterstitial = "Show";
+    GsData::Ads_mode = 0;
+    asked_ = Asked::Direct;
+  } else if (direct_ready) {
+    DirectAdsInfo::IsAdInterstitial = "Show";
+    asked_ = Asked::Direct;
+  } else if (mediation_ready) {
+    mediation->ShowAd();
+    asked_ = Asked::Mediation;
+  }
+  asked_at_ = now;
+  opened_ = false;
+}
+
+bool InterstitialTurn::WaitOver(float now) {
+  const std::string& flow = MediationAdsInfo::MediationAds_Flow;
+  if (flow == "Interstitial_ShowOk" || flow == "Interstitial_ShowError" ||
+      DirectAdsInfo::IsAdInterstitial_Close == "Closed")
+    return true;
+  if (asked_ == Asked::Nothing) {
+    pf::log_info("no interstitial to wait for");
+    return true;
+  }
+  if (flow == "Interstitial_ShowIng" || DirectAdsInfo::IsAdInterstitial == "Opened") opened_ = true;
+  if (!opened_ && now > asked_at_ + kOpenSeconds) {
+    pf::log_warning("the interstitial did not open; going on to the result");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace play

@@ -1,0 +1,116 @@
+#include "game/play/screen_parts.h"
+
+#include "game/assets/asset_list.h"
+#include "game/screens/fixed_caption.h"
+#include "game/ui/ani_btn_fire.h"
+#include "game/ui/my_ui_button.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/texture.h"
+#include "platform/ui/ui_rect.h"
+
+namespace play {
+namespace {
+
+constexpr Spot kExit{{42, 918}, {64, 64}};
+constexpr Spot kCreditPlate{{190, 918}, {200, 50}};
+constexpr Spot kCoinIcon{{104, 918}, {40, 40}};
+constexpr Spot kCredit{{200, 918}, {150, 44}};
+constexpr Spot kCandyPlate{{404, 918}, {200, 50}};
+constexpr Spot kCandyIcon{{318, 918}, {40, 40}};
+constexpr Spot kCandy{{414, 918}, {150, 44}};
+constexpr Spot kSound{{598, 918}, {64, 64}};
+constexpr Spot kGauge{{48, 76}, {60, 150}};
+constexpr Spot kBallCnt{{180, 112}, {170, 40}};
+constexpr Spot kHint{{180, 56}, {190, 60}};
+constexpr Spot kStart{{350, 72}, {220, 88}};
+constexpr Spot kOk{{350, 72}, {180, 76}};
+constexpr Spot kFire{{548, 72}, {130, 130}};
+constexpr Spot kWinPanel{{290, 560}, {480, 300}};
+constexpr Spot kWinTitle{{290, 630}, {400, 50}};
+constexpr Spot kWinIcon{{200, 545}, {64, 64}};
+constexpr Spot kWinScore{{310, 545}, {220, 90}};
+constexpr Spot kWaitCaption{{290, 400}, {400, 60}};
+
+}  // namespace
+
+pf::Object& Control(pf::Object& parent, std::string name, const Spot& spot, int order, bool hits) {
+  pf::Object& o = *parent.scene().create(std::move(name), &parent).get();
+  o.set_position({spot.at.x, spot.at.y, 0});
+  o.add<pf::UiRect>(pf::UiRectDef{.size = spot.size, .order = order, .hit_testable = hits});
+  return o;
+}
+
+pf::Object& Picture(pf::Object& parent, std::string name, const Spot& spot, std::string_view sprite, int order) {
+  pf::Object& o = Control(parent, std::move(name), spot, order, false);
+  o.add<pf::Image>(pf::ImageDef{.sprite = std::string(sprite)});
+  return o;
+}
+
+pf::Label& Text(pf::Object& parent, std::string name, const Spot& spot, int order, int size, pf::Color color) {
+  pf::Object& o = Control(parent, std::move(name), spot, order, false);
+  return o.add<pf::Label>(pf::LabelDef{.font_size = size, .color = color, .outline_width = 2, .outline_color = kPlum});
+}
+
+pf::Object& ButtonAt(pf::Object& parent, std::string name, const Spot& spot, std::string_view sprite,
+                     std::function<void()> handler) {
+  pf::Object& o = Control(parent, std::move(name), spot, kOrderHud);
+  o.add<pf::Image>(pf::ImageDef{.sprite = std::string(sprite)});
+  o.add<pf::Button>(pf::ButtonDef{.pressed_tint = pf::Color{210, 210, 210, 255}}).add_listener(std::move(handler));
+  return o;
+}
+
+TopBarRefs AddTopBar(pf::Object& root, const GameButtons& buttons) {
+  TopBarRefs refs;
+  ButtonAt(root, "BTN_Exit", kExit, assets::kButtonExit, buttons.exit);
+  Picture(root, "CreditPlate", kCreditPlate, assets::kInfoPlate, kOrderHud);
+  Picture(root, "CoinIcon", kCoinIcon, assets::kIconCoin, kOrderHud + 1);
+  refs.Txt_Credit = &Text(root, "Txt_Credit", kCredit, kOrderHud + 1, 28, kGold);
+  Picture(root, "CandyPlate", kCandyPlate, assets::kInfoPlate, kOrderHud);
+  Picture(root, "CandyIcon", kCandyIcon, assets::kIconCandy, kOrderHud + 1);
+  refs.Txt_Candy = &Text(root, "Txt_Candy", kCandy, kOrderHud + 1, 28);
+  refs.MyBTN_SoundOff = ButtonAt(root, "MyBTN_SoundOff", kSound, assets::kButtonSoundOn, buttons.sound).ref();
+  return refs;
+}
+
+LaunchRefs AddLaunchControls(pf::Object& root, const GameButtons& buttons) {
+  LaunchRefs refs;
+  pf::Object& gauge = Control(root, "PinBall_Power", kGauge, kOrderHud, false);
+  refs.PinBall_Power_Tx = {pf::Texture::load(assets::kGaugeEmpty), pf::Texture::load(assets::kGaugeFull)};
+  refs.PinBall_Power = &gauge.add<pf::TextureImage>(pf::TextureImageDef{.texture = refs.PinBall_Power_Tx[0]});
+  refs.Txt_BallCnt = &Text(root, "Txt_BallCnt", kBallCnt, kOrderHud, 30);
+  pf::Label& hint = Text(root, "Txt_FireHint", kHint, kOrderHud, 20);
+  SetCaption(hint.object(), "FireHint");
+  refs.LaBart = hint.object().ref();
+  refs.BTN_StartGame = ButtonAt(root, "BTN_StartGame", kStart, assets::kButtonStart, buttons.start).ref();
+  refs.BTN_OK = ButtonAt(root, "BTN_OK", kOk, assets::kButtonOk, buttons.ok).ref();
+  pf::Object& fire = ButtonAt(root, "BTN_FireBall", kFire, assets::kButtonFire, buttons.fire);
+  fire.add<MyUIButton>();
+  fire.add<Ani_BtnFire>();
+  refs.BTN_FireBall = fire.ref();
+  return refs;
+}
+
+pf::ObjectRef AddWaitOverlay(pf::Object& root) {
+  // It takes the pointer while the advertisement is asked for.
+  pf::Object& wait = Control(root, "WaitUI", {{320, 480}, {640, 960}}, kOrderWait);
+  wait.add<pf::Image>(pf::ImageDef{.sprite = std::string(assets::kWaiting)});
+  SetCaption(Text(wait, "Txt_PleaseWait", kWaitCaption, kOrderWait + 1, 34).object(), "PleaseWait");
+  wait.set_shown(false);
+  return wait.ref();
+}
+
+WinPanelRefs AddWinPanel(pf::Object& root) {
+  WinPanelRefs refs;
+  pf::Object& win = Picture(root, "Img_WinUI", kWinPanel, assets::kWinPanel, kOrderWin);
+  SetCaption(Text(win, "Txt_WinTitle", kWinTitle, kOrderWin + 1, 32, kGold).object(), "WinTitle");
+  Picture(win, "WinCandyIcon", kWinIcon, assets::kIconCandy, kOrderWin + 1);
+  refs.Txt_WinScore = &Text(win, "Txt_WinScore", kWinScore, kOrderWin + 1, 64, kGold);
+  refs.Img_WinUI = win.ref();
+  return refs;
+}
+
+}  // namespace play

@@ -1,0 +1,132 @@
+#include "game/score/score_screen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/assets/asset_list.h"
+#include "game/pinball/board_table.h"
+#include "game/play/screen_parts.h"
+#include "game/score/cs_play_score_ball.h"
+#include "game/score/score_board.h"
+#include "game/screens/caption_keys.h"
+#include "game/screens/cs_msg_tip.h"
+#include "game/screens/fixed_caption.h"
+#include "game/screens/msg_tip_template.h"
+#include "game/screens/screen_change.h"
+#include "platform/scene/object.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/label.h"
+
+namespace score_screen {
+namespace {
+
+using play::kGold;
+using play::kOrderBadge;
+using play::kOrderHud;
+using play::Spot;
+
+// The best game puts all ten balls in the best hole.
+constexpr int32_t kWidestBand = Cs_PlayScoreBall::kBalls * std::ranges::max(kHoldScore) / Cs_PlayScoreBall::kBandWidth;
+static_assert(kCandyNum.size() > kWidestBand, "every band a game can reach needs a candy entry");
+static_assert(kWidestBand <= assets::kLastScoreBand, "every band a game can reach needs a badge");
+
+// The score and its captions, upper left of the field, over the flight space under the rail.
+constexpr Spot kScorePlate{{170, 772}, {220, 56}};
+constexpr Spot kScoreCaption{{104, 772}, {84, 40}};
+constexpr Spot kScore{{206, 772}, {140, 50}};
+constexpr Spot kHiCaption{{170, 810}, {200, 30}};
+// The band badges between the score and the candy table.
+constexpr Spot kBand{{330, 770}, {88, 88}};
+// The candy table: a header and one row per listed band.
+constexpr Spot kTableHeader{{440, 790}, {150, 28}};
+constexpr pf::Vec2 kFirstRow{440, 766};
+constexpr float kRowPitch = 20;
+constexpr float kRowBandX = -28;   // the band's lowest score, left of the candies
+constexpr float kRowCandyX = 30;
+constexpr int kListedBands = 6;
+// A hole's score sits on its cup's plate.
+constexpr float kPlateY = 220;
+constexpr pf::Vec2 kPlateSize{26, 18};
+
+void AddScoreDisplay(pf::Object& root, Cs_PlayScoreBall& game) {
+  play::Picture(root, "ScorePlate", kScorePlate, assets::kInfoPlate, kOrderHud);
+  pf::Label& score_caption = play::Text(root, "Txt_HiScore_Score", kScoreCaption, kOrderHud + 1, 22);
+  SetCaption(score_caption.object(), Caption::Score);
+  game.Txt_HiScore_Score = &score_caption;
+  game.Txt_Score = &play::Text(root, "Txt_Score", kScore, kOrderHud + 1, 36, kGold);
+  pf::Label& hi_caption = play::Text(root, "Txt_HiScore_Hi", kHiCaption, kOrderHud + 1, 22, kGold);
+  SetCaption(hi_caption.object(), Caption::HiScore);
+  game.Txt_HiScore_Hi = &hi_caption;
+}
+
+void AddCandyTable(pf::Object& root, Cs_PlayScoreBall& game) {
+  SetCaption(play::Text(root, "Txt_ScoreTable", kTableHeader, kOrderHud, 18, kGold).object(), Caption::ScoreTable);
+  for (int i = 0; i < kListedBands; ++i) {
+    const pf::Vec2 row{kFirstRow.x, kFirstRow.y - kRowPitch * static_cast<float>(i)};
+    play::Text(root, "Txt_Band_" + std::to_string(i), {{row.x + kRowBandX, row.y}, {60, 20}}, kOrderHud, 16)
+        .set_text(std::to_string(i * Cs_PlayScoreBall::kBandWidth) + "+");
+    game.Txt_CandyList.push_back(&play::Text(root, "Txt_CandyList_" + std::to_string(i),
+                                             {{row.x + kRowCandyX, row.y}, {60, 20}}, kOrderHud, 16, kGold));
+  }
+}
+
+void AddHoleScores(pf::Object& root, Cs_PlayScoreBall& game) {
+  for (int n = 1; n <= Cs_PlayScoreBall::kBalls; ++n)
+    game.Txt_Hold.push_back(&play::Text(root, "Txt_Hold_" + std::to_string(n),
+                                        {{pinball::CupX(n), kPlateY}, kPlateSize}, kOrderHud, 13));
+}
+
+void BuildScreen(pf::Engine&, pf::Object& root) {
+  Cs_PlayScoreBall& game = root.add<Cs_PlayScoreBall>();
+  const score_board::PlayfieldRefs field = score_board::BuildPlayfield(root);
+  game.Wall_Down = field.Wall_Down;
+  game.BallSource = std::string(score_board::kBallTemplate);
+  game.Ball.resize(Cs_PlayScoreBall::kBalls);
+  game.HoldScore.assign(kHoldScore.begin(), kHoldScore.end());
+  game.CandyNum.assign(kCandyNum.begin(), kCandyNum.end());
+
+  const play::GameButtons buttons{.exit = [&game] { game.Fun_BTN_Exit(); },
+                                  .sound = [&game] { game.BTN_SoundOff(); },
+                                  .start = [&game] { game.Fun_BTN_StartGame(); },
+                                  .ok = [&game] { game.Fun_BTN_OK(); },
+                                  .fire = [&game] { game.Fun_BTN_FireBall(); }};
+  const play::TopBarRefs top = play::AddTopBar(root, buttons);
+  game.Txt_Credit = top.Txt_Credit;
+  game.Txt_Candy = top.Txt_Candy;
+  game.MyBTN_SoundOff = top.MyBTN_SoundOff;
+  game.Sound_Tx = {std::string(assets::kButtonSoundOn), std::string(assets::kButtonSoundOff)};
+
+  const play::LaunchRefs launch = play::AddLaunchControls(root, buttons);
+  game.PinBall_Power_Tx = launch.PinBall_Power_Tx;
+  game.PinBall_Power = launch.PinBall_Power;
+  game.Txt_BallCnt = launch.Txt_BallCnt;
+  game.LaBart = launch.LaBart;
+  game.BTN_StartGame = launch.BTN_StartGame;
+  game.BTN_OK = launch.BTN_OK;
+  game.BTN_FireBall = launch.BTN_FireBall;
+
+  AddScoreDisplay(root, game);
+  AddCandyTable(root, game);
+  AddHoleScores(root, game);
+  // One badge per score band.
+  for (int b = 0; b <= kWidestBand; ++b)
+    game.Img_WinCnt.push_back(
+        play::Picture(root, "Img_WinCnt_" + std::to_string(b), kBand, assets::band_sprite(b), kOrderBadge).ref());
+
+  game.WaitUI = play::AddWaitOverlay(root);
+  const play::WinPanelRefs win = play::AddWinPanel(root);
+  game.Img_WinUI = win.Img_WinUI;
+  game.Txt_WinScore = win.Txt_WinScore;
+
+  game.Cs_Tip = &BuildMsgTip(root);
+  game.Tip = game.Cs_Tip->object().ref();
+}
+
+}  // namespace
+
+void AddTemplates(pf::Templates& templates) {
+  score_board::AddTemplates(templates);
+  templates.add(std::string(kScoreTemplate), BuildScreen);
+}
+
+}  // namespace score_screen

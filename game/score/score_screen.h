@@ -1,0 +1,24 @@
+#pragma once
+// The score game's screen template "Prefabs/CandyPinBall/Play_ScoreBall": the playfield with
+// its moving bar, the hole scores on the cups' plates, the candy table, the score with its
+// two captions, the band badges, the labels, buttons, gauge, win panel, waiting overlay
+// and message panel, wired to a Cs_PlayScoreBall on the screen's root.
+#include <array>
+#include <cstdint>
+
+namespace pf {
+class Templates;
+}
+
+namespace score_screen {
+
+// The template's data: the score of holes 1 to 10, and the candies of each score band of
+// 50 points. Every band a game can reach (up to 10 x the largest hole score) has an entry;
+// holes that balls reach least score most, and rarer bands pay more.
+inline constexpr std::array<int32_t, 10> kHoldScore = {20, 30, 15, 20, 40, 30, 50, 10, 20, 10};
+inline constexpr std::array<int32_t, 11> kCandyNum = {0, 1, 2, 10, 50, 100, 200, 300, 400, 450, 500};
+
+// Registers the screen, the playfield and the score ball templates.
+void AddTemplates(pf::Templates& templates);
+
+}  // namespace score_screen
