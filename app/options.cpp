@@ -20,6 +20,7 @@ std::string usage() {
          "                      print where they come to rest\n"
          "  --script FILE       with --headless: play the scenario in FILE, one command a line\n"
          "  --jobs N            threads the launch lab plays its boards on (default: all cores)\n"
+         "  --board NAME        the game the launch lab plays: candy (default) or score\n"
          "  --help              show this text\n";
 }
 
@@ -41,6 +42,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (auto n = in.number()) o.seed = *n;
     } else if (a == "--jobs") {
       if (auto n = in.number(1, 1024)) o.jobs = static_cast<uint32_t>(*n);
+    } else if (a == "--board") {
+      if (auto v = in.choice({"candy", "score"})) o.board = *v;
     } else if (a == "--script") {
       if (auto v = in.text("a file")) o.script = *v;
     } else if (a == "--screenshot" || a == "--data-dir") {

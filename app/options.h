@@ -20,6 +20,7 @@ struct Options {
   std::string lang;
   bool launch_lab = false;
   uint32_t jobs = 0;  // the lab's threads; 0: one per core
+  std::string board = "candy";  // the game the lab plays: "candy" or "score"
   std::string ads = "fill";  // behaviour of the simulated ad networks
   std::string show_ad;        // "interstitial", "rewarded" or "banner": show one once loaded
   std::string script;         // scenario file played headless
