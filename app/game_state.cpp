@@ -84,6 +84,7 @@ json game_state(pf::Runtime& rt) {
     s["fire_inx"] = nullptr;
     s["hold_sw"] = json::array();
   }
+  s["time"] = rt.engine().clock.time;
   s["credit"] = GsData::MyCoins;
   s["candy"] = GsData::MyCandy;
   s["hi_score"] = GsData::Hi_Score;

@@ -1,5 +1,7 @@
 // candy-pinball: picks a front end (window, or headless when asked or when there is no
-// display), registers the templates and runs.
+// display), registers the game's templates, makes the long-lived objects and starts the
+// first screen.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "autoplay.h"
+#include "game/assets/asset_list.h"
 #include "cli/command_line.h"
 #include "game_setup.h"
 #include "game_state.h"
@@ -21,6 +25,7 @@
 #include "platform/runtime/stop_signals.h"
 #include "platform/runtime/window.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "platform/store/preference_store.h"
 #include "scenario.h"
@@ -28,6 +33,7 @@
 namespace {
 
 constexpr uint64_t kHeadlessFrames = 600;  // ten seconds of game time
+constexpr const char* kResultShotName = "autoplay-result.png";
 
 // Where this run keeps its store and log, settled before anything is opened.
 struct DataFolder {
@@ -65,12 +71,12 @@ pf::RuntimeOptions runtime_options(const app::Options& o, const DataFolder& data
 
 // The end of every run, however it ended: save, say what happened, write the picture.
 // `picture` empty: none.
-int finish_run(pf::Runtime& rt, const std::filesystem::path& picture, int rc) {
+int finish_run(pf::Runtime& rt, const std::filesystem::path& picture, int rc, const char* front_end) {
   if (const int signal = pf::stop_signal())
     pf::log_info(std::string("stopping: ") + pf::stop_signal_name(signal) + " received");
   if (!rt.store().flush()) rc = 1;
   const nlohmann::json state = app::game_state(rt);
-  std::printf("headless: %llu frames (%.1f s of game time), screen %s, credit %d, candy %d\n",
+  std::printf("%s: %llu frames (%.1f s of game time), screen %s, credit %d, candy %d\n", front_end,
               static_cast<unsigned long long>(rt.engine().clock.frame), rt.engine().time(),
               state["screen"].get<std::string>().c_str(), state["credit"].get<int>(), state["candy"].get<int>());
   if (picture.empty()) return rc;
@@ -80,17 +86,70 @@ int finish_run(pf::Runtime& rt, const std::filesystem::path& picture, int rc) {
   return rc;
 }
 
-// The game without a window for a while: what it showed at the end goes to a screenshot.
-int run_headless(const app::Options& o, const DataFolder& data) {
+app::AutoPlayer& add_player(pf::Runtime& rt, const app::Options& o, app::AutoGame game) {
+  pf::Object& holder = *rt.scene().create("AutoPlayer").get();
+  holder.set_keeps_across_screens(true);
+  app::AutoplaySetup setup;
+  setup.game = game;
+  setup.games = static_cast<int>(o.games.value_or(1));
+  setup.seed = o.seed;
+  return holder.add<app::AutoPlayer>(setup, [&rt](const pf::PointerEvent& e) { rt.post_pointer(e); });
+}
+
+// Whether the player played every game it was asked for; says why not on standard error.
+bool player_done(const app::AutoPlayer& player, const app::Options& o) {
+  if (!player.failure().empty()) {
+    std::fprintf(stderr, "candy-pinball: autoplay gave up: %s\n", player.failure().c_str());
+    return false;
+  }
+  if (player.results().size() < o.games.value_or(1)) {
+    std::fprintf(stderr, "candy-pinball: autoplay stopped after %zu of %llu games\n", player.results().size(),
+                 static_cast<unsigned long long>(o.games.value_or(1)));
+    return false;
+  }
+  return true;
+}
+
+int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::AutoGame game) {
   pf::HeadlessRuntime rt(runtime_options(o, data, false));
   app::register_templates(rt);
-  app::start_game(rt, o, false);
-  const uint64_t frames = o.frames.value_or(kHeadlessFrames);
-  for (uint64_t i = 0; i < frames && pf::stop_signal() == 0; ++i) rt.frame(pf::HeadlessRuntime::kFrameSeconds);
+  app::start_game(rt, o, true);
+  app::AutoPlayer& player = add_player(rt, o, game);
+  bool shot_due = false;
+  player.on_result = [&](const app::GameResult& r) {
+    std::printf("%s\n", app::result_line(game, r).c_str());
+    std::fflush(stdout);
+    shot_due = true;
+  };
+  std::filesystem::path shot = o.screenshot;
+  if (shot.empty() && data.usable) shot = data.dir / kResultShotName;
+  bool shot_written = false;
+  while (!player.finished() && !rt.quit_requested() && pf::stop_signal() == 0) {
+    rt.frame(pf::HeadlessRuntime::kFrameSeconds);
+    if (shot_due && !shot.empty()) {
+      // The result dialog is on screen now; the last game's picture is kept.
+      shot_due = false;
+      if (!pf::render_to_png(rt.scene(), rt.ui(), shot)) return 1;
+      shot_written = true;
+    }
+  }
+  int rc = player_done(player, o) ? 0 : 1;
+  if (!rt.store().flush()) rc = 1;
+  if (shot_written) std::printf("screenshot: %s\n", shot.string().c_str());
+  return rc;
+}
 
+int run_headless(const app::Options& o, const DataFolder& data) {
+  if (!o.autoplay.empty()) return run_autoplay_headless(o, data, *app::parse_auto_game(o.autoplay));
+  pf::HeadlessRuntime rt(runtime_options(o, data, false));
+  app::register_templates(rt);
+  app::start_game(rt, o, true);
+  const uint64_t frames = o.frames.value_or(kHeadlessFrames);
+  for (uint64_t i = 0; i < frames && pf::stop_signal() == 0 && !rt.quit_requested(); ++i)
+    rt.frame(pf::HeadlessRuntime::kFrameSeconds);
   std::filesystem::path shot = o.screenshot;
   if (shot.empty() && data.usable) shot = data.dir / "headless.png";
-  return finish_run(rt, shot, 0);
+  return finish_run(rt, shot, 0, "headless");
 }
 
 int run_launch_lab(const app::Options& o, const DataFolder& data) {
@@ -105,24 +164,43 @@ int run_launch_lab(const app::Options& o, const DataFolder& data) {
   return RunLaunchLab(lab);
 }
 
-int run_windowed(const app::Options& o, const DataFolder& data) {
+int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::steady_clock::time_point launched) {
   pf::Runtime rt(runtime_options(o, data, true));
+  const bool autoplay = !o.autoplay.empty();
   app::register_templates(rt);
-  app::start_game(rt, o, true);
+  app::start_game(rt, o, autoplay);
+  app::AutoPlayer* player = nullptr;
+  if (autoplay) {
+    const app::AutoGame game = *app::parse_auto_game(o.autoplay);
+      player = &add_player(rt, o, game);
+    player->on_result = [game](const app::GameResult& r) {
+      std::printf("%s\n", app::result_line(game, r).c_str());
+      std::fflush(stdout);
+    };
+  }
   pf::WindowOptions w;
   w.max_frames = o.frames;
+  w.icon = std::string(assets::kAppIcon);
+  w.launched = launched;
   w.on_key = [&rt](pf::Key key, bool down) { app::handle_key(rt, key, down); };
-  const int rc = pf::run_window(rt, w);
-  return finish_run(rt, o.screenshot, rc);
+  pf::WindowReport report;
+  int rc = pf::run_window(rt, w, &report);
+  if (report.first_frame_seconds >= 0)
+    std::printf("first frame after %.0f ms (%s)\n", report.first_frame_seconds * 1000,
+                report.vsync ? "vsync" : "no vsync, capped at 60 Hz");
+  std::printf("%s\n", pf::summary_line(report.frame_times.summary()).c_str());
+  if (player && rc == 0 && !player_done(*player, o)) rc = 1;
+  return finish_run(rt, o.screenshot, rc, "window");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto launched = std::chrono::steady_clock::now();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParseResult parsed = app::parse_options(args);
   if (!parsed.error.empty()) return cli::report_bad_command_line("candy-pinball", parsed.error, app::usage());
-  const app::Options& o = parsed.options;
+  app::Options o = parsed.options;
   if (o.help) {
     std::cout << app::usage();
     return 0;
@@ -130,13 +208,14 @@ int main(int argc, char** argv) {
   const std::optional<DataFolder> data = choose_data_folder(o);
   if (!data) return cli::kBadCommandLineExit;
   if (o.launch_lab) return run_launch_lab(o, *data);
-  if (!o.script.empty()) return app::run_script_file(o, std::cout, std::cerr);
   // From here a stop signal ends the run between frames, the orderly way.
   pf::catch_stop_signals();
+  if (!o.script.empty()) return app::run_script_file(o, std::cout, std::cerr);
   if (o.headless) return run_headless(o, *data);
   if (!pf::display_available()) {
-    std::printf("candy-pinball: no display found; running the game headless instead\n");
+    std::printf("candy-pinball: no display found; playing one candy game headless instead\n");
+    if (o.autoplay.empty()) o.autoplay = "candy";
     return run_headless(o, *data);
   }
-  return run_windowed(o, *data);
+  return run_windowed(o, *data, launched);
 }

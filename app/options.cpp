@@ -1,7 +1,6 @@
 #include "options.h"
 
 #include "cli/command_line.h"
-
 #include "platform/ads/ad_behaviour.h"
 
 namespace app {
@@ -16,11 +15,13 @@ std::string usage() {
          "  --lang CODE         language instead of the system's (zh_TW, en, ...)\n"
          "  --ads PROFILE       simulated ads: fill (default), none, offline or flaky\n"
          "  --show-ad FORMAT    show a test interstitial, rewarded video or banner once loaded\n"
-         "  --launch-lab        with --headless: launch balls over the whole power range and\n"
-         "                      print where they come to rest\n"
-         "  --script FILE       with --headless: play the scenario in FILE, one command a line\n"
+         "  --autoplay GAME     play candy or score games by itself, one line per game\n"
+         "  --games N           with --autoplay: how many games (default 1)\n"
+         "  --launch-lab        launch balls over the whole power range on a game's board\n"
+         "                      (--board) and print where they come to rest (implies --headless)\n"
          "  --jobs N            threads the launch lab plays its boards on (default: all cores)\n"
          "  --board NAME        the game the launch lab plays: candy (default) or score\n"
+         "  --script FILE       play the scenario in FILE, one command a line (implies --headless)\n"
          "  --help              show this text\n";
 }
 
@@ -40,32 +41,38 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (auto n = in.number(0, kMaxFrames)) o.frames = *n;
     } else if (a == "--seed") {
       if (auto n = in.number()) o.seed = *n;
+    } else if (a == "--games") {
+      if (auto n = in.number(1, kMaxGames)) o.games = *n;
     } else if (a == "--jobs") {
       if (auto n = in.number(1, 1024)) o.jobs = static_cast<uint32_t>(*n);
     } else if (a == "--board") {
       if (auto v = in.choice({"candy", "score"})) o.board = *v;
-    } else if (a == "--script") {
-      if (auto v = in.text("a file")) o.script = *v;
-    } else if (a == "--screenshot" || a == "--data-dir") {
-      if (auto v = in.text("a path")) (a == "--screenshot" ? o.screenshot : o.data_dir) = *v;
+    } else if (a == "--screenshot" || a == "--data-dir" || a == "--script") {
+      if (auto v = in.text(a == "--script" ? "a file" : "a path"))
+        (a == "--screenshot" ? o.screenshot : a == "--data-dir" ? o.data_dir : o.script) = *v;
     } else if (a == "--lang") {
       if (auto v = in.text("a language code")) o.lang = *v;
-    } else if (a == "--ads" || a == "--show-ad") {
-      auto v = in.text(a == "--ads" ? "fill, none, offline or flaky" : "interstitial, rewarded or banner");
-      if (!v) break;
-      const bool good = a == "--ads" ? pf::ads::parse_ad_profile(*v).has_value()
-                                     : (*v == "interstitial" || *v == "rewarded" || *v == "banner");
-      if (!good) {
-        r.error = a + (a == "--ads" ? " needs fill, none, offline or flaky" : " needs interstitial, rewarded or banner") +
-                  ", not \"" + *v + "\"";
-        return r;
-      }
-      (a == "--ads" ? o.ads : o.show_ad) = *v;
+    } else if (a == "--ads") {
+      if (auto v = in.text("fill, none, offline or flaky")) o.ads = *v;
+    } else if (a == "--show-ad") {
+      if (auto v = in.text("interstitial, rewarded or banner")) o.show_ad = *v;
+    } else if (a == "--autoplay") {
+      if (auto v = in.text("candy or score")) o.autoplay = *v;
     } else {
       in.unknown();
     }
   }
   r.error = in.error();
+  if (!r.error.empty()) return r;
+  if (!pf::ads::parse_ad_profile(o.ads)) {
+    r.error = "--ads needs fill, none, offline or flaky, not \"" + o.ads + "\"";
+  } else if (!o.show_ad.empty() && o.show_ad != "interstitial" && o.show_ad != "rewarded" && o.show_ad != "banner") {
+    r.error = "--show-ad needs interstitial, rewarded or banner, not \"" + o.show_ad + "\"";
+  } else if (!o.autoplay.empty() && o.autoplay != "candy" && o.autoplay != "score") {
+    r.error = "--autoplay needs candy or score, not \"" + o.autoplay + "\"";
+  } else if (o.games && o.autoplay.empty()) {
+    r.error = "--games needs --autoplay";
+  }
   if (!r.error.empty()) return r;
   if (o.launch_lab && !o.headless) o.headless = true;  // the lab never needs a window
   if (!o.script.empty()) o.headless = true;            // nor does a scenario

@@ -10,6 +10,8 @@ namespace app {
 // The most frames one run may ask for: a frame counter that fits every loop (over a year
 // of game time at 60 frames a second).
 inline constexpr uint64_t kMaxFrames = 2147483647;
+// The most games one self-playing run may ask for.
+inline constexpr uint64_t kMaxGames = 100000;
 
 struct Options {
   bool headless = false;
@@ -21,6 +23,8 @@ struct Options {
   bool launch_lab = false;
   uint32_t jobs = 0;  // the lab's threads; 0: one per core
   std::string board = "candy";  // the game the lab plays: "candy" or "score"
+  std::string autoplay;            // "candy" or "score": play by itself
+  std::optional<uint64_t> games;   // with autoplay: how many games (default 1)
   std::string ads = "fill";  // behaviour of the simulated ad networks
   std::string show_ad;        // "interstitial", "rewarded" or "banner": show one once loaded
   std::string script;         // scenario file played headless

@@ -71,7 +71,7 @@ class ScenarioSession {
   ScenarioSession(const Options& o, std::ostream& out, std::ostream& err)
       : rt_(runtime_options(o)), out_(out), err_(err) {
     register_templates(rt_);
-    start_game(rt_, o, false);
+    start_game(rt_, o, /*self_closing_ads=*/true);
     // The first screen starts before the first command, as it would before a person's.
     rt_.step_frames(1);
   }

@@ -77,6 +77,11 @@ inline constexpr std::string_view kDialogPanel = "Sprites/UI/dialog_panel";
 inline constexpr std::string_view kInfoPlate = "Sprites/UI/info_plate";  // behind credit/candy labels
 inline constexpr std::string_view kIconCoin = "Sprites/UI/icon_coin";
 inline constexpr std::string_view kIconCandy = "Sprites/UI/icon_candy";
+// The start-up screen: a full backdrop and a lollipop emblem above the title.
+inline constexpr std::string_view kLoadingBackdrop = "Sprites/UI/loading_backdrop";  // 640x960
+inline constexpr std::string_view kLoadingEmblem = "Sprites/UI/loading_emblem";      // 360x360
+// The window's icon.
+inline constexpr std::string_view kAppIcon = "Sprites/UI/app_icon";  // 64x64
 // ---- Lobby ----
 inline constexpr std::string_view kLobbyBackground = "Sprites/Lobby/background";    // 640x960
 inline constexpr std::string_view kLobbyCandyGame = "Sprites/Lobby/btn_candy_game";  // 460x170
@@ -174,6 +179,9 @@ inline constexpr auto kSprites = std::to_array<SpriteAsset>({
     {"Sprites/UI/info_plate", 220, 56, 220, 56},
     {"Sprites/UI/icon_coin", 48, 48, 48, 48},
     {"Sprites/UI/icon_candy", 48, 48, 48, 48},
+    {"Sprites/UI/loading_backdrop", 640, 960, 640, 960},
+    {"Sprites/UI/loading_emblem", 360, 360, 360, 360},
+    {"Sprites/UI/app_icon", 64, 64, 64, 64},
     {"Sprites/Lobby/background", 640, 960, 640, 960},
     {"Sprites/Lobby/btn_candy_game", 460, 170, 460, 170},
     {"Sprites/Lobby/btn_score_game", 460, 170, 460, 170},

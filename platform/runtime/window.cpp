@@ -4,15 +4,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/device/device.h"
 #include "platform/render/renderer.h"
+#include "platform/runtime/frame_pacer.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/stop_signals.h"
+#include "platform/runtime/window_size.h"
+#include "platform/store/preference_store.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/png_file.h"
 
 namespace pf {
 
@@ -71,6 +78,10 @@ struct OpenWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* sdl_renderer = nullptr;
   std::unique_ptr<Renderer> renderer;
+  bool vsync = false;
+  bool fullscreen = false;
+  // The size to remember: the window's own, not the full screen's.
+  WindowSize windowed;
 
   OpenWindow() = default;
   OpenWindow(const OpenWindow&) = delete;
@@ -82,35 +93,88 @@ struct OpenWindow {
   }
 };
 
-// Portrait 2:3, as large as fits the display.
-SDL_Point portrait_size() {
-  SDL_Point size{kCanvasWidth, kCanvasHeight};
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < size.y + 40) {
-    size.y = std::max(320, usable.h - 60);
-    size.x = size.y * kCanvasWidth / kCanvasHeight;
+// The window's size from the store, or portrait 2:3 as large as fits the display.
+WindowSize first_size(Runtime& runtime) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+  return initial_window_size(runtime.store(), usable.w, usable.h);
+}
+
+void set_icon(SDL_Window* window, const std::string& resource) {
+  if (resource.empty()) return;
+  const auto file = find_resource(resource, {".png"});
+  PngPicture picture;
+  std::string why;
+  if (!file || !read_png(*file, picture, why)) {
+    log_warning("no window icon " + resource + (why.empty() ? "" : ": " + why));
+    return;
   }
-  return size;
+  // SDL wants the top row first; the picture keeps the bottom row first.
+  std::vector<Color> rows(picture.pixels.size());
+  const auto w = static_cast<size_t>(picture.width);
+  for (int y = 0; y < picture.height; ++y)
+    std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(picture.height - 1 - y) * w),
+                w, rows.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * w));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), picture.width, picture.height, 32,
+                                                            picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    log_warning(std::string("no window icon: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+// Without a GPU render node the GL driver would be a software one: tens of megabytes of
+// code generator and a slow start for no gain, where SDL's own software renderer draws a
+// frame in a few milliseconds. A render driver chosen in the environment is left alone.
+void prefer_software_rendering_without_gpu() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (std::getenv("SDL_RENDER_DRIVER")) return;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return;
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Nor a GL context behind the window's own surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  log_info("no GPU render node: drawing with the software renderer");
+#endif
 }
 
 // The window with a vsynced renderer (software if nothing better); nullptr with an error line.
 std::unique_ptr<OpenWindow> open_window(Runtime& runtime, const WindowOptions& options) {
   auto w = std::make_unique<OpenWindow>();
-  const SDL_Point size = portrait_size();
-  w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                               size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  w->windowed = first_size(runtime);
+  w->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               w->windowed.width, w->windowed.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->window) {
     log_error(std::string("cannot create the window: ") + SDL_GetError());
     return nullptr;
   }
+  set_icon(w->window, options.icon);
   w->sdl_renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!w->sdl_renderer) w->sdl_renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
   if (!w->sdl_renderer) {
     log_error(std::string("cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info;
+  // The software renderer takes the vsync flag but never waits for the display.
+  w->vsync = SDL_GetRendererInfo(w->sdl_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+             std::string(info.name) != "software";
+  log_info(std::string("renderer ") + info.name + (w->vsync ? " with vsync" : ", no vsync: frames capped at 60 Hz"));
   w->renderer = Renderer::create(w->sdl_renderer, runtime.scene(), runtime.ui());
   return w;
+}
+
+void toggle_fullscreen(OpenWindow& w) {
+  const Uint32 mode = w.fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (SDL_SetWindowFullscreen(w.window, mode) != 0) {
+    log_warning(std::string("cannot change to ") + (w.fullscreen ? "a window" : "full screen") + ": " +
+                SDL_GetError());
+    return;
+  }
+  w.fullscreen = !w.fullscreen;
 }
 
 // The wall-clock time between frames; restarted when the app comes back from the background.
@@ -139,7 +203,7 @@ void post_finger(Runtime& runtime, const OpenWindow& w, PointerAction action, co
 }
 
 // One SDL event: pointer input to the runtime, keys to the app, the rest to the device.
-void handle_event(const SDL_Event& e, Runtime& runtime, const OpenWindow& w, const WindowOptions& options,
+void handle_event(const SDL_Event& e, Runtime& runtime, OpenWindow& w, const WindowOptions& options,
                   FrameClock& clock) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -159,9 +223,14 @@ void handle_event(const SDL_Event& e, Runtime& runtime, const OpenWindow& w, con
     case SDL_FINGERUP: post_finger(runtime, w, PointerAction::Up, e.tfinger); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (!e.key.repeat && options.on_key) options.on_key(to_key(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+      if (e.key.repeat) break;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) toggle_fullscreen(w);
+      if (options.on_key) options.on_key(to_key(e.key.keysym.sym), e.type == SDL_KEYDOWN);
       break;
     default: {
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !w.fullscreen &&
+          !(SDL_GetWindowFlags(w.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        w.windowed = {e.window.data1, e.window.data2};
       // Window, app-state and quit events are the device's to interpret.
       Device& device = runtime.device();
       const bool was_background = device.in_background();
@@ -174,12 +243,28 @@ void handle_event(const SDL_Event& e, Runtime& runtime, const OpenWindow& w, con
   }
 }
 
+double seconds_now() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 void draw_frame(OpenWindow& w) {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(w.sdl_renderer, &out_w, &out_h);
   w.renderer->draw(out_w, out_h);
+}
+
+// Shows the drawn frame; without vsync the pacer's wait comes first.
+void present_frame(OpenWindow& w, FramePacer& pacer) {
+  if (!w.vsync) {
+    const double wait = pacer.wait_seconds(seconds_now());
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
   SDL_RenderPresent(w.sdl_renderer);
 }
+
+// In the background nothing is drawn: the loop sleeps until an event or a short timeout
+// (actions handed over from other threads still run).
+constexpr int kBackgroundWaitMs = 100;
 
 bool frames_left(const WindowOptions& options, uint64_t frames) {
   return !options.max_frames || frames < *options.max_frames;
@@ -187,10 +272,13 @@ bool frames_left(const WindowOptions& options, uint64_t frames) {
 
 }  // namespace
 
-int run_window(Runtime& runtime, const WindowOptions& options) {
+int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* report) {
+  WindowReport local;
+  WindowReport& r = report ? *report : local;
   // Our handlers, not SDL's: SIGHUP too, and the same path as the headless front end.
   catch_stop_signals();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  prefer_software_rendering_without_gpu();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log_error(std::string("cannot open a window: ") + SDL_GetError());
     return 1;
@@ -200,17 +288,34 @@ int run_window(Runtime& runtime, const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
+  r.vsync = window->vsync;
   // The screen must not sleep while the game runs.
   runtime.device().set_keep_screen_on(true);
 
   FrameClock clock;
-  for (uint64_t frames = 0; frames_left(options, frames); ++frames) {
+  FramePacer pacer;
+  for (uint64_t frames = 0; frames_left(options, frames);) {
     SDL_Event e;
+    if (runtime.device().in_background() && SDL_WaitEventTimeout(&e, kBackgroundWaitMs))
+      handle_event(e, runtime, *window, options, clock);
     while (SDL_PollEvent(&e)) handle_event(e, runtime, *window, options, clock);
     if (runtime.quit_requested() || stop_signal() != 0) break;
+    if (runtime.device().in_background()) {
+      runtime.frame(clock.next());
+      continue;
+    }
+    const double start = seconds_now();
     runtime.frame(clock.next());
     draw_frame(*window);
+    r.frame_times.add(seconds_now() - start);
+    present_frame(*window, pacer);
+    if (frames == 0 && options.launched)
+      r.first_frame_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - *options.launched).count();
+    ++frames;
   }
+  if (!save_window_size(runtime.store(), window->windowed))
+    log_warning("the window's size " + std::to_string(window->windowed.width) + "x" +
+                std::to_string(window->windowed.height) + " was not kept");
   window.reset();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return 0;

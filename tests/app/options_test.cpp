@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,47 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(app::parse_options(c.args).error, c.error) << c.args.back();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AutoplayOptions, GamesAndCountsAreTakenAndAnythingElseIsRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string autoplay;
+    std::optional<uint64_t> games;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--autoplay", "candy"}, "candy", std::nullopt, ""},
+      {{"--autoplay", "score", "--games", "3"}, "score", 3, ""},
+      {{"--games", "2", "--autoplay", "candy"}, "candy", 2, ""},
+      {{"--autoplay", "Candy"}, "", std::nullopt, "--autoplay needs candy or score, not \"Candy\""},
+      {{"--autoplay"}, "", std::nullopt, "--autoplay needs candy or score"},
+      {{"--autoplay", "candy", "--games", "0"}, "", std::nullopt,
+       "--games needs a whole number from 1 to 100000, not \"0\""},
+      {{"--autoplay", "candy", "--games", "two"}, "", std::nullopt, "--games needs a whole number, not \"two\""},
+      {{"--games", "4"}, "", std::nullopt, "--games needs --autoplay"},
+  };
+  for (const Case& c : cases) {
+    const app::ParseResult r = app::parse_options(c.args);
+    EXPECT_EQ(r.error, c.error) << c.args.front() << " " << c.args.size();
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(r.options.autoplay, c.autoplay);
+    EXPECT_EQ(r.options.games, c.games);
+  }
+}
+
+TEST(Usage, EveryOptionHasItsOwnLine) {
+  const std::string text = app::usage();
+  for (const char* option : {"--headless", "--frames", "--screenshot", "--seed", "--data-dir", "--lang", "--ads",
+                             "--show-ad", "--autoplay", "--games", "--launch-lab", "--script", "--help"}) {
+    EXPECT_NE(text.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+    // And the parser takes what the text offers.
+    EXPECT_EQ(app::parse_options({option}).error.find("unknown option"), std::string::npos) << option;
   }
 }
 

@@ -82,7 +82,7 @@ TEST_F(ScenarioTest, AnAdProfileAfterTheFirstFramesIsRefused) {
 }
 
 TEST_F(ScenarioTest, AnUntilThatNeverHoldsExitsThreeWithItsLine) {
-  EXPECT_EQ(RunScript("until screen lobby 1\nuntil screen candy 0.5 # never\nstate\n"), 3);
+  EXPECT_EQ(RunScript("until screen lobby 35\nuntil screen candy 0.5 # never\nstate\n"), 3);
   EXPECT_NE(err_.str().find("line 2: screen is lobby, not candy"), std::string::npos) << err_.str();
   EXPECT_TRUE(States().empty());
 }
@@ -93,7 +93,7 @@ TEST_F(ScenarioTest, AScreenshotThatCannotBeWrittenFails) {
 }
 
 TEST_F(ScenarioTest, TheStateLineIsJsonWithTheLobbyAndTheSavedKeys) {
-  ASSERT_EQ(RunScript("state\nshot " + (dir_ / "lobby.png").string() + "\n"), 0) << err_.str();
+  ASSERT_EQ(RunScript("until screen lobby 35\nwait 0.1\nstate\nshot " + (dir_ / "lobby.png").string() + "\n"), 0) << err_.str();
   const std::vector<json> s = States();
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(s[0]["screen"], "lobby");
@@ -113,7 +113,7 @@ TEST_F(ScenarioTest, TheStateLineIsJsonWithTheLobbyAndTheSavedKeys) {
 
 TEST_F(ScenarioTest, SpaceHoldsTheFireButtonAndEscapeLeavesTheGameThenQuits) {
   const std::string script =
-      "click BTN_PlayPinBall\nuntil screen candy 1\nclick BTN_StartGame\nuntil phase PA_Play 10\n"
+      "until screen lobby 35\nclick BTN_PlayPinBall\nuntil screen candy 1\nclick BTN_StartGame\nuntil phase PA_Play 10\n"
       "key space down\nwait 1.2\nkey space up\nuntil phase PA_WaitNext 0.1\nstate\n"
       "key escape\nuntil screen lobby 1\nstate\n";
   ASSERT_EQ(RunScript(script), 0) << err_.str();
@@ -128,6 +128,34 @@ TEST_F(ScenarioTest, SpaceHoldsTheFireButtonAndEscapeLeavesTheGameThenQuits) {
   EXPECT_TRUE(s[1]["balls"].empty());
 }
 
+// The app from nothing: the start-up screen first, the lobby once the opening ad is over or
+// has timed out, never later than the 101st blink of the start-up label.
+struct StartCase {
+  const char* profile;
+  double earliest, latest;  // game seconds
+};
+class ScenarioStart : public ScenarioTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(ScenarioStart, FromNothingToTheLobbyInTime) {
+  options_.ads = GetParam().profile;
+  ASSERT_EQ(RunScript("state\nuntil screen lobby 34\nstate\n"), 0) << err_.str();
+  const std::vector<json> s = States();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0]["screen"], "loading");
+  EXPECT_EQ(s[0]["saved"]["VuzOvir03_Credit"], 1000) << "the start-up restores and writes the credit first";
+  EXPECT_EQ(s[1]["screen"], "lobby");
+  EXPECT_GE(s[1]["time"].get<double>(), GetParam().earliest);
+  EXPECT_LE(s[1]["time"].get<double>(), GetParam().latest);
+  EXPECT_EQ(s[1]["credit"], 1000);
+}
+
+constexpr double kToggle = 0.31 + 1.0 / 60;  // the longest gap between two blinks
+INSTANTIATE_TEST_SUITE_P(Profiles, ScenarioStart,
+                         ::testing::Values(StartCase{"fill", 2.0, 16 * 0.31}, StartCase{"none", 16 * 0.31, 16 * kToggle},
+                                           StartCase{"offline", 16 * 0.31, 16 * kToggle},
+                                           StartCase{"flaky", 0.0, 101 * kToggle}),
+                         [](const auto& row) { return std::string(row.param.profile); });
+
 // Whole games through the driver, one command at a time as a player would give them.
 class ScenarioWholeGame : public ScenarioTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -136,6 +164,7 @@ TEST_P(ScenarioWholeGame, LobbyToResultAndBackWithEverythingSaved) {
   std::ostringstream out, err;
   app::ScenarioRun run(options_, out, err);
   auto state = [&] { return json::parse(run.state_line()); };
+  ASSERT_EQ(run.line("until screen lobby 35"), 0);
   ASSERT_EQ(run.line("click BTN_PlayPinBall"), 0);
   ASSERT_EQ(run.line("until screen candy 1"), 0);
   ASSERT_EQ(run.line("click BTN_StartGame"), 0);
@@ -187,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Profiles, ScenarioWholeGame, ::testing::Values("fill", 
 // notice comes instead.
 TEST_F(ScenarioTest, FreeCoinsPayFiveHundredWhenTheVideoFills) {
   options_.ads = "fill";
-  ASSERT_EQ(RunScript("wait 3\nclick BTN_FreeCoins\nuntil credit 1500 30\nstate\n"), 0) << err_.str();
+  ASSERT_EQ(RunScript("until screen lobby 35\nwait 3\nclick BTN_FreeCoins\nuntil credit 1500 30\nstate\n"), 0) << err_.str();
   const json s = States().at(0);
   EXPECT_EQ(s["saved"]["VuzOvir03_Credit"], 1500);
   EXPECT_EQ(s["dialog"]["text"], "+ 500 \n\n$：1500");
@@ -199,7 +228,7 @@ TEST_F(ScenarioTest, FreeCoinsWithNoAdsShowTheNoticeInTheLanguage) {
   for (const auto& [lang, text] : {std::pair{"zh_TW", "目前無廣告!!\n\n並請開啟手機網路！"},
                                    std::pair{"en", "Sorry！No Ad Video. \n\nPlease try again later!"}}) {
     options_.lang = lang;
-    ASSERT_EQ(RunScript("wait 3\nclick BTN_FreeCoins\nwait 1\nstate\n"), 0) << err_.str();
+    ASSERT_EQ(RunScript("until screen lobby 35\nwait 3\nclick BTN_FreeCoins\nwait 1\nstate\n"), 0) << err_.str();
     const json s = States().at(0);
     EXPECT_EQ(s["dialog"]["text"], text) << lang;
     EXPECT_EQ(s["dialog"]["ok"], "OK");

@@ -85,6 +85,7 @@ TEST_P(ScoreScenario, TwoGamesFromTheLobbyAndBackKeepTheBestScoreAndEverythingSa
   {
     std::ostringstream out, err;
     app::ScenarioRun run(options_, out, err);
+    ASSERT_EQ(run.line("until screen lobby 35"), 0);
     ASSERT_EQ(run.line("click BTN_PlayPinBall_B"), 0);
     ASSERT_EQ(run.line("until screen score 1"), 0);
     json s = State(run);
@@ -122,6 +123,7 @@ TEST_P(ScoreScenario, TwoGamesFromTheLobbyAndBackKeepTheBestScoreAndEverythingSa
   cptest::ResetGameBoards();
   std::ostringstream out, err;
   app::ScenarioRun again(options_, out, err);
+  ASSERT_EQ(again.line("until screen lobby 35"), 0);
   ASSERT_EQ(again.line("click BTN_PlayPinBall_B"), 0);
   ASSERT_EQ(again.line("until screen score 1"), 0);
   const json s = State(again);

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   assetgen::write_board_sprites(out);
   assetgen::write_ui_sprites(out);
   assetgen::write_panels(out);
+  assetgen::write_start_art(out);
   assetgen::write_lobby_background(out);
   assetgen::write_lobby_buttons(out);
   assetgen::write_effects(out);

@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <optional>
 #include <ostream>
@@ -17,6 +20,8 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "platform/runtime/window_size.h"
+#include "platform/store/preference_store.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -114,5 +119,99 @@ INSTANTIATE_TEST_SUITE_P(Signals, WindowStop,
                          ::testing::Values(StopCase{SIGINT, "SIGINT"}, StopCase{SIGTERM, "SIGTERM"},
                                            StopCase{SIGHUP, "SIGHUP"}),
                          [](const ::testing::TestParamInfo<StopCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+class WindowFeatures : public ::testing::Test {
+ protected:
+  WindowFeatures() { pf::set_log_to_stderr(false); }
+  cptest::ScopedEnv driver_{"SDL_VIDEODRIVER", "dummy"};
+};
+
+TEST_F(WindowFeatures, OpensAtTheRememberedSizeAndKeepsItForTheNextRun) {
+  WindowRun run(/*quit_after=*/0);
+  pf::PreferenceStore& store = run.rt.store();
+  ASSERT_TRUE(pf::save_window_size(store, {500, 750}));
+  pf::WindowOptions options;
+  options.max_frames = 2;
+  ASSERT_EQ(pf::run_window(run.rt, options), 0);
+  EXPECT_EQ(store.get_int(pf::kWindowWidthKey), 500);
+  EXPECT_EQ(store.get_int(pf::kWindowHeightKey), 750);
+}
+
+TEST_F(WindowFeatures, ADamagedRememberedSizeGivesWayToTheCanvasSize) {
+  WindowRun run(/*quit_after=*/0);
+  pf::PreferenceStore& store = run.rt.store();
+  store.set_int(pf::kWindowWidthKey, 3);
+  store.set_int(pf::kWindowHeightKey, -9);
+  ASSERT_TRUE(store.flush());
+  pf::WindowOptions options;
+  options.max_frames = 1;
+  ASSERT_EQ(pf::run_window(run.rt, options), 0);
+  // The canvas as large as fits the display: portrait 2:3, at most the canvas itself.
+  const int width = store.get_int(pf::kWindowWidthKey), height = store.get_int(pf::kWindowHeightKey);
+  EXPECT_GE(height, 320);
+  EXPECT_LE(height, 960);
+  EXPECT_NEAR(static_cast<double>(height) / width, 1.5, 0.01);
+}
+
+TEST_F(WindowFeatures, ReportsEveryDrawnFrameAndTheFirstFrame) {
+  WindowRun run(/*quit_after=*/0);
+  pf::WindowOptions options;
+  options.max_frames = 5;
+  options.launched = std::chrono::steady_clock::now();
+  pf::WindowReport report;
+  ASSERT_EQ(pf::run_window(run.rt, options, &report), 0);
+  EXPECT_EQ(report.frame_times.count(), 5u);
+  EXPECT_GE(report.first_frame_seconds, 0);
+  EXPECT_LT(report.first_frame_seconds, 30);
+  const pf::FrameTimeSummary s = report.frame_times.summary();
+  EXPECT_LE(s.median_ms, s.worst_ms);
+}
+
+TEST_F(WindowFeatures, WithoutVsyncFramesAreCappedAtSixtyAFrameASecond) {
+  WindowRun run(/*quit_after=*/0);
+  pf::WindowOptions options;
+  options.max_frames = 31;
+  pf::WindowReport report;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(pf::run_window(run.rt, options, &report), 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (report.vsync) GTEST_SKIP() << "this renderer waits for the display itself";
+  // 30 paced gaps of 1/60 s: half a second, not a burst.
+  EXPECT_GE(seconds, 30.0 / 60 - 0.02);
+}
+
+// Stands in for the game: sends the app to the background in its first frame, then counts
+// the frames it is still updated in.
+struct BackgroundProbe : pf::Component {
+  int updates = 0;
+  void on_update(float) override {
+    if (++updates == 1) engine().device->notify_background();
+  }
+};
+
+TEST_F(WindowFeatures, InTheBackgroundTheLoopSleepsAndTheGameStandsStill) {
+  WindowRun run(/*quit_after=*/0);
+  BackgroundProbe& probe = run.rt.scene().create("probe")->add<BackgroundProbe>();
+  // Quit from another thread after a while; the loop must be waiting, not spinning.
+  std::thread quitter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  pf::WindowOptions options;
+  pf::WindowReport report;
+  const std::clock_t cpu_start = std::clock();
+  EXPECT_EQ(pf::run_window(run.rt, options, &report), 0);
+  const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  quitter.join();
+  EXPECT_EQ(probe.updates, 1);
+  EXPECT_EQ(report.frame_times.count(), 1u) << "nothing is drawn in the background";
+  EXPECT_LT(cpu_seconds, 0.2) << "the loop spun instead of sleeping";
+}
 
 }  // namespace

@@ -1,10 +1,13 @@
 #pragma once
 // The desktop front end: a resizable, vsynced SDL2 window showing the 640x960 canvas
 // letterboxed, with mouse, touch and keyboard input.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/runtime/frame_times.h"
 
 namespace pf {
 
@@ -15,9 +18,24 @@ enum class Key { Other, Escape, Space, Enter, F11 };
 
 struct WindowOptions {
   std::string title = "Candy Pinball";
+  // Resource path of the window's icon (a PNG); empty: the system's.
+  std::string icon;
+  // When the process started, to measure how long the first frame took to appear.
+  std::optional<std::chrono::steady_clock::time_point> launched;
   std::optional<uint64_t> max_frames;    // none: until the player quits; 0: no frame at all
   // Keys pressed and released (not auto-repeats), for the app's shortcuts.
   std::function<void(Key key, bool down)> on_key;
+  // After every frame (the app's own checks, e.g. a player that has finished).
+  std::function<void()> on_frame;
+};
+
+// What a windowed run measured.
+struct WindowReport {
+  bool vsync = false;              // presenting waits for the display; else a 60 Hz cap
+  double first_frame_seconds = -1; // from `launched` to the first frame on screen
+  // Each frame's making: the game's update and the drawing, up to the wait for the display
+  // (vsync or the 60 Hz cap); frames in the background are not counted.
+  FrameTimes frame_times;
 };
 
 // True when a display can be opened (checked without leaving a window behind).
@@ -25,6 +43,9 @@ bool display_available();
 
 // Runs frames until the frame limit, a quit, or SIGINT, SIGTERM or SIGHUP (each ends the
 // run after the frame in progress); returns 0, or 1 when no window could be opened.
-int run_window(Runtime& runtime, const WindowOptions& options);
+// The window opens at the size it had when it was last closed (kept in the runtime's store),
+// F11 toggles full screen, and in the background the loop sleeps on events instead of
+// drawing. `report` (optional) is filled as the run goes.
+int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* report = nullptr);
 
 }  // namespace pf

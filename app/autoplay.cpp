@@ -1,0 +1,200 @@
+#include "autoplay.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/candy/cs_play_candy_ball.h"
+#include "game/score/cs_play_score_ball.h"
+#include "game/data/g_data.h"
+#include "game/screens/my_lobby.h"
+#include "game/screens/screen_change.h"
+#include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/templates.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+
+namespace {
+// A person's pace between two touches, and how long they hold the fire button.
+constexpr float kPauseSeconds = 0.35f;
+constexpr float kShortestHold = 0.15f;
+constexpr float kLongestHold = 1.3f;
+constexpr int kGameCost = 50;
+// A rewarded video runs for a few seconds before it pays.
+constexpr float kVideoWaitSeconds = 7.0f;
+// Far outside the canvas: a pointer here is over no control.
+constexpr pf::Vec2 kNowhere{-10000, -10000};
+
+template <class T>
+T* FindComponent(pf::Scene& scene) {
+  for (pf::Object* o : scene.objects())
+    if (!o->destroy_pending())
+      if (T* t = o->get<T>()) return t;
+  return nullptr;
+}
+int FilledHoles(const Cs_PlayCandyBall&) {
+  return static_cast<int>(std::count_if(Cs_PlayCandyBall::Hold_Sw.begin(), Cs_PlayCandyBall::Hold_Sw.end(),
+                                        [](int32_t n) { return n > 0; }));
+}
+
+}  // namespace
+
+std::optional<AutoGame> parse_auto_game(std::string_view name) {
+  if (name == "candy") return AutoGame::Candy;
+  if (name == "score") return AutoGame::Score;
+  return std::nullopt;
+}
+
+std::string_view auto_game_name(AutoGame game) { return game == AutoGame::Candy ? "candy" : "score"; }
+
+std::string result_line(AutoGame game, const GameResult& r) {
+  char line[160];
+  if (game == AutoGame::Candy)
+    std::snprintf(line, sizeof line, "game %d: candy, %d filled holes, %d candies won, credit %d", r.number,
+                  r.filled_or_score, r.candies_won, r.credit_after);
+  else
+    std::snprintf(line, sizeof line, "game %d: score, score %d, %d candies won, credit %d", r.number,
+                  r.filled_or_score, r.candies_won, r.credit_after);
+  return line;
+}
+
+AutoPlayer::AutoPlayer(AutoplaySetup setup, PostPointer post)
+    : setup_(setup), post_(std::move(post)), hands_(setup.seed ^ 0xa070'91a7'0000'0001ULL) {}
+
+bool AutoPlayer::Shown(std::string_view control) const {
+  const pf::Object* o = engine().ui->find_control(control);
+  return o && o->shown() && !o->destroy_pending();
+}
+
+bool AutoPlayer::Click(std::string_view control, float hold_seconds) {
+  pf::Object* o = engine().ui->find_control(control);
+  if (!o || !o->shown()) return false;
+  const pf::Vec2 at = engine().ui->control_center(*o);
+  post_({pf::PointerAction::Move, at});
+  post_({pf::PointerAction::Down, at});
+  pf::log_info("autoplay: touches " + std::string(control));
+  held_ = std::string(control);
+  release_at_ = engine().clock.time + hold_seconds;
+  return true;
+}
+
+void AutoPlayer::Finish() {
+  finished_ = true;
+  // In the window the run ends with the last game; headless the loop sees finished().
+  if (engine().device) engine().device->request_quit();
+}
+
+void AutoPlayer::Fail(std::string why) {
+  failure_ = std::move(why);
+  pf::log_error("autoplay: " + failure_);
+  Finish();
+}
+
+void AutoPlayer::on_update(float) {
+  if (finished_) return;
+  const double now = engine().clock.time;
+  if (!held_.empty()) {
+    if (now < release_at_) return;
+    // Released over the control (a click), wherever it is now.
+    pf::Object* o = engine().ui->find_control(held_);
+    const pf::Vec2 at = o && o->shown() ? engine().ui->control_center(*o) : kNowhere;
+    post_({pf::PointerAction::Move, at});
+    post_({pf::PointerAction::Up, at});
+    held_.clear();
+    next_action_at_ = now + kPauseSeconds;
+    return;
+  }
+  if (now < next_action_at_) return;
+  if (game_started_at_ >= 0 && now - game_started_at_ > setup_.game_seconds_limit) {
+    Fail("game " + std::to_string(results_.size() + 1) + " did not end within " +
+         std::to_string(static_cast<int>(setup_.game_seconds_limit)) + " s");
+    return;
+  }
+
+  // A message on screen comes first: the free-coins offer is taken, anything else read and
+  // closed (the candy game's result is taken down as it is closed).
+  if (Shown("Tip")) {
+    if (Cs_PlayCandyBall::Play_Pa == "PA_Over")
+      if (const auto* candy = FindComponent<Cs_PlayCandyBall>(*engine().scene)) TakeResult(FilledHoles(*candy));
+    if (Cs_PlayScoreBall::Play_Pa == "PA_Over")
+      if (const auto* score = FindComponent<Cs_PlayScoreBall>(*engine().scene)) TakeResult(score->Score());
+    if (Shown("Btn_GO")) {
+      Click("Btn_GO");
+      return;
+    }
+    if (Shown("Btn_OK")) {
+      Click("Btn_OK");
+      return;
+    }
+  }
+  if (FindComponent<MyLobby>(*engine().scene)) {
+    PlayLobby();
+    return;
+  }
+  if (const auto* candy = FindComponent<Cs_PlayCandyBall>(*engine().scene)) {
+    PlayGame(Cs_PlayCandyBall::Play_Pa, FilledHoles(*candy));
+  } else if (const auto* score = FindComponent<Cs_PlayScoreBall>(*engine().scene)) {
+    PlayGame(Cs_PlayScoreBall::Play_Pa, score->Score());
+  }
+}
+
+void AutoPlayer::PlayLobby() {
+  if (static_cast<int>(results_.size()) >= setup_.games) {
+    Finish();
+    return;
+  }
+  if (GsData::MyCoins <= kGameCost) {
+    Click("BTN_FreeCoins");
+    next_action_at_ = engine().clock.time + kVideoWaitSeconds;  // the video plays first
+    return;
+  }
+  Click(setup_.game == AutoGame::Candy ? "BTN_PlayPinBall" : "BTN_PlayPinBall_B");
+}
+
+void AutoPlayer::PlayGame(const std::string& phase, int result) {
+  // Between the start button and the first ball on the launcher the phase is still
+  // "PA_Init", with the start button gone.
+  if (phase == "PA_Init" && Shown("BTN_StartGame")) {
+    if (static_cast<int>(results_.size()) >= setup_.games) {
+      Finish();
+      return;
+    }
+    // Out of credit: back to the lobby for free coins.
+    if (GsData::MyCoins <= kGameCost) {
+      Click("BTN_Exit");
+      return;
+    }
+    candy_at_start_ = GsData::MyCandy;
+    result_taken_ = false;
+    game_started_at_ = engine().clock.time;
+    Click("BTN_StartGame");
+    return;
+  }
+  if (phase == "PA_Play" && Shown("BTN_FireBall")) {
+    Click("BTN_FireBall", kShortestHold + hands_.unit() * (kLongestHold - kShortestHold));
+    return;
+  }
+  if (phase == "PA_Over" && Shown("BTN_OK")) {
+    TakeResult(result);
+    Click("BTN_OK");
+  }
+}
+
+void AutoPlayer::TakeResult(int filled_or_score) {
+  if (result_taken_) return;
+  GameResult r;
+  r.number = static_cast<int>(results_.size()) + 1;
+  r.filled_or_score = filled_or_score;
+  r.candies_won = GsData::MyCandy - candy_at_start_;
+  r.credit_after = GsData::MyCoins;
+  results_.push_back(r);
+  result_taken_ = true;
+  game_started_at_ = -1;
+  if (on_result) on_result(r);
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+// A player that plays by itself through the real screens, as a person would: it presses the
+// game button in the lobby, starts a game, holds the fire button for random lengths,
+// presses OK on the result, and takes the free-coins offer when the credit runs out. It
+// only touches the screens with the pointer, so it works in the window and headless.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/random.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scene/component.h"
+
+namespace app {
+
+enum class AutoGame { Candy, Score };
+std::optional<AutoGame> parse_auto_game(std::string_view name);
+std::string_view auto_game_name(AutoGame game);
+
+struct GameResult {
+  int number = 0;          // 1 for the first game
+  int filled_or_score = 0; // candy: filled holes; score: the score
+  int candies_won = 0;
+  int credit_after = 0;
+};
+
+// "game 1: candy, 7 filled holes, 40 candies won, credit 950",
+// "game 1: score, score 130, 2 candies won, credit 950"
+std::string result_line(AutoGame game, const GameResult& result);
+
+struct AutoplaySetup {
+  AutoGame game = AutoGame::Candy;
+  int games = 1;
+  uint64_t seed = 1;  // its own hands; the game's random numbers are not touched
+  // The longest a game may take (game time) before the player gives up.
+  float game_seconds_limit = 240;
+};
+
+class AutoPlayer : public pf::Component {
+ public:
+  using PostPointer = std::function<void(const pf::PointerEvent&)>;
+  AutoPlayer(AutoplaySetup setup, PostPointer post);
+
+  // Called once per game, when its result is on screen.
+  std::function<void(const GameResult&)> on_result;
+
+  const std::vector<GameResult>& results() const { return results_; }
+  bool finished() const { return finished_; }
+  // Why it gave up; empty while playing or after every game was played.
+  const std::string& failure() const { return failure_; }
+
+  void on_update(float frame_seconds) override;
+
+ private:
+  bool Click(std::string_view control, float hold_seconds = 0.08f);
+  bool Shown(std::string_view control) const;
+  void PlayLobby();
+  // One of the two game screens, in `phase`; `result` is its filled holes or score.
+  void PlayGame(const std::string& phase, int result);
+  void TakeResult(int filled_or_score);
+  void Finish();
+  void Fail(std::string why);
+
+  AutoplaySetup setup_;
+  PostPointer post_;
+  pf::Random hands_;
+  std::vector<GameResult> results_;
+  // The pointer is down on this control until release_at.
+  std::string held_;
+  double release_at_ = 0;
+  double next_action_at_ = 0;
+  double game_started_at_ = -1;
+  int candy_at_start_ = 0;
+  bool result_taken_ = false;
+  bool finished_ = false;
+  std::string failure_;
+};
+
+}  // namespace app

@@ -1,0 +1,126 @@
+#include "game/screens/loading.h"
+
+#include <string>
+#include <string_view>
+
+#include "game/ads/ads.h"
+#include "game/ads/app_open_ad_manager.h"
+#include "game/ads/mediation_ads.h"
+#include "game/data/g_data.h"
+#include "game/screens/language_mar.h"
+#include "game/screens/screen_change.h"
+#include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/label.h"
+
+namespace {
+
+constexpr int32_t kLowestKeptCredit = 99;  // a saved credit at or below this is topped up
+constexpr int32_t kToppedUpCredit = 1000;
+constexpr int kCanvasWidth = 640;
+constexpr int kCanvasHeight = 960;
+
+void Save(pf::PreferenceStore& store, std::string_view key, int32_t value) {
+  store.set_int(key, value);
+  if (!store.flush()) pf::log_error("could not save " + std::string(key));
+}
+
+}  // namespace
+
+void Loading::RestoreProgress() {
+  pf::PreferenceStore& store = *engine().store;
+  if (store.has_key(SaveKey::Credit)) {
+    GsData::MyCoins = store.get_int(SaveKey::Credit);
+    if (GsData::MyCoins <= kLowestKeptCredit) {
+      GsData::MyCoins = kToppedUpCredit;
+      Save(store, SaveKey::Credit, kToppedUpCredit);
+    }
+  } else {
+    Save(store, SaveKey::Credit, GsData::MyCoins);
+  }
+
+  GsData::MyCandy = 0;
+  if (store.has_key(SaveKey::Candy))
+    GsData::MyCandy = store.get_int(SaveKey::Candy);
+  else
+    Save(store, SaveKey::Candy, GsData::MyCandy);
+
+  GsData::Hi_Score = 0;
+  if (store.has_key(SaveKey::HiScore))
+    GsData::Hi_Score = store.get_int(SaveKey::HiScore);
+  else
+    Save(store, SaveKey::HiScore, 0);
+}
+
+void Loading::on_start() {
+  Tcnt = 0;
+  Pa = "ad_01";
+  RestoreProgress();
+
+  pf::Device& device = *engine().device;
+  device.request_portrait();
+  device.request_resolution(kCanvasWidth, kCanvasHeight, true);
+  device.set_keep_screen_on(true);
+
+  Tcnt = 0;
+  GsData::LanguageMode = LanguageModeFor(device.system_language().language);
+  NowTimers = engine().time();
+}
+
+void Loading::Blink() {
+  const float now = engine().time();
+  if (!(now > NowTimers + kBlinkSeconds)) return;
+  NowTimers = now;
+  Isshow = !Isshow;
+  if (Txt_Load) Txt_Load->object().set_shown(Isshow);
+  Tcnt += 1;
+}
+
+void Loading::on_update(float) {
+  if (handed_over_) return;
+  Blink();
+
+  if (Pa == "ad_01") {
+    AppOpenAdManager& open = AppOpenAdManager::Instance();
+    if (open.IsAdAvailable()) {
+      open.ShowAdIfAvailable();
+      Pa = "ad_02";
+      return;
+    }
+    if (Tcnt < kFirstAdToggle) return;
+    // The holder publishes the controller when it starts; before that there is no
+    // interstitial to show.
+    MediationAds* mediation = Ads::MyMediationAds;
+    if (mediation && mediation->_isInterstitialAdLoaded) {
+      mediation->ShowAd();
+      Pa = "ad_03";
+      return;
+    }
+    HandOver();
+  } else if (Pa == "ad_02") {
+    if (AppOpenAdManager::Instance().IsShowIngAd() > 2 || Tcnt > kLastToggle) HandOver();
+  } else if (Pa == "ad_03") {
+    const std::string& flow = MediationAdsInfo::MediationAds_Flow;
+    if (flow == "Interstitial_ShowOk" || flow == "Interstitial_ShowError" || Tcnt > kLastToggle) {
+      Pa = "ad_04";
+      MediationAdsInfo::MediationAds_Flow = "";
+      DirectAdsInfo::IsAdInterstitial_Close = "";
+      HandOver();
+    }
+  }
+}
+
+void Loading::HandOver() {
+  // Once only: a lobby that cannot be built keeps this screen on show rather than leave
+  // the player an empty window, and the banner is asked for only once either way.
+  handed_over_ = true;
+  DirectAdsInfo::BannerCmd = "Load";
+  ChangeScreen(object(), kLobbyTemplate);
+}
+
+bool Loading::DelayTime_Ck(float seconds) const { return engine().time() > NowTimers + seconds; }
+
+void Loading::DelayTime_0() { NowTimers = engine().time(); }

@@ -1,0 +1,113 @@
+// The start-up screen's pictures and the window icon: a sunny candy backdrop with soft
+// floating sweets, and a peppermint lollipop emblem (the icon is the same lollipop, small).
+#include <cmath>
+
+#include "game/assets/asset_list.h"
+#include "kit.h"
+#include "palette.h"
+#include "rng.h"
+#include "sprites.h"
+
+namespace assetgen {
+namespace {
+
+Canvas draw_backdrop() {
+  constexpr double kW = 640, kH = 960;
+  Canvas c(640, 960);
+  // Sky from warm pink at the top to deep grape at the bottom, with sun rays behind the
+  // emblem's place.
+  const Vec2 sun{320, 330};
+  fill_paint(c, whole(c), [](Vec2) { return -10.0; },
+             [&](Vec2 p) {
+               const double t = p.y / kH;
+               Rgba col = gradient({{0.0, hex(0xFF9EC7)}, {0.4, hex(0xE25AA8)}, {0.75, hex(0x8A2F92)}, {1.0, hex(0x3C1460)}}, t);
+               const double a = datan2(p.y - sun.y, p.x - sun.x);
+               const double ray = dsin(a * 12.0);
+               const double near = 1.0 - smoothstep(0.0, 620.0, length(p - sun));
+               return mix(col, hex(0xFFE9A8), 0.16 * near * smoothstep(0.1, 0.6, ray));
+             });
+  // A glow where the emblem sits.
+  fill_soft(c, whole(c), [&](Vec2 p) { return sd_circle(p, sun, 150); }, hex(0xFFF2C0, 0.45f), 120.0);
+  // Floating candy balls, out of focus, never over the title band.
+  Rng rng = Rng::for_name("start-backdrop-sweets");
+  for (int i = 0; i < 26; ++i) {
+    const Vec2 at{rng.unit() * kW, rng.unit() * kH};
+    if (at.y > 520 && at.y < 700) continue;
+    const double r = 10.0 + rng.unit() * 26.0;
+    const Rgba col = palette::kCandy[rng.range(0, 8)];
+    fill_soft(c, whole(c), [&](Vec2 p) { return sd_circle(p, at, r); }, with_alpha(col, 0.35 + 0.25 * rng.unit()),
+              2.0 + r * 0.2);
+    fill_soft(c, whole(c), [&](Vec2 p) { return sd_circle(p, at - Vec2{r * 0.35, r * 0.35}, r * 0.3); },
+              hex(0xFFFFFF, 0.25f), r * 0.2);
+  }
+  // A candy-striped floor along the bottom.
+  const Box floor{0, kH - 90, kW, kH};
+  fill_paint(c, floor, [&](Vec2 p) { return sd_round_rect(p, floor, 0.0); },
+             [&](Vec2 p) {
+               const double stripe = dsin((p.x + p.y) * kTwoPi / 48.0);
+               Rgba col = mix(palette::kCream, palette::kStrawberry, smoothstep(-0.15, 0.15, stripe));
+               return scale_rgb(col, 0.55 + 0.35 * (1.0 - (p.y - floor.y0) / floor.height()));
+             });
+  fill(c, floor, [&](Vec2 p) { return absd(p.y - floor.y0) - 1.5; }, hex(0x5E0F2A));
+  return c;
+}
+
+// A round peppermint lollipop on a stick, drawn into `c` around `centre`.
+void lollipop(Canvas& c, Vec2 centre, double radius, bool with_stick) {
+  if (with_stick) {
+    const Box stick{centre.x - radius * 0.09, centre.y + radius * 0.6, centre.x + radius * 0.09, centre.y + radius * 1.75};
+    fill_paint(c, stick, [&](Vec2 p) { return sd_round_rect(p, stick, radius * 0.09); },
+               [&](Vec2 p) { return gradient({{0.0, hex(0xFFFFFF)}, {1.0, hex(0xD8CCE0)}}, (p.x - stick.x0) / stick.width()); });
+  }
+  fill_soft(c, whole(c), [&](Vec2 p) { return sd_circle(p, centre + Vec2{0, radius * 0.06}, radius); },
+            hex(0x12051C, 0.35f), radius * 0.08);
+  shade(c, Box{centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius}, 3, [&](Vec2 p) {
+    const Vec2 d = p - centre;
+    const double r = length(d);
+    if (r > radius) return Rgba{0, 0, 0, 0};
+    // A spiral: the stripe phase turns with the distance from the middle.
+    const double a = datan2(d.y, d.x);
+    const double swirl = dsin(a * 4.0 + r / radius * 7.0);
+    Rgba col = swirl > 0 ? palette::kStrawberry : palette::kCream;
+    // Lit from the upper left, darker towards the rim.
+    const double light = 1.1 - 0.35 * (r / radius) - 0.15 * (d.x + d.y) / radius;
+    col = scale_rgb(col, light);
+    return col;
+  });
+  fill(c, whole(c), [&](Vec2 p) { return absd(sd_circle(p, centre, radius - 1.0)) - 1.2; }, hex(0x5E0F2A));
+  const Vec2 gloss = centre - Vec2{radius * 0.38, radius * 0.42};
+  fill_soft(c, whole(c), [&](Vec2 p) { return sd_ellipse(p, gloss, radius * 0.26, radius * 0.14); },
+            hex(0xFFFFFF, 0.6f), radius * 0.06);
+}
+
+Canvas draw_emblem() {
+  Canvas c(360, 360);
+  lollipop(c, Vec2{180, 140}, 112, true);
+  // Three candy balls around the stick.
+  glossy_disc(c, Vec2{96, 300}, 34, palette::kLemon);
+  glossy_disc(c, Vec2{264, 300}, 34, palette::kSky);
+  glossy_disc(c, Vec2{180, 318}, 30, palette::kLime);
+  return c;
+}
+
+Canvas draw_icon() {
+  // Drawn at four times the size and reduced, so the small picture stays smooth.
+  Canvas big(256, 256);
+  const Box tile{8, 8, 248, 248};
+  fill_paint(big, tile, [&](Vec2 p) { return sd_round_rect(p, tile, 52); },
+             [&](Vec2 p) { return gradient({{0.0, hex(0xFF7FBE)}, {1.0, hex(0x7A2A8C)}}, p.y / 256.0); });
+  lollipop(big, Vec2{128, 118}, 86, false);
+  glossy_disc(big, Vec2{70, 206}, 26, palette::kLemon);
+  glossy_disc(big, Vec2{186, 206}, 26, palette::kSky);
+  return big.downsample(4);
+}
+
+}  // namespace
+
+void write_start_art(Output& out) {
+  out.sprite(assets::kLoadingBackdrop, draw_backdrop(), true);
+  out.sprite(assets::kLoadingEmblem, draw_emblem());
+  out.sprite(assets::kAppIcon, draw_icon());
+}
+
+}  // namespace assetgen
