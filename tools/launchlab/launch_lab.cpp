@@ -21,6 +21,7 @@
 #include "game/score/cs_score_ball.h"
 #include "game/score/score_board_layout.h"
 #include "game/score/score_screen.h"
+#include "game/screens/language_mar.h"
 #include "game/screens/screen_change.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -92,6 +93,8 @@ class LabBoard {
   LabBoard(uint64_t seed, float game_seconds, LaunchLabResult& result)
       : rt_(Options(seed)), random_(seed * 7919 + 17), game_seconds_(game_seconds), result_(result) {
     GameKind::AddTemplates(rt_.templates());
+    // The screens' captions read the language table, as in the game.
+    CreateLanguageMar(rt_.engine());
     // The exit button needs a lobby to go to; the lab's has nothing on it.
     rt_.templates().add(std::string(kLobbyTemplate), [](pf::Engine&, pf::Object&) {});
     OpenScreen();
