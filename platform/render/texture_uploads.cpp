@@ -17,6 +17,7 @@ TextureUploads::~TextureUploads() {
 SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) {
   if (!texture || texture->width() == 0 || texture->height() == 0) return nullptr;
   Entry& e = entries_[texture->id()];
+  e.used = true;
   if (e.gpu && e.version == texture->version()) return e.gpu;
   if (!e.gpu) {
     e.source = texture;
@@ -30,23 +31,34 @@ SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) 
     SDL_SetTextureBlendMode(e.gpu, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.gpu, SDL_ScaleModeLinear);
   }
-  // Our rows run bottom first; SDL wants the top row first. Flipped a band at a time, so a
-  // large picture is never held twice more.
+  // Sent a band of rows at a time, top first as SDL wants them: a picture is never held
+  // twice more, and one kept in its file goes from the file to the renderer.
   constexpr int kBandRows = 32;
   const int w = texture->width(), h = texture->height();
-  const std::vector<Color>& src = texture->pixels();
   std::vector<Color> band(static_cast<size_t>(w) * static_cast<size_t>(std::min(h, kBandRows)));
-  for (int top = 0; top < h; top += kBandRows) {
-    const int rows = std::min(kBandRows, h - top);
-    for (int r = 0; r < rows; ++r)
-      std::copy_n(src.begin() + static_cast<ptrdiff_t>(h - 1 - (top + r)) * w, w,
-                  band.begin() + static_cast<ptrdiff_t>(r) * w);
-    const SDL_Rect rect{0, top, w, rows};
-    SDL_UpdateTexture(e.gpu, &rect, band.data(), w * 4);
-  }
+  texture->read_rows_from_top([&](int y, const Color* row) {
+    const int slot = y % kBandRows;
+    std::copy_n(row, w, band.begin() + static_cast<ptrdiff_t>(slot) * w);
+    if (slot == kBandRows - 1 || y == h - 1) {
+      const SDL_Rect rect{0, y - slot, w, slot + 1};
+      SDL_UpdateTexture(e.gpu, &rect, band.data(), w * 4);
+    }
+  });
   static_assert(sizeof(Color) == 4, "pixels upload as packed RGBA bytes");
   e.version = texture->version();
   return e.gpu;
+}
+
+void TextureUploads::drop_idle() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (!it->second.used || it->second.source.expired()) {
+      SDL_DestroyTexture(it->second.gpu);
+      it = entries_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
 }
 
 void TextureUploads::drop_unused() {

@@ -24,12 +24,16 @@ class TextureUploads {
   SDL_Texture* get(const std::shared_ptr<const Texture>& texture);
   // Frees the copies of textures nobody holds any more.
   void drop_unused();
+  // Frees those too, and every copy not asked for since the last call: drawing a tall
+  // picture band by band, a texture is held only while bands show it.
+  void drop_idle();
 
  private:
   struct Entry {
     std::weak_ptr<const Texture> source;
     SDL_Texture* gpu = nullptr;
     uint64_t version = 0;
+    bool used = false;
   };
   SDL_Renderer* renderer_;
   std::unordered_map<uint64_t, Entry> entries_;
