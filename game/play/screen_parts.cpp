@@ -37,7 +37,7 @@ constexpr Spot kWinPanel{{290, 560}, {480, 300}};
 constexpr Spot kWinTitle{{290, 630}, {400, 50}};
 constexpr Spot kWinIcon{{200, 545}, {64, 64}};
 constexpr Spot kWinScore{{310, 545}, {220, 90}};
-constexpr Spot kWaitCaption{{290, 400}, {400, 60}};
+constexpr Spot kWaitCaption{{290, 340}, {400, 60}};
 
 }  // namespace
 
