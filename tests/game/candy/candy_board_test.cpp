@@ -34,16 +34,6 @@ class BoardTest : public cptest::BallTest {
     refs.Wall_Down->set_shown(false);
     for (int i = 0; i < 16; ++i) balls[i]->ReSetBall(i);
   }
-  // Steps frames until `done` or `seconds` of game time passed; returns whether done.
-  template <class F>
-  bool StepUntil(float seconds, F done) {
-    const float end = engine().time() + seconds;
-    while (engine().time() < end) {
-      step_frames(1);
-      if (done()) return true;
-    }
-    return false;
-  }
   // Drops a launched ball into cup n from just above it.
   Cs_Ball03& DropInto(int n, const std::string& name) {
     Cs_Ball03& b = MakeBall(name, {candy_board::CupX(n), 338, 4});
