@@ -2,10 +2,14 @@
 // Balls made from a board's ball template in a headless runtime, for calling and watching
 // the ball directly or through real contacts. `Board` names the ball type (Ball), its
 // template path (kBallTemplate) and how the board's templates are registered (AddTemplates).
+#include <map>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_source.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "support/game_boards.h"
 
@@ -35,6 +39,37 @@ class BoardBallTest : public GameTest {
     b.Ball_Fire(power);
     Body(b).teleport(at);
     Body(b).set_velocity(v);
+  }
+  // How many colliders carry each name in the scene.
+  std::map<std::string, int> ColliderCounts() {
+    std::map<std::string, int> count;
+    for (pf::Object* o : scene().objects())
+      if (o->template get<pf::Collider>()) ++count[o->name()];
+    return count;
+  }
+  // The colliders both boards carry exactly once: the walls, the pins and the sixteen cups.
+  static std::vector<std::string> SharedSingleColliders() {
+    std::vector<std::string> once = {"Wall_Right1", "Wall_Down", "釘子L01", "釘子R01"};
+    for (int i = 1; i <= 12; ++i) once.push_back("釘子L" + std::to_string(i));
+    for (int i = 1; i <= 6; ++i) once.push_back("釘子m00" + std::to_string(i));
+    for (int n = 1; n <= 16; ++n) once.push_back(std::string("WallDown") + (n < 10 ? "0" : "") + std::to_string(n));
+    return once;
+  }
+  // After a game start: every ball but ball 0 lies still in the channel, none in a hole,
+  // none overlapping another.
+  static void ExpectQueuedInTheChannel(std::span<Ball* const> balls) {
+    for (size_t i = 1; i < balls.size(); ++i) {
+      const pf::Vec3 p = Pos(*balls[i]);
+      EXPECT_LT(Body(*balls[i]).velocity().length(), 1.0f) << "ball " << i << " still";
+      EXPECT_GT(p.x, 60) << i;
+      EXPECT_LT(p.x, 530) << i;
+      EXPECT_LT(p.y, 200) << "ball " << i << " down in the channel";
+      EXPECT_GT(p.y, 160) << i;
+      EXPECT_NEAR(p.z, 4, 1e-3f) << i;
+      EXPECT_EQ(balls[i]->IsWallDown, 0);
+      for (size_t k = 1; k < i; ++k)
+        EXPECT_GT((p - Pos(*balls[k])).length(), 21.5f) << "balls " << k << " and " << i << " overlap";
+    }
   }
   // Steps frames until `done` or `seconds` of game time passed; returns whether done.
   template <class F>
