@@ -6,6 +6,7 @@
 #include "game/candy/cs_ball03.h"
 #include "game/data/g_data.h"
 #include "game/play/game_account.h"
+#include "game/play/phase_steps.h"
 #include "game/play/power_charge.h"
 #include "game/play/screen_controls.h"
 #include "game/screens/game_texts.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr std::array<int32_t, Cs_PlayCandyBall::kBalls> kPayout = {0,  0,  200, 100, 50, 30, 10,  5,
                                                                    1,  1,  5,   10,  30, 50, 100, 200};
 constexpr pf::Vec3 kRollBackGravity{0, -110, 0};
-constexpr float kWatchDelay = 1.0f;
-constexpr float kAdDelay = 1.2f;
 
 }  // namespace
 
@@ -101,17 +100,7 @@ void Cs_PlayCandyBall::Fun_BTN_StartGame() {
   SetShown(BTN_FireBall, true);
 }
 
-void Cs_PlayCandyBall::Fun_BTN_FireBall() {
-  if (Play_Pa != "PA_Play") return;
-  if (Sound_Eft) Sound_Eft->play_clip(std::string(assets::kSoundFireBall));
-  SetShown(Wall_Down, true);
-  if (Fire_inx >= kBalls) return;
-  const int power = play::LaunchPower(FirePower, engine().random);
-  if (Cs_Ball03* b = BallAt(Fire_inx)) b->Ball_Fire(power);
-  NowTimer = engine().time();
-  ChangePA("PA_WaitNext");
-  Fire_inx += 1;
-}
+void Cs_PlayCandyBall::Fun_BTN_FireBall() { play::PhaseSteps::FireBall(*this, kBalls); }
 
 void Cs_PlayCandyBall::on_update(float /*frame_seconds*/) {
   play::ChargePower(engine().frame_time(), FirePower, IsPowerAdd, Gauge());
@@ -121,55 +110,11 @@ void Cs_PlayCandyBall::on_update(float /*frame_seconds*/) {
 
 void Cs_PlayCandyBall::RunPhase() {
   const float now = engine().time();
-  if (Play_Pa == "PA_Play") {
-    Ck_Hold_Cnt();
-  } else if (Play_Pa == "PA_WaitNext") {
-    if (now > NowTimer + kWatchDelay) WaitNext();
-  } else if (Play_Pa == "PA_CkWin") {
-    Ck_Win();
-    SetShown(BTN_FireBall, false);
-    SetShown(BTN_OK, true);
-    SetShown(WaitUI, true);
-    NowTimer = now;
-    ChangePA("PA_ShowAds");
-  } else if (Play_Pa == "PA_ShowAds") {
-    if (now > NowTimer + kAdDelay) {
-      interstitial_.Request(now);
-      ChangePA("PA_WaitAds");
-    }
-  } else if (Play_Pa == "PA_WaitAds") {
-    if (interstitial_.WaitOver(now)) {
-      DirectAdsInfo::IsAdInterstitial_Close = "";
-      MediationAdsInfo::MediationAds_Flow = "";
-      SetShown(WaitUI, false);
-      ChangePA("PA_ShowScore");
-    }
-  } else if (Play_Pa == "PA_ShowScore") {
-    ChangePA("PA_Over");
-    play::OpenDialog(Account(), CandyResultDialog(GsData::LanguageMode, holdcnt, wincnt));
-  }
+  play::PhaseSteps::RunPlayPhases(
+      *this, now, [this] { return CandyResultDialog(GsData::LanguageMode, holdcnt, wincnt); });
 }
 
-void Cs_PlayCandyBall::WaitNext() {
-  Cs_Ball03* last = BallAt(Fire_inx - 1);
-  const pf::Vec3 p = last ? last->object().position() : pf::Vec3{};
-  Ck_Hold_Cnt();
-  if (last && p.x > 540 && p.y < 248) {
-    // It fell back into the launcher: the same ball again.
-    Fire_inx -= 1;
-    last->ReadyFire();
-    ChangePA("PA_Play");
-    return;
-  }
-  if (Fire_inx <= 15 && last && p.x < 540 && p.y < 610) {
-    if (Cs_Ball03* next = BallAt(Fire_inx)) next->ReadyFire();
-    ChangePA("PA_Play");
-  }
-  const Cs_Ball03 *b13 = BallAt(13), *b14 = BallAt(14), *b15 = BallAt(15);
-  if (b13 && b14 && b15 && b13->IsWallDown >= 1 && b14->IsWallDown >= 1 && b15->IsWallDown >= 1)
-    ChangePA("PA_CkWin");
-  WriteBallCnt();
-}
+void Cs_PlayCandyBall::WaitNext() { play::PhaseSteps::WaitNext(*this, kBalls); }
 
 int32_t Cs_PlayCandyBall::Ck_Hold_Cnt() {
   int32_t count = 0;
@@ -200,18 +145,7 @@ void Cs_PlayCandyBall::Ck_Win() {
   PlayMusic(engine().random->range(9, 15));
 }
 
-void Cs_PlayCandyBall::Fun_BTN_OK() {
-  if (Play_Pa != "PA_Over") return;
-  FirePower = 0;
-  Init_Ball();
-  Show_ImgWinCnt(99);
-  SetShown(BTN_FireBall, false);
-  SetShown(BTN_OK, false);
-  SetShown(BTN_StartGame, true);
-  ChangePA("PA_Init");
-  Hold_Cnt = 0;
-  SetShown(Img_WinUI, false);
-}
+void Cs_PlayCandyBall::Fun_BTN_OK() { play::PhaseSteps::NewRound(*this); }
 
 void Cs_PlayCandyBall::BTN_SoundOff() { play::SwitchSound(engine(), IsSoundOff, MyBTN_SoundOff, Sound_Tx); }
 

@@ -23,6 +23,7 @@ class TextureImage;
 namespace play {
 struct AccountRefs;
 struct PowerGauge;
+struct PhaseSteps;
 }  // namespace play
 class Cs_Ball03;
 class Cs_MsgTip;
@@ -81,6 +82,9 @@ class Cs_PlayCandyBall : public pf::Component, public PhaseBoard<Cs_PlayCandyBal
   Cs_Ball03* BallAt(int i) const;
 
  private:
+  // The phase steps both games share run on these members.
+  friend struct play::PhaseSteps;
+
   void Init_Ball();
   void ReStart_Ball();
   void ShowPower();
