@@ -23,7 +23,7 @@ namespace {
 constexpr float kPauseSeconds = 0.35f;
 constexpr float kShortestHold = 0.15f;
 constexpr float kLongestHold = 1.3f;
-constexpr int kGameCost = 50;
+constexpr int kGameCost = Credits::GameCost;
 // A rewarded video runs for a few seconds before it pays.
 constexpr float kVideoWaitSeconds = 7.0f;
 // Far outside the canvas: a pointer here is over no control.

@@ -30,6 +30,8 @@ void handle_key(pf::Runtime& rt, pf::Key key, bool down) {
   if (key == pf::Key::Escape && down) {
     for (const char* name : {"BTN_Exit", "BTN_QUIT"}) {
       if (pf::Object* o = shown_control(rt, name)) {
+        // Only as a click would: a message or an advertisement over the button holds it back.
+        if (rt.ui().control_at(rt.ui().control_center(*o)) != o) return;
         if (auto* button = o->get<pf::Button>()) button->click();
         return;
       }

@@ -176,6 +176,7 @@ int run_launch_lab(const app::Options& o, const DataFolder& data) {
   LaunchLabOptions lab;
   lab.first_seed = o.seed;
   lab.jobs = static_cast<int>(o.jobs);
+  lab.board = o.board == "score" ? LabGame::Score : LabGame::Candy;
   if (!o.screenshot.empty()) lab.picture = o.screenshot;
   else if (data.usable) lab.picture = data.dir / "launch-lab.png";
   std::error_code ec;

@@ -17,9 +17,10 @@ std::string usage() {
          "  --show-ad FORMAT    show a test interstitial, rewarded video or banner once loaded\n"
          "  --autoplay GAME     play candy or score games by itself, one line per game\n"
          "  --games N           with --autoplay: how many games (default 1)\n"
-         "  --launch-lab        launch balls over the whole power range on the candy board and\n"
-         "                      print where they come to rest (implies --headless)\n"
+         "  --launch-lab        launch balls over the whole power range on a game's board\n"
+         "                      (--board) and print where they come to rest (implies --headless)\n"
          "  --jobs N            threads the launch lab plays its boards on (default: all cores)\n"
+         "  --board NAME        the game the launch lab plays: candy (default) or score\n"
          "  --script FILE       play the scenario in FILE, one command a line (implies --headless)\n"
          "  --help              show this text\n";
 }
@@ -44,6 +45,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (auto n = in.number(1, kMaxGames)) o.games = *n;
     } else if (a == "--jobs") {
       if (auto n = in.number(1, 1024)) o.jobs = static_cast<uint32_t>(*n);
+    } else if (a == "--board") {
+      if (auto v = in.choice({"candy", "score"})) o.board = *v;
     } else if (a == "--screenshot" || a == "--data-dir" || a == "--script") {
       if (auto v = in.text(a == "--script" ? "a file" : "a path"))
         (a == "--screenshot" ? o.screenshot : a == "--data-dir" ? o.data_dir : o.script) = *v;

@@ -22,6 +22,7 @@ struct Options {
   std::string lang;
   bool launch_lab = false;
   uint32_t jobs = 0;  // the lab's threads; 0: one per core
+  std::string board = "candy";  // the game the lab plays: "candy" or "score"
   std::string autoplay;            // "candy" or "score": play by itself
   std::optional<uint64_t> games;   // with autoplay: how many games (default 1)
   std::string ads = "fill";  // behaviour of the simulated ad networks

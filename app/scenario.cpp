@@ -6,13 +6,17 @@
 #include <ostream>
 #include <sstream>
 
+#include "game/ads/ad_objects.h"
 #include "game_setup.h"
 #include "game_state.h"
 #include "keys.h"
 #include "platform/ads/ad_behaviour.h"
+#include "platform/ads/direct_sdk.h"
+#include "platform/ads/mediation_sdk.h"
 #include "platform/core/log.h"
 #include "platform/runtime/headless.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/ui_system.h"
 
 namespace app {
@@ -143,7 +147,15 @@ class ScenarioSession {
         rt_.step_frames(1);
       }
     } else if (c == "ads") {
-      return bad("the ad profile can only be chosen before the first command that runs frames");
+      // The simulated networks, as a switch of the network conditions would: what is
+      // already on its way keeps its course, later requests follow the new profile.
+      pf::Object* nets = rt_.scene().find(kAdObjectsName);
+      auto* mediation = nets ? nets->get<pf::ads::MediationSdk>() : nullptr;
+      auto* direct = nets ? nets->get<pf::ads::DirectSdk>() : nullptr;
+      if (!mediation || !direct) return bad("there are no simulated ad networks to switch");
+      const pf::ads::AdProfile profile = *pf::ads::parse_ad_profile(w[1]);
+      mediation->set_profile(profile);
+      direct->set_profile(profile);
     } else if (c == "state") {
       out_ << game_state(rt_).dump() << "\n" << std::flush;
     } else if (c == "shot") {

@@ -21,7 +21,8 @@ struct ScenarioLine {
 
 struct Scenario {
   std::vector<ScenarioLine> lines;
-  // The ad profile chosen by `ads` lines before anything runs.
+  // The ad profile the networks start with: the last `ads` line before anything runs (a
+  // later one switches them from then on).
   std::optional<std::string> ads_profile;
 };
 

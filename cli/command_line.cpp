@@ -54,6 +54,23 @@ std::optional<uint64_t> Args::number(uint64_t min, uint64_t max) {
   return std::nullopt;
 }
 
+std::optional<std::string> Args::choice(std::initializer_list<std::string_view> names) {
+  // "a or b", "a, b or c"
+  std::string what;
+  size_t i = 0;
+  for (std::string_view n : names) {
+    if (i > 0) what += i + 1 == names.size() ? " or " : ", ";
+    what += n;
+    ++i;
+  }
+  const std::string* v = value(what);
+  if (!v) return std::nullopt;
+  for (std::string_view n : names)
+    if (*v == n) return *v;
+  error_ = *option_ + " needs " + what + ", not \"" + *v + "\"";
+  return std::nullopt;
+}
+
 void Args::unknown() {
   if (!failed()) error_ = "unknown option \"" + *option_ + "\"";
 }

@@ -3,6 +3,7 @@
 // whole numbers are plain decimal digits within the option's range, and a bad command
 // line is one line naming the problem, then the usage, on standard error, with exit code 2.
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ class Args {
   std::optional<std::string> text(std::string_view what);
   // A whole number from `min` to `max`: digits only, no sign, no spaces.
   std::optional<uint64_t> number(uint64_t min = 0, uint64_t max = std::numeric_limits<uint64_t>::max());
+  // One of `names`, exactly as spelled there.
+  std::optional<std::string> choice(std::initializer_list<std::string_view> names);
   // The current option is not one the program knows.
   void unknown();
 

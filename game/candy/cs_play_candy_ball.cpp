@@ -2,17 +2,14 @@
 
 #include <string>
 
-#include "game/ads/ads.h"
-#include "game/ads/mediation_ads.h"
 #include "game/assets/asset_list.h"
 #include "game/candy/cs_ball03.h"
 #include "game/data/g_data.h"
-#include "game/screens/cs_msg_tip.h"
+#include "game/play/game_account.h"
+#include "game/play/phase_steps.h"
+#include "game/play/power_charge.h"
+#include "game/play/screen_controls.h"
 #include "game/screens/game_texts.h"
-#include "game/screens/screen_change.h"
-#include "game/ui/my_ui_button.h"
-#include "game/ui/ui_button_down.h"
-#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -20,8 +17,6 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
-#include "platform/store/preference_store.h"
-#include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/texture.h"
 
@@ -30,16 +25,10 @@ namespace {
 constexpr std::array<int32_t, Cs_PlayCandyBall::kBalls> kPayout = {0,  0,  200, 100, 50, 30, 10,  5,
                                                                    1,  1,  5,   10,  30, 50, 100, 200};
 constexpr pf::Vec3 kRollBackGravity{0, -110, 0};
-constexpr float kWatchDelay = 1.0f;
-constexpr float kAdDelay = 1.2f;
-constexpr float kChargePerSecond = 20;
-constexpr float kBonusFrom = 15;
-
-void SetShown(const pf::ObjectRef& ref, bool shown) {
-  if (pf::Object* o = ref.get()) o->set_shown(shown);
-}
 
 }  // namespace
+
+using play::SetShown;
 
 Cs_PlayCandyBall::Cs_PlayCandyBall() { CandyNum = kPayout; }
 
@@ -51,6 +40,9 @@ Cs_Ball03* Cs_PlayCandyBall::BallAt(int i) const {
 bool Cs_PlayCandyBall::DelayTime_Chk(float _time) const { return engine().time() > NowTimer + _time; }
 void Cs_PlayCandyBall::DelayTime_Zero() { NowTimer = engine().time(); }
 
+play::AccountRefs Cs_PlayCandyBall::Account() const { return {Txt_Credit, Tip, Cs_Tip}; }
+play::PowerGauge Cs_PlayCandyBall::Gauge() const { return {PinBall_Power_Tx, PinBall_Power, ShowPowerTexture}; }
+
 void Cs_PlayCandyBall::on_start() {
   Sound_Eft = &object().add<pf::AudioSource>();
   Sound_Eft->set_falloff(pf::DistanceFalloff::Linear);
@@ -59,14 +51,14 @@ void Cs_PlayCandyBall::on_start() {
   PlayMusic(engine().random->range(2, 8));
   FirePower = 0;
   Init_Ball();
-  ShowPowerTexture = std::make_shared<pf::Texture>(kGaugeWidth, kGaugeHeight);
+  ShowPowerTexture = std::make_shared<pf::Texture>(play::kGaugeWidth, play::kGaugeHeight);
   SetShown(BTN_FireBall, false);
   SetShown(BTN_OK, false);
   ChangePA("PA_Init");
   Hold_Cnt = 0;
   Show_ImgWinCnt(99);
-  WriteCredit();
-  WriteCandy();
+  play::WriteCredit(Txt_Credit);
+  play::WriteCandy(Txt_Candy);
   SetShown(Img_WinUI, false);
   WriteBallCnt();
 }
@@ -100,17 +92,7 @@ void Cs_PlayCandyBall::ReStart_Ball() {
 void Cs_PlayCandyBall::Fun_BTN_StartGame() {
   if (Play_Pa != "PA_Init") return;
   if (Music_Eft) Music_Eft->stop();
-  if (GsData::MyCoins <= kGameCost) {
-    ShowTip();
-    if (Cs_Tip && Ads::MyMediationAds && Ads::MyMediationAds->_isRewardedAdLoaded) {
-      const DialogText t = RefusedStartDialog(GsData::LanguageMode);
-      Cs_Tip->SetText(t.ShowWord, t._NO, t._GO, t._OK, t.go_Mode);
-    }
-    return;
-  }
-  GsData::MyCoins -= kGameCost;
-  SaveInt(SaveKey::Credit, GsData::MyCoins);
-  WriteCredit();
+  if (!play::PayForGame(engine(), Account())) return;
   Fire_inx = 0;
   WriteBallCnt();
   ReStart_Ball();
@@ -118,113 +100,21 @@ void Cs_PlayCandyBall::Fun_BTN_StartGame() {
   SetShown(BTN_FireBall, true);
 }
 
-void Cs_PlayCandyBall::Charge() {
-  const int32_t code = UIButtonDown::FireBall;
-  if (code == 1 || IsPowerAdd) {
-    if (!IsPowerAdd) {
-      if (ShowPowerTexture && PinBall_Power_Tx[0]) {
-        ShowPowerTexture->set_pixels(0, 0, kGaugeWidth, kGaugeHeight,
-                                     PinBall_Power_Tx[0]->get_pixels(0, 0, kGaugeWidth, kGaugeHeight));
-        ShowPowerTexture->apply();
-      }
-      IsPowerAdd = true;
-    }
-    FirePower += kChargePerSecond * engine().frame_time();
-    if (FirePower > kMaxPower)
-      FirePower = kMaxPower;
-    else
-      ShowPower();
-  }
-  if (code == 2 || code == 3) {
-    IsPowerAdd = false;
-    UIButtonDown::FireBall = 0;
-    FirePower = 0;
-  }
-}
-
-void Cs_PlayCandyBall::ShowPower() {
-  if (!ShowPowerTexture) return;
-  const int h = static_cast<int>(FirePower * kGaugeHeight / kMaxPower);
-  if (PinBall_Power_Tx[1])
-    for (int x = 0; x < kGaugeWidth; ++x)
-      for (int y = 0; y < h; ++y) ShowPowerTexture->set_pixel(x, y, PinBall_Power_Tx[1]->get_pixel(x, y));
-  ShowPowerTexture->apply();
-  if (PinBall_Power) PinBall_Power->set_texture(ShowPowerTexture);
-}
-
-void Cs_PlayCandyBall::Fun_BTN_FireBall() {
-  if (Play_Pa != "PA_Play") return;
-  if (Sound_Eft) Sound_Eft->play_clip(std::string(assets::kSoundFireBall));
-  SetShown(Wall_Down, true);
-  if (Fire_inx > 15) return;
-  if (FirePower >= kBonusFrom) FirePower += static_cast<float>(engine().random->range(0, 20));
-  if (Cs_Ball03* b = BallAt(Fire_inx)) b->Ball_Fire(static_cast<int>(3 * FirePower + 40));
-  NowTimer = engine().time();
-  ChangePA("PA_WaitNext");
-  Fire_inx += 1;
-}
+void Cs_PlayCandyBall::Fun_BTN_FireBall() { play::PhaseSteps::FireBall(*this, kBalls); }
 
 void Cs_PlayCandyBall::on_update(float /*frame_seconds*/) {
-  Charge();
+  play::ChargePower(engine().frame_time(), FirePower, IsPowerAdd, Gauge());
   RunPhase();
-  CheckVideoReward();
+  play::CollectVideoRewards(engine(), Account());
 }
 
 void Cs_PlayCandyBall::RunPhase() {
   const float now = engine().time();
-  if (Play_Pa == "PA_Play") {
-    Ck_Hold_Cnt();
-  } else if (Play_Pa == "PA_WaitNext") {
-    if (now > NowTimer + kWatchDelay) WaitNext();
-  } else if (Play_Pa == "PA_CkWin") {
-    Ck_Win();
-    SetShown(BTN_FireBall, false);
-    SetShown(BTN_OK, true);
-    SetShown(WaitUI, true);
-    NowTimer = now;
-    ChangePA("PA_ShowAds");
-  } else if (Play_Pa == "PA_ShowAds") {
-    if (now > NowTimer + kAdDelay) {
-      RequestInterstitial();
-      ChangePA("PA_WaitAds");
-    }
-  } else if (Play_Pa == "PA_WaitAds") {
-    if (AdWaitOver()) {
-      DirectAdsInfo::IsAdInterstitial_Close = "";
-      MediationAdsInfo::MediationAds_Flow = "";
-      SetShown(WaitUI, false);
-      ChangePA("PA_ShowScore");
-    }
-  } else if (Play_Pa == "PA_ShowScore") {
-    ChangePA("PA_Over");
-    ShowTip();
-    if (Cs_Tip) {
-      const DialogText t = CandyResultDialog(GsData::LanguageMode, holdcnt, wincnt);
-      Cs_Tip->SetText(t.ShowWord, t._NO, t._GO, t._OK, t.go_Mode);
-    }
-  }
+  play::PhaseSteps::RunPlayPhases(
+      *this, now, [this] { return CandyResultDialog(GsData::LanguageMode, holdcnt, wincnt); });
 }
 
-void Cs_PlayCandyBall::WaitNext() {
-  Cs_Ball03* last = BallAt(Fire_inx - 1);
-  const pf::Vec3 p = last ? last->object().position() : pf::Vec3{};
-  Ck_Hold_Cnt();
-  if (last && p.x > 540 && p.y < 248) {
-    // It fell back into the launcher: the same ball again.
-    Fire_inx -= 1;
-    last->ReadyFire();
-    ChangePA("PA_Play");
-    return;
-  }
-  if (Fire_inx <= 15 && last && p.x < 540 && p.y < 610) {
-    if (Cs_Ball03* next = BallAt(Fire_inx)) next->ReadyFire();
-    ChangePA("PA_Play");
-  }
-  const Cs_Ball03 *b13 = BallAt(13), *b14 = BallAt(14), *b15 = BallAt(15);
-  if (b13 && b14 && b15 && b13->IsWallDown >= 1 && b14->IsWallDown >= 1 && b15->IsWallDown >= 1)
-    ChangePA("PA_CkWin");
-  WriteBallCnt();
-}
+void Cs_PlayCandyBall::WaitNext() { play::PhaseSteps::WaitNext(*this, kBalls); }
 
 int32_t Cs_PlayCandyBall::Ck_Hold_Cnt() {
   int32_t count = 0;
@@ -250,136 +140,21 @@ void Cs_PlayCandyBall::Ck_Win() {
   SetShown(Img_WinUI, true);
   if (Txt_WinScore) Txt_WinScore->set_text("X " + std::to_string(wincnt));
   GsData::MyCandy += wincnt;
-  WriteCandy();
-  SaveInt(SaveKey::Candy, GsData::MyCandy);
+  play::WriteCandy(Txt_Candy);
+  play::SaveProgress(engine(), SaveKey::Candy, GsData::MyCandy);
   PlayMusic(engine().random->range(9, 15));
 }
 
-void Cs_PlayCandyBall::RequestInterstitial() {
-  MediationAds* mediation = Ads::MyMediationAds;
-  const bool mediation_ready = mediation && mediation->_isInterstitialAdLoaded;
-  const bool direct_ready = DirectAdsInfo::IsAdInterstitial == "Yes";
-  ad_asked_ = AdAsked::Nothing;
-  if (mediation_ready && GsData::Ads_mode == 0) {
-    mediation->ShowAd();
-    GsData::Ads_mode = 1;
-    ad_asked_ = AdAsked::Mediation;
-  } else if (direct_ready && GsData::Ads_mode == 1) {
-    DirectAdsInfo::IsAdInterstitial = "Show";
-    GsData::Ads_mode = 0;
-    ad_asked_ = AdAsked::Direct;
-  } else if (direct_ready) {
-    DirectAdsInfo::IsAdInterstitial = "Show";
-    ad_asked_ = AdAsked::Direct;
-  } else if (mediation_ready) {
-    mediation->ShowAd();
-    ad_asked_ = AdAsked::Mediation;
-  }
-  ad_asked_at_ = engine().time();
-  ad_opened_ = false;
-}
+void Cs_PlayCandyBall::Fun_BTN_OK() { play::PhaseSteps::NewRound(*this); }
 
-// The wait ends on a close or failure report. It also ends when nothing was asked for, or
-// when what was asked for has not opened within kAdOpenSeconds (it could not be shown, and
-// no report will come); an ad that has opened is waited for as long as it stays open.
-bool Cs_PlayCandyBall::AdWaitOver() {
-  const std::string& flow = MediationAdsInfo::MediationAds_Flow;
-  if (flow == "Interstitial_ShowOk" || flow == "Interstitial_ShowError" ||
-      DirectAdsInfo::IsAdInterstitial_Close == "Closed")
-    return true;
-  if (ad_asked_ == AdAsked::Nothing) {
-    pf::log_info("no interstitial to wait for");
-    return true;
-  }
-  if (flow == "Interstitial_ShowIng" || DirectAdsInfo::IsAdInterstitial == "Opened") ad_opened_ = true;
-  if (!ad_opened_ && engine().time() > ad_asked_at_ + kAdOpenSeconds) {
-    pf::log_warning("the interstitial did not open; going on to the result");
-    return true;
-  }
-  return false;
-}
+void Cs_PlayCandyBall::BTN_SoundOff() { play::SwitchSound(engine(), IsSoundOff, MyBTN_SoundOff, Sound_Tx); }
 
-void Cs_PlayCandyBall::CheckVideoReward() {
-  if (MediationAdsInfo::MediationAds_Flow == "Rewarded_ShowOk") {
-    MediationAdsInfo::MediationAds_Flow = "";
-    GrantVideo();
-  }
-  if (DirectAdsInfo::IsVideoShowed == "Show_Ok") {
-    DirectAdsInfo::IsVideoShowed = "";
-    GrantVideo();
-  }
-}
+void Cs_PlayCandyBall::Fun_BTN_Exit() { play::LeaveForLobby(object(), Ball); }
 
-void Cs_PlayCandyBall::GrantVideo() {
-  GsData::MyCoins += kVideoReward;
-  // The bare number until the next screen or game start writes the usual form.
-  if (Txt_Credit) Txt_Credit->set_text(std::to_string(GsData::MyCoins));
-  SaveInt(SaveKey::Credit, GsData::MyCoins);
-  ShowTip();
-  if (Cs_Tip) {
-    const DialogText t = VideoRewardDialog(GsData::LanguageMode);
-    Cs_Tip->SetText(t.ShowWord, t._NO, t._GO, t._OK, t.go_Mode);
-  }
-}
-
-void Cs_PlayCandyBall::Fun_BTN_OK() {
-  if (Play_Pa != "PA_Over") return;
-  FirePower = 0;
-  Init_Ball();
-  Show_ImgWinCnt(99);
-  SetShown(BTN_FireBall, false);
-  SetShown(BTN_OK, false);
-  SetShown(BTN_StartGame, true);
-  ChangePA("PA_Init");
-  Hold_Cnt = 0;
-  SetShown(Img_WinUI, false);
-}
-
-void Cs_PlayCandyBall::BTN_SoundOff() {
-  pf::log_info("Hit Down BTN_SoundOff");
-  IsSoundOff = !IsSoundOff;
-  if (pf::Object* button = MyBTN_SoundOff.get())
-    if (auto* image = button->get<pf::Image>()) image->set_sprite(Sound_Tx[IsSoundOff ? 1 : 0]);
-  if (pf::AudioSystem* audio = engine().audio) {
-    if (IsSoundOff)
-      audio->pause_all();
-    else
-      audio->resume_all();
-  }
-}
-
-void Cs_PlayCandyBall::Fun_BTN_Exit() {
-  if (!CanBuildScreen(engine(), kLobbyTemplate)) return;
-  // A press of the fire button dies with the screen; the next game must not inherit it.
-  UIButtonDown::FireBall = 0;
-  MyUIButton::pointerDown = false;
-  for (pf::ObjectRef& ball : Ball)
-    if (pf::Object* o = ball.get()) {
-      o->set_shown(false);
-      object().scene().destroy(*o);
-    }
-  ChangeScreen(object(), kLobbyTemplate);
-}
-
-void Cs_PlayCandyBall::ShowTip() { SetShown(Tip, true); }
-
-void Cs_PlayCandyBall::WriteCredit() {
-  if (Txt_Credit) Txt_Credit->set_text(CreditText(GsData::MyCoins));
-}
-void Cs_PlayCandyBall::WriteCandy() {
-  if (Txt_Candy) Txt_Candy->set_text(":" + std::to_string(GsData::MyCandy));
-}
 void Cs_PlayCandyBall::WriteBallCnt() {
   if (Txt_BallCnt) Txt_BallCnt->set_text("Ball:" + std::to_string(kBalls - Fire_inx));
 }
 
 void Cs_PlayCandyBall::PlayMusic(int n) {
   if (Music_Eft) Music_Eft->play_clip(assets::music_path(n));
-}
-
-void Cs_PlayCandyBall::SaveInt(std::string_view key, int32_t value) {
-  pf::PreferenceStore* store = engine().store;
-  if (!store) return;
-  store->set_int(key, value);
-  if (!store->flush()) pf::log_error("could not save " + std::string(key));
 }

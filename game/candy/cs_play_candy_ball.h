@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/data/phase_board.h"
+#include "game/play/interstitial_turn.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object_ref.h"
 
@@ -19,19 +20,19 @@ class Label;
 class Texture;
 class TextureImage;
 }  // namespace pf
+namespace play {
+struct AccountRefs;
+struct PowerGauge;
+struct PhaseSteps;
+}  // namespace play
 class Cs_Ball03;
 class Cs_MsgTip;
 
 class Cs_PlayCandyBall : public pf::Component, public PhaseBoard<Cs_PlayCandyBall> {
  public:
   static constexpr int kBalls = 16;
-  static constexpr int kGaugeWidth = 60;
-  static constexpr int kGaugeHeight = 150;
-  static constexpr float kMaxPower = 20;
-  static constexpr int kGameCost = 50;
-  static constexpr int kVideoReward = 500;
   // No interstitial that has not opened this long after it was asked for will come.
-  static constexpr float kAdOpenSeconds = 5;
+  static constexpr float kAdOpenSeconds = play::InterstitialTurn::kOpenSeconds;
 
   Cs_PlayCandyBall();
 
@@ -81,7 +82,8 @@ class Cs_PlayCandyBall : public pf::Component, public PhaseBoard<Cs_PlayCandyBal
   Cs_Ball03* BallAt(int i) const;
 
  private:
-  enum class AdAsked { Nothing, Mediation, Direct };
+  // The phase steps both games share run on these members.
+  friend struct play::PhaseSteps;
 
   void Init_Ball();
   void ReStart_Ball();
@@ -89,19 +91,12 @@ class Cs_PlayCandyBall : public pf::Component, public PhaseBoard<Cs_PlayCandyBal
   void Show_ImgWinCnt(int inx);
   int32_t Ck_Hold_Cnt();
   void Ck_Win();
-  void Charge();
   void RunPhase();
   void WaitNext();
-  void RequestInterstitial();
-  bool AdWaitOver();
-  void CheckVideoReward();
-  void GrantVideo();
-  void ShowTip();
-  void WriteCredit();
-  void WriteCandy();
   void WriteBallCnt();
   void PlayMusic(int n);
-  void SaveInt(std::string_view key, int32_t value);
+  play::AccountRefs Account() const;
+  play::PowerGauge Gauge() const;
 
   pf::AudioSource* Sound_Eft = nullptr;
   pf::AudioSource* Music_Eft = nullptr;
@@ -115,8 +110,5 @@ class Cs_PlayCandyBall : public pf::Component, public PhaseBoard<Cs_PlayCandyBal
   int32_t wincnt = 0;
   int32_t holdcnt = 0;
   float NowTimer = 0;
-  // The end-of-game advertisement: what was asked for, when, and whether it opened.
-  AdAsked ad_asked_ = AdAsked::Nothing;
-  float ad_asked_at_ = 0;
-  bool ad_opened_ = false;
+  play::InterstitialTurn interstitial_;
 };

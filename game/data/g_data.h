@@ -62,6 +62,13 @@ struct CARDINFO {
   float ccValue = 0;
 };
 
+// What a game costs and what a watched rewarded video pays, in credits, wherever they are
+// paid or shown.
+namespace Credits {
+inline constexpr int32_t GameCost = 50;
+inline constexpr int32_t VideoReward = 500;
+}  // namespace Credits
+
 // Integer entries of the preference store; every write is followed by a flush.
 namespace SaveKey {
 inline constexpr std::string_view Credit = "VuzOvir03_Credit";    // GsData::MyCoins

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/data/g_data.h"
 #include "platform/scene/object_ref.h"
 
 namespace pf {
@@ -15,8 +16,8 @@ struct DialogText;
 
 namespace play {
 
-inline constexpr int32_t kGameCost = 50;
-inline constexpr int32_t kVideoReward = 500;
+inline constexpr int32_t kGameCost = Credits::GameCost;
+inline constexpr int32_t kVideoReward = Credits::VideoReward;
 
 // What of a game screen these touch: the credit label and the message dialog.
 struct AccountRefs {

@@ -23,17 +23,21 @@ constexpr Spot kCandyPlate{{404, 918}, {200, 50}};
 constexpr Spot kCandyIcon{{318, 918}, {40, 40}};
 constexpr Spot kCandy{{414, 918}, {150, 44}};
 constexpr Spot kSound{{598, 918}, {64, 64}};
-constexpr Spot kGauge{{48, 76}, {60, 150}};
-constexpr Spot kBallCnt{{180, 112}, {170, 40}};
-constexpr Spot kHint{{180, 56}, {190, 60}};
-constexpr Spot kStart{{350, 72}, {220, 88}};
-constexpr Spot kOk{{350, 72}, {180, 76}};
+// The launch controls sit between the banner strip (the bottom 50 rows, left of x 460) and
+// the board (from y 150): the gauge shows its 60x150 picture at 0.63 scale, and balls left
+// and the hint share the gap between the gauge and the start button, which the longer
+// translation of the hint needs all of. The fire button is right of the banner.
+constexpr Spot kGauge{{34, 101}, {38, 95}};
+constexpr Spot kBallCnt{{132, 124}, {150, 36}};
+constexpr Spot kHint{{132, 78}, {150, 48}};
+constexpr Spot kStart{{350, 101}, {220, 88}};
+constexpr Spot kOk{{350, 101}, {180, 76}};
 constexpr Spot kFire{{548, 72}, {130, 130}};
 constexpr Spot kWinPanel{{290, 560}, {480, 300}};
 constexpr Spot kWinTitle{{290, 630}, {400, 50}};
 constexpr Spot kWinIcon{{200, 545}, {64, 64}};
 constexpr Spot kWinScore{{310, 545}, {220, 90}};
-constexpr Spot kWaitCaption{{290, 400}, {400, 60}};
+constexpr Spot kWaitCaption{{290, 340}, {400, 60}};
 
 }  // namespace
 
@@ -81,8 +85,8 @@ LaunchRefs AddLaunchControls(pf::Object& root, const GameButtons& buttons) {
   pf::Object& gauge = Control(root, "PinBall_Power", kGauge, kOrderHud, false);
   refs.PinBall_Power_Tx = {pf::Texture::load(assets::kGaugeEmpty), pf::Texture::load(assets::kGaugeFull)};
   refs.PinBall_Power = &gauge.add<pf::TextureImage>(pf::TextureImageDef{.texture = refs.PinBall_Power_Tx[0]});
-  refs.Txt_BallCnt = &Text(root, "Txt_BallCnt", kBallCnt, kOrderHud, 30);
-  pf::Label& hint = Text(root, "Txt_FireHint", kHint, kOrderHud, 20);
+  refs.Txt_BallCnt = &Text(root, "Txt_BallCnt", kBallCnt, kOrderHud, 28);
+  pf::Label& hint = Text(root, "Txt_FireHint", kHint, kOrderHud, 18);
   SetCaption(hint.object(), "FireHint");
   refs.LaBart = hint.object().ref();
   refs.BTN_StartGame = ButtonAt(root, "BTN_StartGame", kStart, assets::kButtonStart, buttons.start).ref();

@@ -7,6 +7,7 @@
 #include "game/assets/asset_list.h"
 #include "game/data/g_data.h"
 #include "game/play/game_account.h"
+#include "game/play/phase_steps.h"
 #include "game/play/power_charge.h"
 #include "game/play/screen_controls.h"
 #include "game/score/cs_score_ball.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr pf::Vec3 kRollBackGravity{0, -110, 0};
-constexpr float kWatchDelay = 1.0f;
-constexpr float kAdDelay = 1.2f;
 // The score game's tunes are "MUSIC10".."MUSIC14", at start-up and after a game alike.
 constexpr int kFirstTune = 10;
 constexpr int kLastTune = 14;
@@ -145,17 +144,7 @@ void Cs_PlayScoreBall::Fun_BTN_StartGame() {
   ChangePA("PA_WaitIniBall");
 }
 
-void Cs_PlayScoreBall::Fun_BTN_FireBall() {
-  if (Play_Pa != "PA_Play") return;
-  if (Sound_Eft) Sound_Eft->play_clip(std::string(assets::kSoundFireBall));
-  SetShown(Wall_Down, true);
-  if (Fire_inx >= Ball_Cnt) return;
-  const int power = play::LaunchPower(FirePower, engine().random);
-  if (Cs_ScoreBall* b = BallAt(Fire_inx)) b->Ball_Fire(power);
-  NowTimer = engine().time();
-  ChangePA("PA_WaitNext");
-  Fire_inx += 1;
-}
+void Cs_PlayScoreBall::Fun_BTN_FireBall() { play::PhaseSteps::FireBall(*this, Ball_Cnt); }
 
 void Cs_PlayScoreBall::on_update(float /*frame_seconds*/) {
   play::ChargePower(engine().frame_time(), FirePower, IsPowerAdd, Gauge());
@@ -167,54 +156,13 @@ void Cs_PlayScoreBall::RunPhase() {
   const float now = engine().time();
   if (Play_Pa == "PA_Init") {
     Show_HiScore();
-  } else if (Play_Pa == "PA_Play") {
-    Ck_Hold_Cnt();
-  } else if (Play_Pa == "PA_WaitNext") {
-    if (now > NowTimer + kWatchDelay) WaitNext();
-  } else if (Play_Pa == "PA_CkWin") {
-    Ck_Win();
-    SetShown(BTN_FireBall, false);
-    SetShown(BTN_OK, true);
-    SetShown(WaitUI, true);
-    NowTimer = now;
-    ChangePA("PA_ShowAds");
-  } else if (Play_Pa == "PA_ShowAds") {
-    if (now > NowTimer + kAdDelay) {
-      interstitial_.Request(now);
-      ChangePA("PA_WaitAds");
-    }
-  } else if (Play_Pa == "PA_WaitAds") {
-    if (interstitial_.WaitOver(now)) {
-      DirectAdsInfo::IsAdInterstitial_Close = "";
-      MediationAdsInfo::MediationAds_Flow = "";
-      SetShown(WaitUI, false);
-      ChangePA("PA_ShowScore");
-    }
-  } else if (Play_Pa == "PA_ShowScore") {
-    ChangePA("PA_Over");
-    play::OpenDialog(Account(), ScoreResultDialog(GsData::LanguageMode, MyWinScore, wincnt));
-  }
-}
-
-void Cs_PlayScoreBall::WaitNext() {
-  Cs_ScoreBall* last = BallAt(Fire_inx - 1);
-  const pf::Vec3 p = last ? last->object().position() : pf::Vec3{};
-  Ck_Hold_Cnt();
-  if (last && p.x > 540 && p.y < 248) {
-    // It fell back into the launcher: the same ball again.
-    Fire_inx -= 1;
-    last->ReadyFire();
-    ChangePA("PA_Play");
     return;
   }
-  if (Fire_inx < Ball_Cnt && last && p.x < 540 && p.y < 610) {
-    if (Cs_ScoreBall* next = BallAt(Fire_inx)) next->ReadyFire();
-    ChangePA("PA_Play");
-  }
-  const Cs_ScoreBall *b7 = BallAt(Ball_Cnt - 3), *b8 = BallAt(Ball_Cnt - 2), *b9 = BallAt(Ball_Cnt - 1);
-  if (b7 && b8 && b9 && b7->IsWallDown >= 1 && b8->IsWallDown >= 1 && b9->IsWallDown >= 1) ChangePA("PA_CkWin");
-  WriteBallCnt();
+  play::PhaseSteps::RunPlayPhases(
+      *this, now, [this] { return ScoreResultDialog(GsData::LanguageMode, MyWinScore, wincnt); });
 }
+
+void Cs_PlayScoreBall::WaitNext() { play::PhaseSteps::WaitNext(*this, Ball_Cnt); }
 
 int32_t Cs_PlayScoreBall::Ck_Hold_Cnt() {
   MyWinScore = 0;
@@ -272,18 +220,7 @@ void Cs_PlayScoreBall::Show_HiScore() {
   }
 }
 
-void Cs_PlayScoreBall::Fun_BTN_OK() {
-  if (Play_Pa != "PA_Over") return;
-  FirePower = 0;
-  Init_Ball();
-  Show_ImgWinCnt(99);
-  SetShown(BTN_FireBall, false);
-  SetShown(BTN_OK, false);
-  SetShown(BTN_StartGame, true);
-  ChangePA("PA_Init");
-  Hold_Cnt = 0;
-  SetShown(Img_WinUI, false);
-}
+void Cs_PlayScoreBall::Fun_BTN_OK() { play::PhaseSteps::NewRound(*this); }
 
 void Cs_PlayScoreBall::BTN_SoundOff() { play::SwitchSound(engine(), IsSoundOff, MyBTN_SoundOff, Sound_Tx); }
 

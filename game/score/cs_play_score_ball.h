@@ -23,6 +23,7 @@ class TextureImage;
 namespace play {
 struct AccountRefs;
 struct PowerGauge;
+struct PhaseSteps;
 }  // namespace play
 class Cs_ScoreBall;
 class Cs_MsgTip;
@@ -90,6 +91,9 @@ class Cs_PlayScoreBall : public pf::Component, public PhaseBoard<Cs_PlayScoreBal
   Cs_ScoreBall* BallAt(int i) const;
 
  private:
+  // The phase steps both games share run on these members.
+  friend struct play::PhaseSteps;
+
   void Init_Ball();
   void ReStart_Ball();
   void Ini_HoldNum();

@@ -6,12 +6,11 @@
 #include "game/assets/asset_list.h"
 #include "game/pinball/board_table.h"
 #include "game/play/screen_parts.h"
+#include "game/play/screen_wiring.h"
 #include "game/score/cs_play_score_ball.h"
 #include "game/score/score_board.h"
 #include "game/screens/caption_keys.h"
-#include "game/screens/cs_msg_tip.h"
 #include "game/screens/fixed_caption.h"
-#include "game/screens/msg_tip_template.h"
 #include "game/screens/screen_change.h"
 #include "platform/scene/object.h"
 #include "platform/scene/templates.h"
@@ -85,25 +84,7 @@ void BuildScreen(pf::Engine&, pf::Object& root) {
   game.HoldScore.assign(kHoldScore.begin(), kHoldScore.end());
   game.CandyNum.assign(kCandyNum.begin(), kCandyNum.end());
 
-  const play::GameButtons buttons{.exit = [&game] { game.Fun_BTN_Exit(); },
-                                  .sound = [&game] { game.BTN_SoundOff(); },
-                                  .start = [&game] { game.Fun_BTN_StartGame(); },
-                                  .ok = [&game] { game.Fun_BTN_OK(); },
-                                  .fire = [&game] { game.Fun_BTN_FireBall(); }};
-  const play::TopBarRefs top = play::AddTopBar(root, buttons);
-  game.Txt_Credit = top.Txt_Credit;
-  game.Txt_Candy = top.Txt_Candy;
-  game.MyBTN_SoundOff = top.MyBTN_SoundOff;
-  game.Sound_Tx = {std::string(assets::kButtonSoundOn), std::string(assets::kButtonSoundOff)};
-
-  const play::LaunchRefs launch = play::AddLaunchControls(root, buttons);
-  game.PinBall_Power_Tx = launch.PinBall_Power_Tx;
-  game.PinBall_Power = launch.PinBall_Power;
-  game.Txt_BallCnt = launch.Txt_BallCnt;
-  game.LaBart = launch.LaBart;
-  game.BTN_StartGame = launch.BTN_StartGame;
-  game.BTN_OK = launch.BTN_OK;
-  game.BTN_FireBall = launch.BTN_FireBall;
+  play::WireControls(root, game);
 
   AddScoreDisplay(root, game);
   AddCandyTable(root, game);
@@ -113,13 +94,7 @@ void BuildScreen(pf::Engine&, pf::Object& root) {
     game.Img_WinCnt.push_back(
         play::Picture(root, "Img_WinCnt_" + std::to_string(b), kBand, assets::band_sprite(b), kOrderBadge).ref());
 
-  game.WaitUI = play::AddWaitOverlay(root);
-  const play::WinPanelRefs win = play::AddWinPanel(root);
-  game.Img_WinUI = win.Img_WinUI;
-  game.Txt_WinScore = win.Txt_WinScore;
-
-  game.Cs_Tip = &BuildMsgTip(root);
-  game.Tip = game.Cs_Tip->object().ref();
+  play::WireOverlays(root, game);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/data/g_data.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object_ref.h"
 
@@ -15,7 +16,7 @@ class Cs_MsgTip;
 
 class MyLobby : public pf::Component {
  public:
-  static constexpr int kVideoReward = 500;
+  static constexpr int kVideoReward = Credits::VideoReward;
 
   int32_t No_a = 0, No_b = 0, No_c = 0, No_d = 0;
   pf::Label* Txt_MyCoins = nullptr;

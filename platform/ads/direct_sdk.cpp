@@ -147,6 +147,7 @@ DirectSdk::DirectSdk(AdBehaviour behaviour, DirectSdkOptions options)
     : behaviour_(behaviour),
       options_(options),
       thread_(std::make_unique<SdkThread>(behaviour.seed, options.callback_jitter_us)),
+      profile_(behaviour.profile),
       random_(behaviour.seed ^ 0xd1ec7ULL) {}
 
 DirectSdk::~DirectSdk() { shut_down(); }
@@ -173,15 +174,32 @@ void DirectSdk::on_destroyed() {
   strip_.reset();
 }
 
+AdProfile DirectSdk::profile() const {
+  std::lock_guard lock(mutex_);
+  return profile_;
+}
+
+void DirectSdk::set_profile(AdProfile profile) {
+  AdProfile old;
+  {
+    std::lock_guard lock(mutex_);
+    old = profile_;
+    profile_ = profile;
+  }
+  if (old != profile)
+    say("profile " + std::string(ad_profile_name(old)) + " -> " + std::string(ad_profile_name(profile)));
+}
+
 void DirectSdk::initialise(std::function<void(const InitStatus&)> done) {
   {
     std::lock_guard lock(mutex_);
     if (initialise_requested_) return;
     initialise_requested_ = true;
   }
-  say("initialising (profile " + std::string(ad_profile_name(behaviour_.profile)) + ")");
-  after(behaviour_.init_seconds + late_extra(), [this, done = std::move(done)] {
-    const InitStatus status{.ready = behaviour_.profile != AdProfile::Offline};
+  const AdProfile profile = this->profile();
+  say("initialising (profile " + std::string(ad_profile_name(profile)) + ")");
+  after(behaviour_.init_seconds + late_extra(profile), [this, profile, done = std::move(done)] {
+    const InitStatus status{.ready = profile != AdProfile::Offline};
     say(status.ready ? "initialised" : "initialisation found no network");
     // The one result raised on the main thread, as the kind of network this stands for does.
     if (done) done(status);
@@ -212,15 +230,17 @@ void DirectSdk::banner_load(std::shared_ptr<BannerView> banner) {
     banner->loading_ = true;
   }
   say("load requested: " + describe(AdFormat::Banner, banner->unit_));
-  after(behaviour_.load_seconds + late_extra(), [this, banner] {
+  // The profile of the moment of asking decides this load, whatever comes later.
+  const AdProfile profile = this->profile();
+  after(behaviour_.load_seconds + late_extra(profile), [this, banner, profile] {
     std::optional<DirectError> error;
     {
       std::lock_guard lock(mutex_);
       const int f = static_cast<int>(AdFormat::Banner);
       if (fail_next_load_[f]) error = DirectError{kForced, "load failure asked for"};
-      else if (behaviour_.profile == AdProfile::Offline) error = DirectError{kNetworkError, "network unreachable"};
-      else if (behaviour_.profile == AdProfile::None) error = DirectError{kNoFill, "no fill"};
-      else if (behaviour_.profile == AdProfile::Flaky && roll(behaviour_.flaky_load_failure))
+      else if (profile == AdProfile::Offline) error = DirectError{kNetworkError, "network unreachable"};
+      else if (profile == AdProfile::None) error = DirectError{kNoFill, "no fill"};
+      else if (profile == AdProfile::Flaky && roll(behaviour_.flaky_load_failure))
         error = DirectError{kNoFill, "no fill"};
       fail_next_load_[f] = false;
     }
@@ -287,7 +307,8 @@ void DirectSdk::load_app_open(const std::string& unit, const AdRequest&, AdLoade
 
 void DirectSdk::load_full_screen(AdFormat format, const std::string& unit, AdLoaded done) {
   say("load requested: " + describe(format, unit));
-  after(behaviour_.load_seconds + late_extra(), [this, format, unit, done = std::move(done)] {
+  const AdProfile profile = this->profile();
+  after(behaviour_.load_seconds + late_extra(profile), [this, format, unit, profile, done = std::move(done)] {
     std::optional<DirectError> error;
     std::shared_ptr<DirectAd> ad;
     {
@@ -295,9 +316,9 @@ void DirectSdk::load_full_screen(AdFormat format, const std::string& unit, AdLoa
       const int f = static_cast<int>(format);
       if (fail_next_load_[f]) error = DirectError{kForced, "load failure asked for"};
       else if (unit.empty()) error = DirectError{kInternalError, "empty ad unit"};
-      else if (behaviour_.profile == AdProfile::Offline) error = DirectError{kNetworkError, "network unreachable"};
-      else if (behaviour_.profile == AdProfile::None) error = DirectError{kNoFill, "no fill"};
-      else if (behaviour_.profile == AdProfile::Flaky && roll(behaviour_.flaky_load_failure))
+      else if (profile == AdProfile::Offline) error = DirectError{kNetworkError, "network unreachable"};
+      else if (profile == AdProfile::None) error = DirectError{kNoFill, "no fill"};
+      else if (profile == AdProfile::Flaky && roll(behaviour_.flaky_load_failure))
         error = DirectError{kNoFill, "no fill"};
       fail_next_load_[f] = false;
       if (!error) ad = std::shared_ptr<DirectAd>(new DirectAd(*this, format, unit, next_serial_++));
@@ -322,7 +343,7 @@ void DirectSdk::ad_show(std::shared_ptr<DirectAd> ad, std::function<void(const D
     const int f = static_cast<int>(ad->format_);
     if (shown_) error = DirectError{kInternalError, "another ad is on screen"};
     else if (fail_next_show_[f]) error = DirectError{kForced, "show failure asked for"};
-    else if (behaviour_.profile == AdProfile::Flaky && roll(behaviour_.flaky_show_failure))
+    else if (profile_ == AdProfile::Flaky && roll(behaviour_.flaky_show_failure))
       error = DirectError{kInternalError, "the ad could not be presented"};
     if (!shown_) fail_next_show_[f] = false;
     if (!error) {
@@ -414,8 +435,8 @@ void DirectSdk::raise(std::function<void()> callback) {
   if (options_.wait_for_callbacks) thread_->wait_idle();
 }
 
-double DirectSdk::late_extra() {
-  if (behaviour_.profile != AdProfile::Flaky) return 0;
+double DirectSdk::late_extra(AdProfile profile) {
+  if (profile != AdProfile::Flaky) return 0;
   std::lock_guard lock(mutex_);
   return random_.unit() * behaviour_.flaky_late_seconds;
 }

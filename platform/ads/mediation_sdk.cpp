@@ -26,7 +26,8 @@ std::string unit_line(const MediationAd& ad) {
 void MediationAd::load() { sdk_->start_load(*this); }
 void MediationAd::show(const std::string& /*placement*/) { sdk_->start_show(*this); }
 
-MediationSdk::MediationSdk(AdBehaviour behaviour) : behaviour_(behaviour), random_(behaviour.seed ^ 0x3ed1a7ULL) {}
+MediationSdk::MediationSdk(AdBehaviour behaviour)
+    : behaviour_(behaviour), profile_(behaviour.profile), random_(behaviour.seed ^ 0x3ed1a7ULL) {}
 
 MediationSdk::~MediationSdk() { *alive_ = false; }
 
@@ -37,12 +38,20 @@ void MediationSdk::on_init_failure(std::function<void(const MediationError&)> ha
   init_failure_ = std::move(handler);
 }
 
+void MediationSdk::set_profile(AdProfile profile) {
+  if (profile == profile_) return;
+  log_info("mediation network: profile " + std::string(ad_profile_name(profile_)) + " -> " +
+           std::string(ad_profile_name(profile)));
+  profile_ = profile;
+}
+
 void MediationSdk::initialise(const std::string& app_key, const std::string& /*user_id*/) {
   if (init_requested_) return;
   init_requested_ = true;
-  log_info("mediation network: initialising (profile " + std::string(ad_profile_name(behaviour_.profile)) + ")");
-  after(behaviour_.init_seconds + late_extra(), [this, app_key] {
-    if (behaviour_.profile == AdProfile::Offline || app_key.empty()) {
+  const AdProfile profile = profile_;
+  log_info("mediation network: initialising (profile " + std::string(ad_profile_name(profile)) + ")");
+  after(behaviour_.init_seconds + late_extra(profile), [this, app_key, profile] {
+    if (profile == AdProfile::Offline || app_key.empty()) {
       const MediationError error{kOffline, app_key.empty() ? "no app key" : "the network cannot be reached"};
       log_info("mediation network: initialisation failed: " + error.message);
       post([this, error] {
@@ -74,15 +83,18 @@ void MediationSdk::start_load(MediationAd& ad) {
   ad.loading_ = true;
   log_info("mediation network: load requested: " + unit_line(ad));
   MediationAd* target = &ad;
-  after(behaviour_.load_seconds + late_extra(), [this, target] {
+  // The profile of the moment of asking decides this load, whatever comes later.
+  const AdProfile profile = profile_;
+  after(behaviour_.load_seconds + late_extra(profile), [this, target, profile] {
     MediationAd& a = *target;
     a.loading_ = false;
     const int f = static_cast<int>(a.format_);
     std::optional<MediationError> error;
     if (!initialised_) error = MediationError{kForcedFailure, "the network is not initialised"};
     else if (fail_next_load_[f]) error = MediationError{kForcedFailure, "load failure asked for"};
-    else if (behaviour_.profile == AdProfile::None) error = MediationError{kNoFill, "no fill"};
-    else if (behaviour_.profile == AdProfile::Flaky && roll(behaviour_.flaky_load_failure))
+    else if (profile == AdProfile::Offline) error = MediationError{kOffline, "the network cannot be reached"};
+    else if (profile == AdProfile::None) error = MediationError{kNoFill, "no fill"};
+    else if (profile == AdProfile::Flaky && roll(behaviour_.flaky_load_failure))
       error = MediationError{kNoFill, "no fill"};
     fail_next_load_[f] = false;
     if (error) {
@@ -110,7 +122,7 @@ void MediationSdk::start_show(MediationAd& ad) {
   if (!ad.ready_) error = MediationError{kNotReady, "no ad is ready"};
   else if (show_) error = MediationError{kDisplayFailed, "another ad is on screen"};
   else if (fail_next_show_[f]) error = MediationError{kDisplayFailed, "display failure asked for"};
-  else if (behaviour_.profile == AdProfile::Flaky && roll(behaviour_.flaky_show_failure))
+  else if (profile_ == AdProfile::Flaky && roll(behaviour_.flaky_show_failure))
     error = MediationError{kDisplayFailed, "the ad could not be displayed"};
   if (ad.ready_ && !show_) fail_next_show_[f] = false;
   if (error) {
@@ -155,8 +167,8 @@ void MediationSdk::post(std::function<void()> event) {
   });
 }
 
-double MediationSdk::late_extra() {
-  if (behaviour_.profile != AdProfile::Flaky) return 0;
+double MediationSdk::late_extra(AdProfile profile) {
+  if (profile != AdProfile::Flaky) return 0;
   return random_.unit() * behaviour_.flaky_late_seconds;
 }
 

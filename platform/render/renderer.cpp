@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/render/sprite_renderer.h"
@@ -26,6 +27,16 @@ struct Renderer::Impl {
   detail::TextureUploads uploads;
   detail::QuadBatch batch;
   std::vector<SDL_Vertex> vertices;  // reused between draws
+  // Rows of the band being drawn when the target is one band of a taller frame; 0 when
+  // it is the whole frame.
+  float band_rows = 0;
+
+  // Whether rows from `top` to `bottom` (target pixels) miss the band. The margin keeps
+  // anything SDL's rounding might still bring onto the band's edge rows.
+  bool off_band(float top, float bottom) const {
+    constexpr float kMargin = 2;
+    return band_rows > 0 && (bottom < -kMargin || top > band_rows + kMargin);
+  }
 
   void draw_world(const Viewport& vp);
   void draw_ui(const Viewport& vp);
@@ -72,9 +83,11 @@ void Renderer::Impl::draw_world(const Viewport& vp) {
     const Color tint = item.sprite->tint();
     if (const auto texture = item.sprite->texture(); texture && item.object->rotation_z() != 0) {
       // Turned pictures go as one rotated copy; see quad_batch.h for why not triangles.
+      const Vec2 c = canvas_to_window(vp, {p.x, p.y});
+      const Vec2 size = item.sprite->size() * vp.scale;
+      const float reach = 0.5f * std::hypot(size.x, size.y);  // any turn stays within it
+      if (off_band(c.y - reach, c.y + reach)) continue;
       if (SDL_Texture* gpu = uploads.get(texture)) {
-        const Vec2 c = canvas_to_window(vp, {p.x, p.y});
-        const Vec2 size = item.sprite->size() * vp.scale;
         constexpr double kDegrees = 180.0 / 3.14159265358979323846;
         batch.copy_rotated(gpu, {c.x, c.y}, {size.x, size.y}, -item.object->rotation_z() * kDegrees,
                            {tint.r, tint.g, tint.b, tint.a});
@@ -89,6 +102,9 @@ void Renderer::Impl::draw_world(const Viewport& vp) {
     const SDL_Vertex tr = to_sdl(vp, corner(half.x, half.y), tint, {1, 1});
     const SDL_Vertex tl = to_sdl(vp, corner(-half.x, half.y), tint, {0, 1});
     vertices.assign({bl, br, tr, bl, tr, tl});
+    if (off_band(std::min({bl.position.y, br.position.y, tr.position.y, tl.position.y}),
+                 std::max({bl.position.y, br.position.y, tr.position.y, tl.position.y})))
+      continue;
     submit(item.sprite->texture());
   }
 }
@@ -101,11 +117,15 @@ void Renderer::Impl::draw_ui(const Viewport& vp) {
       if (mesh.empty()) continue;
       const Color tint = g->state_tint();
       vertices.clear();
+      float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
       for (const UiVertex& v : mesh) {
         const Color c{mul(v.color.r, tint.r), mul(v.color.g, tint.g), mul(v.color.b, tint.b),
                       mul(v.color.a, tint.a)};
         vertices.push_back(to_sdl(vp, {p.x + v.position.x, p.y + v.position.y}, c, v.uv));
+        top = std::min(top, vertices.back().position.y);
+        bottom = std::max(bottom, vertices.back().position.y);
       }
+      if (off_band(top, bottom)) continue;
       submit(g->texture());
     }
   }
@@ -135,6 +155,9 @@ void Renderer::draw(int output_w, int output_h) { draw_band(output_w, output_h, 
 
 void Renderer::draw_band(int output_w, int output_h, int first_row) {
   SDL_Renderer* r = impl_->target;
+  int target_w = 0, target_h = 0;
+  SDL_GetRendererOutputSize(r, &target_w, &target_h);
+  impl_->band_rows = target_h < output_h ? static_cast<float>(target_h) : 0;
   viewport_ = letterbox(output_w, output_h);
   viewport_.y -= first_row;
   impl_->batch.set_band_top(first_row);
@@ -154,7 +177,10 @@ void Renderer::draw_band(int output_w, int output_h, int first_row) {
     impl_->draw_ui(viewport_);
     SDL_RenderSetClipRect(r, nullptr);
   }
-  impl_->uploads.drop_unused();
+  if (impl_->band_rows > 0)
+    impl_->uploads.drop_idle();
+  else
+    impl_->uploads.drop_unused();
 }
 
 }  // namespace pf

@@ -24,6 +24,7 @@ TextureUploads::~TextureUploads() {
 
 TextureUploads::Entry* TextureUploads::entry_for(const std::shared_ptr<const Texture>& texture) {
   Entry& e = entries_[texture->id()];
+  e.used = true;
   if (!e.gpu) {
     e.source = texture;
     const Uint32 format = swap_red_blue_ ? Uint32{SDL_PIXELFORMAT_ARGB8888} : Uint32{SDL_PIXELFORMAT_RGBA32};
@@ -40,30 +41,35 @@ TextureUploads::Entry* TextureUploads::entry_for(const std::shared_ptr<const Tex
 
 SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) {
   if (!texture || texture->width() == 0 || texture->height() == 0) return nullptr;
-  if (const auto it = entries_.find(texture->id()); it != entries_.end() && it->second.version == texture->version())
+  if (const auto it = entries_.find(texture->id()); it != entries_.end() && it->second.version == texture->version()) {
+    it->second.used = true;
     return it->second.gpu;
+  }
   Entry* found = entry_for(texture);
   if (!found) return nullptr;
   Entry& e = *found;
-  // Our rows run bottom first; SDL wants the top row first. Flipped a band at a time, so a
-  // large picture is never held twice more.
+  // Sent a band of rows at a time, top first as SDL wants them: a picture is never held
+  // twice more, and one kept in its file goes from the file to the renderer.
   constexpr int kBandRows = 32;
   const int w = texture->width(), h = texture->height();
-  const std::vector<Color>& src = texture->pixels();
   std::vector<Color> band(static_cast<size_t>(w) * static_cast<size_t>(std::min(h, kBandRows)));
-  for (int top = 0; top < h; top += kBandRows) {
-    const int rows = std::min(kBandRows, h - top);
-    for (int r = 0; r < rows; ++r)
-      std::copy_n(src.begin() + static_cast<ptrdiff_t>(h - 1 - (top + r)) * w, w,
-                  band.begin() + static_cast<ptrdiff_t>(r) * w);
-    if (swap_red_blue_)
-      for (Color& c : band) std::swap(c.r, c.b);
-    const SDL_Rect rect{0, top, w, rows};
-    SDL_UpdateTexture(e.gpu, &rect, band.data(), w * 4);
-  }
+  bool opaque = true;
+  texture->read_rows_from_top([&](int y, const Color* row) {
+    if (y == 0) opaque = true;  // rows handed again from the top start the count again
+    const int slot = y % kBandRows;
+    Color* out = band.data() + static_cast<ptrdiff_t>(slot) * w;
+    std::copy_n(row, w, out);
+    for (int x = 0; x < w; ++x) {
+      opaque = opaque && out[x].a == 255;
+      if (swap_red_blue_) std::swap(out[x].r, out[x].b);
+    }
+    if (slot == kBandRows - 1 || y == h - 1) {
+      const SDL_Rect rect{0, y - slot, w, slot + 1};
+      SDL_UpdateTexture(e.gpu, &rect, band.data(), w * 4);
+    }
+  });
   static_assert(sizeof(Color) == 4, "pixels upload as packed RGBA bytes");
   // Without a transparent pixel, drawing it is a copy: see BlendWhile in quad_batch.cpp.
-  const bool opaque = std::all_of(src.begin(), src.end(), [](const Color& c) { return c.a == 255; });
   SDL_SetTextureBlendMode(e.gpu, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   e.version = texture->version();
   return e.gpu;
@@ -74,14 +80,17 @@ StagedPicture TextureUploads::stage(const std::shared_ptr<const Texture>& textur
   if (!texture || texture->width() == 0 || texture->height() == 0) return staged;
   staged.version = texture->version();
   const int w = texture->width(), h = texture->height();
-  const std::vector<Color>& src = texture->pixels();
-  staged.rows.resize(src.size());
-  for (int y = 0; y < h; ++y)
-    std::copy_n(src.begin() + static_cast<ptrdiff_t>(h - 1 - y) * w, w,
-                staged.rows.begin() + static_cast<ptrdiff_t>(y) * w);
-  if (swap_red_blue_)
-    for (Color& c : staged.rows) std::swap(c.r, c.b);
-  staged.opaque = std::all_of(src.begin(), src.end(), [](const Color& c) { return c.a == 255; });
+  staged.rows.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  staged.opaque = true;
+  texture->read_rows_from_top([&](int y, const Color* row) {
+    if (y == 0) staged.opaque = true;
+    Color* out = staged.rows.data() + static_cast<ptrdiff_t>(y) * w;
+    std::copy_n(row, w, out);
+    for (int x = 0; x < w; ++x) {
+      staged.opaque = staged.opaque && out[x].a == 255;
+      if (swap_red_blue_) std::swap(out[x].r, out[x].b);
+    }
+  });
   staged.texture = texture;
   return staged;
 }
@@ -97,6 +106,18 @@ void TextureUploads::put(const StagedPicture& staged) {
   SDL_UpdateTexture(e->gpu, nullptr, staged.rows.data(), texture->width() * 4);
   SDL_SetTextureBlendMode(e->gpu, staged.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   e->version = staged.version;
+}
+
+void TextureUploads::drop_idle() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (!it->second.used || it->second.source.expired()) {
+      SDL_DestroyTexture(it->second.gpu);
+      it = entries_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
 }
 
 void TextureUploads::drop_unused() {

@@ -31,12 +31,16 @@ class TextureUploads {
   void put(const StagedPicture& staged);
   // Frees the copies of textures nobody holds any more.
   void drop_unused();
+  // Frees those too, and every copy not asked for since the last call: drawing a tall
+  // picture band by band, a texture is held only while bands show it.
+  void drop_idle();
 
  private:
   struct Entry {
     std::weak_ptr<const Texture> source;
     SDL_Texture* gpu = nullptr;
     uint64_t version = 0;
+    bool used = false;
   };
   // The texture's entry with its SDL texture made; nullptr (and no entry) if SDL fails.
   Entry* entry_for(const std::shared_ptr<const Texture>& texture);

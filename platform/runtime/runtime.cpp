@@ -111,6 +111,9 @@ void Runtime::frame(float frame_seconds) {
   scene_->run_update(dt);
   audio_->update(engine_.clock.time);
   scene_->flush_destroyed();
+  // What the frame's work built (a screen, say) starts now: it is drawn filled in, and the
+  // next frame's input never reaches it before its start-up has run.
+  scene_->run_start_hooks();
   ++engine_.clock.frame;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/ui/fonts.h"
 
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "font_face.h"
 #include "glyph_atlas.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -25,6 +25,9 @@ struct FontState {
   bool looked = false;
   bool system_fallback = true;
   std::optional<FontChoice> choice;
+  // One face for every size; the atlases draw from it, so they go first.
+  std::unique_ptr<detail::FontFace> face;
+  bool face_failed = false;
   std::map<int, std::unique_ptr<detail::GlyphAtlas>> atlases;
   std::map<int, bool> failed_sizes;
 };
@@ -34,26 +37,25 @@ FontState& state() {
   return s;
 }
 
-bool ttf_ready() {
-  if (TTF_WasInit()) return true;
-  if (TTF_Init() == 0) return true;
-  log_error(std::string("font engine failed to start: ") + TTF_GetError());
-  return false;
+// Whether the face `index` of `file` opens; `family` gets its family name.
+bool face_opens(const std::filesystem::path& file, int index, std::string* family = nullptr,
+                long* faces = nullptr) {
+  std::string why;
+  const auto face = detail::FontFace::open(file, index, why);
+  if (!face) return false;
+  if (family) *family = face->family();
+  if (faces) *faces = face->face_count();
+  return true;
 }
 
 // A collection holds several regional faces; prefer the Traditional Chinese one.
 int traditional_face(const std::filesystem::path& file) {
-  TTF_Font* first = TTF_OpenFontIndex(file.string().c_str(), 16, 0);
-  if (!first) return 0;
-  const long faces = TTF_FontFaces(first);
-  TTF_CloseFont(first);
+  long faces = 0;
+  if (!face_opens(file, 0, nullptr, &faces)) return 0;
   for (long i = 0; i < faces; ++i) {
-    TTF_Font* f = TTF_OpenFontIndex(file.string().c_str(), 16, i);
-    if (!f) continue;
-    const char* family = TTF_FontFaceFamilyName(f);
-    const bool tc = family && std::string(family).find(" TC") != std::string::npos;
-    TTF_CloseFont(f);
-    if (tc) return static_cast<int>(i);
+    std::string family;
+    if (face_opens(file, static_cast<int>(i), &family) && family.find(" TC") != std::string::npos)
+      return static_cast<int>(i);
   }
   return 0;
 }
@@ -87,9 +89,7 @@ std::optional<FontChoice> fontconfig_font() {
     if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) continue;
     if (!FcCharSetHasChar(chars, kProbeHan) || !FcCharSetHasChar(chars, kProbeLatin)) continue;
     FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    TTF_Font* probe = TTF_OpenFontIndex(reinterpret_cast<const char*>(file), 16, index);
-    if (!probe) continue;
-    TTF_CloseFont(probe);
+    if (!face_opens(reinterpret_cast<const char*>(file), index)) continue;
     found = FontChoice{reinterpret_cast<const char*>(file), index};
   }
   FcFontSetDestroy(sorted);
@@ -98,14 +98,10 @@ std::optional<FontChoice> fontconfig_font() {
 }
 
 std::optional<FontChoice> look_for_font(bool system_fallback) {
-  if (!ttf_ready()) return std::nullopt;
   if (auto file = find_resource(kFontResource, {".ttc", ".otf", ".ttf"})) {
-    TTF_Font* probe = TTF_OpenFontIndex(file->string().c_str(), 16, 0);
-    if (probe) {
-      TTF_CloseFont(probe);
-      return FontChoice{*file, traditional_face(*file)};
-    }
-    log_warning("font " + file->string() + " could not be opened: " + TTF_GetError());
+    std::string why;
+    if (detail::FontFace::open(*file, 0, why)) return FontChoice{*file, traditional_face(*file)};
+    log_warning("font " + file->string() + " could not be opened: " + why);
   }
   if (system_fallback) {
     if (auto system = fontconfig_font()) {
@@ -137,6 +133,8 @@ void reset_ui_font() {
   FontState& s = state();
   s.atlases.clear();
   s.failed_sizes.clear();
+  s.face.reset();
+  s.face_failed = false;
   s.choice.reset();
   s.looked = false;
 }
@@ -148,15 +146,23 @@ GlyphAtlas* glyph_atlas(int pixel_size) {
   auto it = s.atlases.find(pixel_size);
   if (it != s.atlases.end()) return it->second.get();
   const std::optional<FontChoice> font = ui_font();
-  if (!font || s.failed_sizes.count(pixel_size)) return nullptr;
-  TTF_Font* f = TTF_OpenFontIndex(font->file.string().c_str(), pixel_size, font->face);
-  if (!f) {
+  if (!font || s.face_failed || s.failed_sizes.count(pixel_size)) return nullptr;
+  std::string why;
+  if (!s.face) {
+    s.face = FontFace::open(font->file, font->face, why);
+    if (!s.face) {
+      log_error("font " + font->file.string() + " could not be opened: " + why);
+      s.face_failed = true;
+      return nullptr;
+    }
+  }
+  auto atlas = GlyphAtlas::create(*s.face, pixel_size, why);
+  if (!atlas) {
     log_error("font " + font->file.string() + " could not be opened at size " + std::to_string(pixel_size) +
-              ": " + TTF_GetError());
+              ": " + why);
     s.failed_sizes[pixel_size] = true;
     return nullptr;
   }
-  auto atlas = std::make_unique<GlyphAtlas>(f);
   GlyphAtlas* raw = atlas.get();
   s.atlases.emplace(pixel_size, std::move(atlas));
   return raw;

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -20,6 +21,7 @@ static_assert(sizeof(Color) == 4, "a row of Colors is read as RGBA bytes");
 struct PngContext {
   std::FILE* file = nullptr;
   const char* name = "";
+  bool log_warnings = true;
   char error[256] = {};
 };
 
@@ -33,6 +35,7 @@ void on_error(png_structp png, png_const_charp message) {
 
 void on_warning(png_structp png, png_const_charp message) {
   const auto* ctx = static_cast<const PngContext*>(png_get_error_ptr(png));
+  if (!ctx->log_warnings) return;
   log_warning(std::string(ctx->name) + ": " + message);
 }
 
@@ -75,14 +78,22 @@ bool read_header(png_structp png, png_infop info, png_uint_32& width, png_uint_3
   return true;
 }
 
-// Decodes every pass of every row into `bottom_up` (height rows of width pixels).
-bool read_rows(png_structp png, png_infop info, Color* bottom_up, png_uint_32 width, png_uint_32 height,
-               int passes) {
+// Decodes every row and hands it on, top first. An interlaced picture is built whole
+// first: its rows are complete only after the last pass.
+bool read_rows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int passes,
+               std::vector<Color>& buffer, const PngRowSink& row) {
   if (setjmp(png_jmpbuf(png))) return false;
-  for (int pass = 0; pass < passes; ++pass)
-    for (png_uint_32 y = 0; y < height; ++y)
-      png_read_row(png, reinterpret_cast<png_bytep>(bottom_up + static_cast<size_t>(height - 1 - y) * width),
-                   nullptr);
+  if (passes == 1) {
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(png, reinterpret_cast<png_bytep>(buffer.data()), nullptr);
+      row(static_cast<int>(y), buffer.data());
+    }
+  } else {
+    for (int pass = 0; pass < passes; ++pass)
+      for (png_uint_32 y = 0; y < height; ++y)
+        png_read_row(png, reinterpret_cast<png_bytep>(buffer.data() + static_cast<size_t>(y) * width), nullptr);
+    for (png_uint_32 y = 0; y < height; ++y) row(static_cast<int>(y), buffer.data() + static_cast<size_t>(y) * width);
+  }
   png_read_end(png, info);
   return true;
 }
@@ -112,10 +123,12 @@ bool is_regular(std::FILE* f) {
 
 }  // namespace
 
-bool read_png(const std::filesystem::path& file, PngPicture& out, std::string& why) {
+bool read_png_rows(const std::filesystem::path& file, const PngSizeSink& size, const PngRowSink& row,
+                   std::string& why, bool log_warnings) {
   PngContext ctx;
   const std::string name = file.string();
   ctx.name = name.c_str();
+  ctx.log_warnings = log_warnings;
   ctx.file = std::fopen(ctx.name, "rb");
   if (!ctx.file) {
     why = std::strerror(errno);
@@ -143,15 +156,30 @@ bool read_png(const std::filesystem::path& file, PngPicture& out, std::string& w
           std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide) + " limit";
     ok = false;
   } else if (ok) {
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
-    out.pixels.assign(static_cast<size_t>(width) * height, Color{});
-    ok = read_rows(png, info, out.pixels.data(), width, height, passes);
+    size(static_cast<int>(width), static_cast<int>(height));
+    std::vector<Color> buffer(static_cast<size_t>(width) * (passes == 1 ? 1 : height));
+    ok = read_rows(png, info, width, height, passes, buffer, row);
   }
   if (!ok && why.empty()) why = ctx.error[0] ? ctx.error : "libpng could not start";
-  if (!ok) out = {};
   png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
   std::fclose(ctx.file);
+  return ok;
+}
+
+bool read_png(const std::filesystem::path& file, PngPicture& out, std::string& why, bool log_warnings) {
+  out = {};
+  const bool ok = read_png_rows(
+      file,
+      [&](int width, int height) {
+        out.width = width;
+        out.height = height;
+        out.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), Color{});
+      },
+      [&](int row, const Color* pixels) {
+        std::copy_n(pixels, out.width, out.pixels.begin() + static_cast<ptrdiff_t>(out.height - 1 - row) * out.width);
+      },
+      why, log_warnings);
+  if (!ok) out = {};
   return ok;
 }
 

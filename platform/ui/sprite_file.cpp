@@ -27,14 +27,23 @@ void warn_once(std::string_view sprite_path, const std::string& why) {
 
 }  // namespace
 
-std::shared_ptr<Texture> read_sprite_file(std::string_view sprite_path) {
+std::shared_ptr<Texture> read_sprite_file(std::string_view sprite_path, bool on_demand) {
   const auto file = find_resource(sprite_path, {".png", ""});
   if (!file) {
     warn_once(sprite_path, "not found under " + resource_root().string());
     return nullptr;
   }
-  PngPicture picture;
   std::string why;
+  if (on_demand) {
+    int width = 0, height = 0;
+    if (!read_png_rows(
+            *file, [&](int w, int h) { width = w, height = h; }, [](int, const Color*) {}, why)) {
+      warn_once(sprite_path, "could not be read: " + why);
+      return nullptr;
+    }
+    return Texture::from_file(width, height, *file);
+  }
+  PngPicture picture;
   if (!read_png(*file, picture, why)) {
     warn_once(sprite_path, "could not be read: " + why);
     return nullptr;

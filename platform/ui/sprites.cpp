@@ -23,14 +23,15 @@ std::shared_ptr<const Texture> load_sprite(std::string_view path) {
   std::string key = (resource_root() / std::string(path)).string();
   auto it = cache().find(key);
   if (it != cache().end()) return it->second;
-  std::shared_ptr<const Texture> texture = detail::read_sprite_file(path);
+  // Read-only and mostly only drawn: the pixels stay in the file until someone asks.
+  std::shared_ptr<const Texture> texture = detail::read_sprite_file(path, true);
   cache().emplace(std::move(key), texture);
   return texture;
 }
 
 std::shared_ptr<const Texture> read_sprite(std::string_view path) {
   if (path.empty()) return nullptr;
-  return detail::read_sprite_file(path);
+  return detail::read_sprite_file(path, true);
 }
 
 std::shared_ptr<const Texture> adopt_sprite(std::string_view path, std::shared_ptr<const Texture> texture) {

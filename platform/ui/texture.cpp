@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/ui/png_file.h"
 #include "sprite_file.h"
 
 namespace pf {
@@ -31,11 +32,57 @@ Texture::Texture(int width, int height, std::vector<Color>&& pixels) : Texture(0
 }
 
 std::shared_ptr<Texture> Texture::load(std::string_view sprite_path) {
-  return detail::read_sprite_file(sprite_path);
+  return detail::read_sprite_file(sprite_path, false);
+}
+
+std::shared_ptr<Texture> Texture::from_file(int width, int height, std::filesystem::path file) {
+  auto t = std::make_shared<Texture>(0, 0);
+  t->width_ = std::max(0, width);
+  t->height_ = std::max(0, height);
+  t->file_ = std::move(file);
+  return t;
+}
+
+void Texture::read_file() const {
+  std::call_once(read_once_, [this] {
+    PngPicture picture;
+    std::string why;
+    if (read_png(file_, picture, why, false) && (picture.width != width_ || picture.height != height_))
+      why = "it is " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " now";
+    if (why.empty()) {
+      pixels_ = std::move(picture.pixels);
+    } else {
+      log_error("picture " + file_.string() + " could not be read again: " + why);
+      pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), Color{0, 0, 0, 0});
+    }
+    read_in_.store(true, std::memory_order_release);
+  });
+}
+
+void Texture::read_rows_from_top(const std::function<void(int y, const Color* pixels)>& row) const {
+  if (!file_.empty() && !read_in_.load(std::memory_order_acquire)) {
+    int w = -1, h = -1;
+    std::string why;
+    bool same_size = true;
+    const bool ok = read_png_rows(
+        file_,
+        [&](int fw, int fh) {
+          w = fw, h = fh;
+          same_size = w == width_ && h == height_;
+        },
+        [&](int y, const Color* pixels) {
+          if (same_size) row(y, pixels);
+        },
+        why, false);
+    if (ok && same_size) return;
+    read_file();  // says what went wrong, and leaves a transparent picture in memory
+  }
+  for (int y = 0; y < height_; ++y) row(y, pixels_.data() + static_cast<size_t>(height_ - 1 - y) * width_);
 }
 
 Color Texture::get_pixel(int x, int y) const {
   if (width_ == 0 || height_ == 0) return {0, 0, 0, 0};
+  read_in();
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   return pixels_[static_cast<size_t>(y) * width_ + x];
@@ -43,6 +90,7 @@ Color Texture::get_pixel(int x, int y) const {
 
 void Texture::set_pixel(int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  read_in();
   pixels_[static_cast<size_t>(y) * width_ + x] = color;
 }
 
@@ -50,6 +98,7 @@ std::vector<Color> Texture::get_pixels(int x, int y, int w, int h) const {
   w = std::max(0, w);
   h = std::max(0, h);
   std::vector<Color> out(static_cast<size_t>(w) * static_cast<size_t>(h), Color{0, 0, 0, 0});
+  read_in();
   for (int row = 0; row < h; ++row) {
     const int sy = y + row;
     if (sy < 0 || sy >= height_) continue;
@@ -68,6 +117,7 @@ void Texture::set_pixels(int x, int y, int w, int h, std::span<const Color> pixe
               std::to_string(pixels.size()) + " pixels; nothing written");
     return;
   }
+  read_in();
   for (int row = 0; row < h; ++row) {
     const int dy = y + row;
     if (dy < 0 || dy >= height_) continue;

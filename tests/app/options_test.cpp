@@ -32,6 +32,9 @@ TEST(Options, GoodCommandLines) {
   EXPECT_TRUE(lab.options.headless);  // the lab never opens a window
   EXPECT_EQ(lab.options.jobs, 0u);    // all cores
   EXPECT_EQ(app::parse_options({"--launch-lab", "--jobs", "3"}).options.jobs, 3u);
+  EXPECT_EQ(lab.options.board, "candy");
+  EXPECT_EQ(app::parse_options({"--launch-lab", "--board", "score"}).options.board, "score");
+  EXPECT_EQ(app::parse_options({"--board", "candy", "--launch-lab"}).options.board, "candy");
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -55,9 +58,13 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--data-dir"}, "--data-dir needs a path"},
       {{"--lang", ""}, "--lang needs a value"},
       {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+      {{"--launch-lab", "--board"}, "--board needs candy or score"},
+      {{"--launch-lab", "--board", "pinball"}, "--board needs candy or score, not \"pinball\""},
+      {{"--launch-lab", "--board", "SCORE"}, "--board needs candy or score, not \"SCORE\""},
+      {{"--launch-lab", "--board", ""}, "--board needs candy or score, not \"\""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(app::parse_options(c.args).error, c.error) << c.args.front();
+    EXPECT_EQ(app::parse_options(c.args).error, c.error) << c.args.back();
   }
 }
 

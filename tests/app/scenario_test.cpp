@@ -8,6 +8,8 @@
 #include <string>
 
 #include "options.h"
+#include "platform/core/log.h"
+#include "platform/store/preference_store.h"
 #include "scenario.h"
 #include "support/game_boards.h"
 #include "support/temp_dir.h"
@@ -40,6 +42,23 @@ class ScenarioTest : public ::testing::Test {
     std::istringstream in(out_.str());
     for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
     return out;
+  }
+
+  // From "PA_Play" of a paid game: launches (full charge) until "PA_Over" or `until_inx`
+  // balls have gone; the number of launches.
+  static int PlayToTheEnd(app::ScenarioRun& run, int until_inx = 17) {
+    int launches = 0;
+    for (int guard = 0; guard < 4000; ++guard) {
+      const json s = json::parse(run.state_line());
+      if (s["phase"] == "PA_Over" || s["fire_inx"].get<int>() >= until_inx) break;
+      if (s["phase"] == "PA_Play") {
+        EXPECT_EQ(run.line("hold BTN_FireBall 1.1"), 0);
+        ++launches;
+      } else {
+        EXPECT_EQ(run.line("wait 0.1"), 0);
+      }
+    }
+    return launches;
   }
 
   cptest::TempDir dir_{"cp-scenario"};
@@ -76,9 +95,20 @@ TEST_F(ScenarioTest, AControlThatIsNotShownIsABadLineWhenReached) {
   EXPECT_EQ(States().size(), 1u);
 }
 
-TEST_F(ScenarioTest, AnAdProfileAfterTheFirstFramesIsRefused) {
-  EXPECT_EQ(RunScript("ads none\nwait 0.5\nads fill\n"), 2);
-  EXPECT_NE(err_.str().find("line 3:"), std::string::npos) << err_.str();
+// `ads` in mid-run switches the networks from then on: with nothing to show the lobby's free
+// coins give the notice; once ads fill again, the next press plays a video that pays.
+TEST_F(ScenarioTest, AnAdProfileInMidRunSwitchesTheNetworksFromThenOn) {
+  options_.ads = "fill";
+  const std::string script =
+      "ads none\nuntil screen lobby 35\nwait 3\nclick BTN_FreeCoins\nwait 0.5\nstate\nclick Btn_OK\n"
+      "ads fill\nwait 12\nclick BTN_FreeCoins\nuntil credit 1500 30\nstate\n";
+  ASSERT_EQ(RunScript(script), 0) << err_.str();
+  const std::vector<json> s = States();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0]["dialog"]["text"], "目前無廣告!!\n\n並請開啟手機網路！");
+  EXPECT_EQ(s[0]["credit"], 1000);
+  EXPECT_EQ(s[1]["dialog"]["text"], "+ 500 \n\n$：1500");
+  EXPECT_EQ(s[1]["saved"]["VuzOvir03_Credit"], 1500);
 }
 
 TEST_F(ScenarioTest, AnUntilThatNeverHoldsExitsThreeWithItsLine) {
@@ -170,15 +200,7 @@ TEST_P(ScenarioWholeGame, LobbyToResultAndBackWithEverythingSaved) {
   ASSERT_EQ(run.line("click BTN_StartGame"), 0);
   ASSERT_EQ(run.line("until phase PA_Play 10"), 0);
   EXPECT_EQ(state()["saved"]["VuzOvir03_Credit"], 950);
-  int launches = 0;
-  for (int guard = 0; guard < 4000 && state()["phase"] != "PA_Over"; ++guard) {
-    if (state()["phase"] == "PA_Play") {
-      ASSERT_EQ(run.line("hold BTN_FireBall 1.1"), 0);
-      ++launches;
-    } else {
-      ASSERT_EQ(run.line("wait 0.1"), 0);
-    }
-  }
+  const int launches = PlayToTheEnd(run);
   json s = state();
   ASSERT_EQ(s["phase"], "PA_Over") << err.str();
   EXPECT_GE(launches, 16);
@@ -211,6 +233,58 @@ TEST_P(ScenarioWholeGame, LobbyToResultAndBackWithEverythingSaved) {
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ScenarioWholeGame, ::testing::Values("fill", "none", "flaky"),
                          [](const auto& row) { return std::string(row.param); });
+
+// The lobby is started in the frame that built it, so even a click in its first frame finds
+// the saved result counter restored.
+TEST_F(ScenarioTest, AClickInTheLobbysFirstFrameFindsTheCounterRestored) {
+  {
+    auto store = pf::PreferenceStore::open(dir_.path() / pf::PreferenceStore::kFileName);
+    store->set_int("Ads_cnt", 2);
+    ASSERT_TRUE(store->flush());
+  }
+  ASSERT_EQ(RunScript("until screen lobby 35\nclick BTN_PlayPinBall\nuntil screen candy 1\nstate\n"), 0) << err_.str();
+  const json s = States().at(0);
+  EXPECT_EQ(s["ads_cnt"], 2);
+  EXPECT_EQ(s["saved"]["Ads_cnt"], 2);
+}
+
+// Never hang on an advertisement: the networks stop filling in mid-game; every game still
+// reaches its result dialog, also the one for which no interstitial is left at all.
+TEST_F(ScenarioTest, AdsThatStopFillingInMidGameNeverHoldUpTheResult) {
+  options_.ads = "fill";
+  pf::LogCapture log;
+  std::ostringstream out, err;
+  app::ScenarioRun run(options_, out, err);
+  auto state = [&] { return json::parse(run.state_line()); };
+  ASSERT_EQ(run.line("until screen lobby 35"), 0);
+  ASSERT_EQ(run.line("click BTN_PlayPinBall"), 0);
+  ASSERT_EQ(run.line("until screen candy 1"), 0);
+  bool nothing_to_wait_for = false;
+  int games = 0;
+  for (; games < 4 && !nothing_to_wait_for; ++games) {
+    ASSERT_EQ(run.line("click BTN_StartGame"), 0);
+    ASSERT_EQ(run.line("until phase PA_Play 10"), 0);
+    if (games == 0) {
+      PlayToTheEnd(run, 8);
+      ASSERT_EQ(state()["fire_inx"], 8);
+      ASSERT_EQ(run.line("ads none"), 0);
+    }
+    PlayToTheEnd(run);
+    const json s = state();
+    ASSERT_EQ(s["phase"], "PA_Over") << "game " << games << ": " << err.str();
+    EXPECT_EQ(s["dialog"]["shown"], true);
+    EXPECT_EQ(s["dialog"]["mode"], "ShowAD");
+    EXPECT_EQ(s["dialog"]["ok"], "下一局");
+    EXPECT_EQ(s["saved"]["Ads_cnt"], games % 3);
+    nothing_to_wait_for = log.contains("no interstitial to wait for");
+    ASSERT_EQ(run.line("click Btn_OK"), 0);
+    ASSERT_EQ(run.line("click BTN_OK"), 0);
+    ASSERT_EQ(run.line("until phase PA_Init 1"), 0);
+  }
+  EXPECT_TRUE(nothing_to_wait_for) << "every game still found an interstitial";
+  EXPECT_EQ(state()["saved"]["Ads_cnt"], games % 3);
+  EXPECT_EQ(state()["credit"], 1000 - 50 * games);
+}
 
 // A rewarded video from the lobby pays 500 once it has been watched; with no ads at all the
 // notice comes instead.

@@ -47,6 +47,8 @@ std::string error_of(const std::vector<std::string>& args) {
     if (*a == "--count") in.number(1, 100);
     else if (*a == "--seed") in.number();
     else if (*a == "--file") in.text("a path");
+    else if (*a == "--board") in.choice({"candy", "score"});
+    else if (*a == "--size") in.choice({"s", "m", "l"});
     else if (*a == "--flag") {
     } else in.unknown();
   }
@@ -70,6 +72,13 @@ TEST(Args, OneLineNamesTheFirstProblem) {
       {{"--file"}, "--file needs a path"},
       {{"--file", ""}, "--file needs a value"},
       {{"--what"}, "unknown option \"--what\""},
+      {{"--board", "score", "--size", "m"}, ""},
+      {{"--board"}, "--board needs candy or score"},
+      {{"--board", ""}, "--board needs candy or score, not \"\""},
+      {{"--board", "Score"}, "--board needs candy or score, not \"Score\""},
+      {{"--board", "score "}, "--board needs candy or score, not \"score \""},
+      {{"--board", "sc"}, "--board needs candy or score, not \"sc\""},
+      {{"--size", "xl"}, "--size needs s, m or l, not \"xl\""},
       // The first problem is the one reported; what follows it is not read.
       {{"--count", "x", "--what"}, "--count needs a whole number, not \"x\""},
       // A value is taken as a value even when it looks like an option.
@@ -83,12 +92,14 @@ TEST(Args, OneLineNamesTheFirstProblem) {
 }
 
 TEST(Args, ValuesComeBackAsGiven) {
-  const std::vector<std::string> args{"--count", "42", "--file", "a b.png"};
+  const std::vector<std::string> args{"--count", "42", "--file", "a b.png", "--board", "score"};
   cli::Args in(args);
   ASSERT_NE(in.next(), nullptr);
   EXPECT_EQ(in.number(1, 100), 42u);
   ASSERT_NE(in.next(), nullptr);
   EXPECT_EQ(in.text("a path"), "a b.png");
+  ASSERT_NE(in.next(), nullptr);
+  EXPECT_EQ(in.choice({"candy", "score"}), "score");
   EXPECT_EQ(in.next(), nullptr);
   EXPECT_FALSE(in.failed());
 }

@@ -5,8 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -15,6 +17,11 @@
 #include "game/candy/cs_ball03.h"
 #include "game/candy/cs_play_candy_ball.h"
 #include "game/data/g_data.h"
+#include "game/score/cs_play_score_ball.h"
+#include "game/score/cs_score_ball.h"
+#include "game/score/score_board_layout.h"
+#include "game/score/score_screen.h"
+#include "game/screens/language_mar.h"
 #include "game/screens/screen_change.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -27,10 +34,13 @@
 
 namespace {
 
-constexpr int kBalls = 16;
 // A launch not at rest this long after it left the launcher is stuck.
 constexpr float kStuckSeconds = 15;
+// From the start button until ball 0 is on the launcher.
 constexpr float kRollbackSeconds = 8;
+// Then the queue settles at least this long, and is still within kSettleSeconds after that.
+constexpr float kQueueSeconds = 2.5f;
+constexpr float kSettleSeconds = 8;
 // The longest press: past the cap of the charge, so the bonus range is covered too.
 constexpr int kMaxHoldFrames = 70;
 constexpr int kUnchargedShare = 8;
@@ -43,6 +53,27 @@ constexpr int32_t kCredit = 1'000'000'000;
 // What counts as still on the board.
 bool OnBoard(pf::Vec3 p) { return p.x > 40 && p.x < 595 && p.y > 140 && p.y < 960; }
 
+// What the lab needs to know of each game's screen; the rules stay the controller's.
+struct CandyGame {
+  using Controller = Cs_PlayCandyBall;
+  using Ball = Cs_Ball03;
+  static constexpr int kBalls = Cs_PlayCandyBall::kBalls;
+  static constexpr std::string_view kTemplate = kCandyTemplate;
+  static constexpr bool kCatchers = false;
+  static constexpr float kRestHeight = candy_board::kRestHeight;
+  static void AddTemplates(pf::Templates& t) { candy_screen::AddTemplates(t); }
+};
+
+struct ScoreGame {
+  using Controller = Cs_PlayScoreBall;
+  using Ball = Cs_ScoreBall;
+  static constexpr int kBalls = Cs_PlayScoreBall::kBalls;
+  static constexpr std::string_view kTemplate = kScoreTemplate;
+  static constexpr bool kCatchers = true;
+  static constexpr float kRestHeight = score_board::kRestHeight;
+  static void AddTemplates(pf::Templates& t) { score_screen::AddTemplates(t); }
+};
+
 struct Flight {
   int ball = 0;
   size_t record = 0;  // index into the result
@@ -51,28 +82,46 @@ struct Flight {
   bool open = true;
 };
 
-// One candy screen in its own headless runtime, played through its buttons.
+// One game screen in its own headless runtime, played through its buttons.
+template <class GameKind>
 class LabBoard {
+  using Controller = typename GameKind::Controller;
+  using Ball = typename GameKind::Ball;
+  static constexpr int kBalls = GameKind::kBalls;
+
  public:
-  LabBoard(uint64_t seed, LaunchLabResult& result) : rt_(Options(seed)), random_(seed * 7919 + 17), result_(result) {
-    candy_screen::AddTemplates(rt_.templates());
+  LabBoard(uint64_t seed, float game_seconds, LaunchLabResult& result)
+      : rt_(Options(seed)), random_(seed * 7919 + 17), game_seconds_(game_seconds), result_(result) {
+    GameKind::AddTemplates(rt_.templates());
+    // The screens' captions read the language table, as in the game.
+    CreateLanguageMar(rt_.engine());
     // The exit button needs a lobby to go to; the lab's has nothing on it.
     rt_.templates().add(std::string(kLobbyTemplate), [](pf::Engine&, pf::Object&) {});
     OpenScreen();
   }
 
-  // Plays one game of sixteen balls, from the start button to the result dialog.
-  void PlayGame() {
+  // Plays one game of all its balls, from the start button to the result dialog. Empty when
+  // the game got there; otherwise what kept it from finishing (the board is fresh again).
+  std::string PlayGame() {
     GsData::MyCoins = kCredit;
     flights_.clear();
     ++result_.games;
-    if (!StartGame()) return;
+    const float game_start = Now();
+    if (std::string why = StartGame(); !why.empty()) return why;
     float fire_at = Now() + Pause();
     float last_progress = Now();
     int last_fire_inx = 0;
     for (;;) {
-      const std::string& phase = Cs_PlayCandyBall::Play_Pa;
+      const std::string& phase = Controller::Play_Pa;
       if (phase == "PA_Over") break;
+      if (Now() - game_start > game_seconds_) {
+        // Whatever is still flying did not come to rest in time.
+        for (Flight& f : flights_)
+          if (f.open) Close(f, LaunchOutcome::Stuck);
+        Restart();
+        return Format("the game did not reach its result within %.0f s of game time (phase %s)", game_seconds_,
+                      phase.c_str());
+      }
       if (phase == "PA_Play" && Now() >= fire_at) {
         Launch();
         fire_at = Now() + Pause();
@@ -87,11 +136,12 @@ class LabBoard {
       // A ball the controller waits for but that will never come to rest: give the game up.
       if (Now() - last_progress > kStuckSeconds + 1 && !Open()) {
         Restart();
-        return;
+        return "a ball the game waits for never came to rest";
       }
     }
     Click("Btn_OK");
     Click("BTN_OK");
+    return {};
   }
 
   bool Screenshot(const std::filesystem::path& file) { return rt_.screenshot(file); }
@@ -109,13 +159,19 @@ class LabBoard {
 
   float Now() { return rt_.engine().time(); }
   float Pause() { return kMinPause + (kMaxPause - kMinPause) * random_.unit(); }
-  Cs_PlayCandyBall& Game() { return *screen_->get<Cs_PlayCandyBall>(); }
+  Controller& Game() { return *screen_->template get<Controller>(); }
+
+  static std::string Format(const char* fmt, float seconds, const char* text = "") {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, fmt, static_cast<double>(seconds), text);
+    return buf;
+  }
 
   void OpenScreen() {
-    screen_ = rt_.engine().spawn(kCandyTemplate);
+    screen_ = rt_.engine().spawn(GameKind::kTemplate);
     Frame();
   }
-  // Leaves for the lobby and comes back: sixteen fresh balls.
+  // Leaves for the lobby and comes back: all fresh balls.
   void Restart() {
     Click("BTN_Exit");
     if (pf::Object* lobby = rt_.scene().find("MyLobby")) rt_.scene().destroy(*lobby);
@@ -126,26 +182,41 @@ class LabBoard {
     if (pf::Object* o = rt_.ui().find_control(control); o && o->shown()) rt_.click(control);
   }
 
-  // The start button, then the balls roll back until ball 0 is on the launcher.
-  bool StartGame() {
+  // Every ball but ball 0 is still, down in the channel.
+  bool QueueStill() {
+    for (int i = 1; i < kBalls; ++i) {
+      const Ball* b = Game().BallAt(i);
+      if (!b) return false;
+      const pf::Vec3 p = b->object().position();
+      const pf::RigidBody* body = b->object().template get<pf::RigidBody>();
+      if (!OnBoard(p) || p.y >= 200 || !body || body->velocity().length() >= 1) return false;
+    }
+    return true;
+  }
+
+  // The start button, then the balls roll back until ball 0 is on the launcher and the
+  // others have queued up in the channel. Empty when they did; otherwise what went wrong.
+  std::string StartGame() {
     Click("BTN_StartGame");
     const float start = Now();
-    while (Cs_PlayCandyBall::Play_Pa != "PA_Play" && Now() - start < kRollbackSeconds) Frame();
-    // Let the queue settle before judging it.
-    rt_.step_seconds(2.5f);
+    while (Controller::Play_Pa != "PA_Play" && Now() - start < kRollbackSeconds) Frame();
+    const float ready = Now();
+    result_.slowest_rollback = std::max(result_.slowest_rollback, ready - start);
+    // Let the queue settle before judging it: the score game's ten balls roll further to
+    // the end of the channel than the candy game's sixteen, so some need longer.
+    rt_.step_seconds(kQueueSeconds);
     Watch();
-    bool ok = Cs_PlayCandyBall::Play_Pa == "PA_Play";
-    result_.slowest_rollback = std::max(result_.slowest_rollback, Now() - start - 2.5f);
-    for (int i = 1; ok && i < kBalls; ++i) {
-      Cs_Ball03* b = Game().BallAt(i);
-      const pf::Vec3 p = b->object().position();
-      ok = OnBoard(p) && p.y < 200 && b->object().get<pf::RigidBody>()->velocity().length() < 1;
-    }
-    if (!ok) {
+    while (!QueueStill() && Now() - ready < kQueueSeconds + kSettleSeconds) Frame();
+    std::string why;
+    if (Controller::Play_Pa != "PA_Play")
+      why = Format("ball 0 did not reach the launcher within %.0f s of the start button", kRollbackSeconds);
+    else if (!QueueStill())
+      why = Format("the other balls were not queued still in the channel within %.1f s", kQueueSeconds + kSettleSeconds);
+    if (!why.empty()) {
       ++result_.failed_rollbacks;
       Restart();
     }
-    return ok;
+    return why;
   }
 
   // A press of a random length on the fire button; no press at all (a click within one
@@ -207,7 +278,7 @@ class LabBoard {
     if (!screen_) return;
     for (Flight& f : flights_) {
       if (!f.open) continue;
-      Cs_Ball03* ball = Game().BallAt(f.ball);
+      Ball* ball = Game().BallAt(f.ball);
       if (!ball) continue;
       const pf::Vec3 p = ball->object().position();
       result_.max_off_plane = std::max(result_.max_off_plane, std::abs(p.z - candy_board::kBoardZ));
@@ -216,8 +287,11 @@ class LabBoard {
         ++result_.lane_reentries;
         f.left_lane = false;
       }
-      if (ball->IsWallDown == Cs_Ball03::kStacked) {
-        Close(f, LaunchOutcome::Stacked);
+      if (ball->IsWallDown == PinBall::kStacked) {
+        // 99 is a ball stacked on another or one a catcher holds; the catcher puts its
+        // ball at the rest height, where a ball stacked on a resting one can never be.
+        const bool caught = GameKind::kCatchers && std::abs(p.y - GameKind::kRestHeight) < 0.5f;
+        Close(f, caught ? LaunchOutcome::Caught : LaunchOutcome::Stacked);
       } else if (ball->IsWallDown > 0) {
         Close(f, LaunchOutcome::Hole, ball->IsWallDown);
       } else if (!OnBoard(p) || std::abs(p.z - candy_board::kBoardZ) > candy_board::kBallRadius) {
@@ -230,6 +304,7 @@ class LabBoard {
 
   pf::HeadlessRuntime rt_;
   pf::Random random_;
+  float game_seconds_;
   LaunchLabResult& result_;
   pf::ObjectRef screen_;
   std::vector<Flight> flights_;
@@ -239,14 +314,23 @@ class LabBoard {
 
 namespace {
 
+template <class GameKind>
 LaunchLabResult PlayBoard(const LaunchLabOptions& options, int b, size_t launches) {
   LaunchLabResult result;
-  LabBoard board(options.first_seed + static_cast<uint64_t>(b), result);
+  const uint64_t seed = options.first_seed + static_cast<uint64_t>(b);
+  LabBoard<GameKind> board(seed, options.game_seconds, result);
   bool first = true;
+  int unfinished = 0;
   while (result.launches.size() < launches) {
-    board.PlayGame();
+    std::string why = board.PlayGame();
     if (first && b == 0 && !options.picture.empty()) result.picture_written = board.Screenshot(options.picture);
     first = false;
+    unfinished = why.empty() ? 0 : unfinished + 1;
+    if (unfinished >= kGamesBeforeGivingUp) {
+      // Another try would go the same way: the run fails instead of going round for ever.
+      result.given_up.push_back({.board = b, .seed = seed, .why = std::move(why)});
+      break;
+    }
   }
   result.simulated_seconds = board.SimulatedSeconds();
   return result;
@@ -261,6 +345,7 @@ void Join(LaunchLabResult& all, const LaunchLabResult& one) {
   all.lane_reentries += one.lane_reentries;
   all.simulated_seconds += one.simulated_seconds;
   all.picture_written = all.picture_written || one.picture_written;
+  all.given_up.insert(all.given_up.end(), one.given_up.begin(), one.given_up.end());
 }
 
 }  // namespace
@@ -277,7 +362,9 @@ LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
   std::atomic<int> next{0};
   auto work = [&] {
     const int32_t coins = GsData::MyCoins;
-    for (int b = next++; b < boards; b = next++) results[static_cast<size_t>(b)] = PlayBoard(options, b, per_board);
+    for (int b = next++; b < boards; b = next++)
+      results[static_cast<size_t>(b)] = options.board == LabGame::Score ? PlayBoard<ScoreGame>(options, b, per_board)
+                                                                         : PlayBoard<CandyGame>(options, b, per_board);
     GsData::MyCoins = coins;
   };
   if (jobs == 1) {
@@ -287,6 +374,7 @@ LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
     for (int i = 0; i < jobs; ++i) threads.emplace_back(work);
   }
   LaunchLabResult all;
+  all.board = options.board;
   for (const LaunchLabResult& r : results) Join(all, r);
   all.threads = jobs;
   return all;
@@ -306,5 +394,5 @@ int RunLaunchLab(const LaunchLabOptions& options) {
     escaped += r.outcome == LaunchOutcome::Escaped;
   }
   const bool picture_ok = options.picture.empty() || result.picture_written;
-  return stuck == 0 && escaped == 0 && result.failed_rollbacks == 0 && picture_ok ? 0 : 1;
+  return stuck == 0 && escaped == 0 && result.failed_rollbacks == 0 && result.given_up.empty() && picture_ok ? 0 : 1;
 }

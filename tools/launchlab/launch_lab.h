@@ -1,15 +1,21 @@
 #pragma once
-// The launch lab: plays whole candy games headless on the real candy screen, through its
+// The launch lab: plays whole games headless on the real candy or score screen, through its
 // controller and its fire button (presses of random lengths, so launch powers over the whole
 // range), and reports where each launch came to rest. The lab only presses buttons: every
 // rule of the game is the controller's own.
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
+// Whose screen the lab plays: the candy game (16 balls) or the score game (10 balls, the
+// moving bar and the "Wall_Down00" catchers).
+enum class LabGame { Candy, Score };
+
 struct LaunchLabOptions {
-  // Launches in all, at least (whole games are played, 16 balls and their fall-backs each).
+  LabGame board = LabGame::Candy;
+  // Launches in all, at least (whole games are played, all their balls and fall-backs each).
   int launches = 2000;
   // Independent boards, each its own runtime with seed first_seed + i, each playing whole
   // games until it has made its share of the launches.
@@ -17,12 +23,19 @@ struct LaunchLabOptions {
   uint64_t first_seed = 1;
   // Threads the boards are shared out to; 0: one per core. The result does not depend on it.
   int jobs = 0;
+  // Game time one game may take, from the start button to the result dialog. A game past it
+  // is given up; a board that gives up kGamesBeforeGivingUp games in a row stops and fails
+  // the run, so a board that can never finish a game ends the run instead of hanging it.
+  float game_seconds = 600;
   // A picture of the first board at the end of its first game; empty: none.
   std::filesystem::path picture;
   std::ostream* out = nullptr;  // the table; nullptr: standard output
 };
 
-enum class LaunchOutcome { Hole, Stacked, FellBack, Stuck, Escaped };
+inline constexpr int kGamesBeforeGivingUp = 3;
+
+// Stacked: held on a resting ball. Caught: held by the score board's "Wall_Down00".
+enum class LaunchOutcome { Hole, Stacked, Caught, FellBack, Stuck, Escaped };
 
 struct LaunchRecord {
   int power = 0;
@@ -32,16 +45,25 @@ struct LaunchRecord {
   float x = 0, y = 0;    // where it ended
 };
 
+// A board that stopped because it could not finish a game.
+struct GivenUpBoard {
+  int board = 0;
+  uint64_t seed = 0;
+  std::string why;  // what kept the last game from finishing
+};
+
 struct LaunchLabResult {
+  LabGame board = LabGame::Candy;
   std::vector<LaunchRecord> launches;
   int games = 0;
   // Games whose fresh balls did not all roll back (ball 0 on the launcher with "PA_Play",
-  // the other fifteen still in the channel) within the allowed time.
+  // the others still in the channel) within the allowed time.
   int failed_rollbacks = 0;
   float slowest_rollback = 0;   // seconds from the reset to "PA_Play"
   float max_off_plane = 0;      // largest |z - 4| of a ball seen during the run
   int lane_reentries = 0;       // balls that came back into the lane from the field
   double simulated_seconds = 0;  // game time of all boards together
+  std::vector<GivenUpBoard> given_up;
   // How the run went (not part of the results): wall time and threads used.
   double wall_seconds = 0;
   int threads = 0;
@@ -52,8 +74,8 @@ struct LaunchLabResult {
 // the same for any number of threads.
 LaunchLabResult RunLaunches(const LaunchLabOptions& options);
 // The table of power bands against resting places, the speed of the run (when timed), then
-// the summary line.
+// the summary line; after it, one line for each board that gave up.
 void PrintLaunchTable(const LaunchLabResult& result, std::ostream& out);
-// Runs, prints, and returns 0 when no ball stuck or escaped, every roll back worked and
-// the picture asked for was written.
+// Runs, prints, and returns 0 when no ball stuck or escaped, every roll back worked, no
+// board gave up and the picture asked for was written.
 int RunLaunchLab(const LaunchLabOptions& options);

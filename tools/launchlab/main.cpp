@@ -18,6 +18,7 @@ const char* const kUsage =
     "  --boards B          independent boards, seeds S, S+1, ... (1 to 1000, default 8)\n"
     "  --jobs J            threads the boards are played on (1 to 1024, default: all cores)\n"
     "  --seed S            seed of the first board (default 1)\n"
+    "  --board NAME        the game whose screen is played: candy (default) or score\n"
     "  --picture FILE      write a picture of the first board after its first game (PNG)\n"
     "  --help              show this text\n";
 
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
       if (auto n = in.number(1, 1024)) options.jobs = static_cast<int>(*n);
     } else if (*a == "--seed") {
       if (auto n = in.number()) options.first_seed = *n;
+    } else if (*a == "--board") {
+      if (auto v = in.choice({"candy", "score"})) options.board = *v == "score" ? LabGame::Score : LabGame::Candy;
     } else if (*a == "--picture") {
       if (auto v = in.text("a path")) options.picture = *v;
     } else if (*a == "--help" || *a == "-h") {

@@ -34,16 +34,6 @@ class BoardTest : public cptest::BallTest {
     refs.Wall_Down->set_shown(false);
     for (int i = 0; i < 16; ++i) balls[i]->ReSetBall(i);
   }
-  // Steps frames until `done` or `seconds` of game time passed; returns whether done.
-  template <class F>
-  bool StepUntil(float seconds, F done) {
-    const float end = engine().time() + seconds;
-    while (engine().time() < end) {
-      step_frames(1);
-      if (done()) return true;
-    }
-    return false;
-  }
   // Drops a launched ball into cup n from just above it.
   Cs_Ball03& DropInto(int n, const std::string& name) {
     Cs_Ball03& b = MakeBall(name, {candy_board::CupX(n), 338, 4});
@@ -56,14 +46,8 @@ class BoardTest : public cptest::BallTest {
 };
 
 TEST_F(BoardTest, CarriesEveryColliderTheBallActsOn) {
-  std::map<std::string, int> count;
-  for (pf::Object* o : scene().objects())
-    if (o->get<pf::Collider>()) ++count[o->name()];
-  std::vector<std::string> once = {"Wall_Right1", "Wall_Down", "釘子L01", "釘子R01"};
-  for (int i = 1; i <= 12; ++i) once.push_back("釘子L" + std::to_string(i));
-  for (int i = 1; i <= 6; ++i) once.push_back("釘子m00" + std::to_string(i));
-  for (int n = 1; n <= 16; ++n) once.push_back(std::string("WallDown") + (n < 10 ? "0" : "") + std::to_string(n));
-  for (const std::string& name : once) EXPECT_EQ(count[name], 1) << name;
+  std::map<std::string, int> count = ColliderCounts();
+  for (const std::string& name : SharedSingleColliders()) EXPECT_EQ(count[name], 1) << name;
   EXPECT_GE(count["Wall_Up"], 1);
   EXPECT_EQ(count["隔板"], 15);
 }
@@ -123,20 +107,7 @@ TEST_F(BoardTest, GameStartRollsTheBallsBackToTheLauncher) {
   step_seconds(3);
   ExpectNear(Pos(*balls[0]), {557, 254, 4});
   EXPECT_TRUE(Body(*balls[0]).kinematic());
-  for (int i = 1; i < 16; ++i) {
-    const Vec3 p = Pos(*balls[i]);
-    EXPECT_LT(Body(*balls[i]).velocity().length(), 1.0f) << "ball " << i << " still";
-    EXPECT_GT(p.x, 60) << i;
-    EXPECT_LT(p.x, 530) << i;
-    EXPECT_LT(p.y, 200) << "ball " << i << " down in the channel";
-    EXPECT_GT(p.y, 160) << i;
-    EXPECT_NEAR(p.z, 4, 1e-3f) << i;
-    EXPECT_EQ(balls[i]->IsWallDown, 0);
-    for (int k = 1; k < i; ++k) {
-      const Vec3 d = p - Pos(*balls[k]);
-      EXPECT_GT(d.length(), 21.5f) << "balls " << k << " and " << i << " overlap";
-    }
-  }
+  ExpectQueuedInTheChannel(balls);
   EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "PA_Play");
 }
 

@@ -1,91 +1,22 @@
 #pragma once
-// The candy screen built from its template in a headless runtime, with a small stand-in
-// lobby to leave to, and helpers that play it through its controls.
-#include <gtest/gtest.h>
-
-#include <string>
+// The candy screen in the game-screen fixture.
+#include <string_view>
 
 #include "game/candy/candy_screen.h"
 #include "game/candy/cs_ball03.h"
 #include "game/candy/cs_play_candy_ball.h"
-#include "game/screens/cs_msg_tip.h"
-#include "game/screens/screen_change.h"
-#include "platform/runtime/runtime.h"
-#include "platform/scene/templates.h"
-#include "platform/ui/label.h"
-#include "platform/ui/ui_system.h"
-#include "support/game_boards.h"
+#include "support/game_screen_fixture.h"
 
 namespace cptest {
 
-class CandyGameTest : public GameTest {
- protected:
-  CandyGameTest() {
-    candy_screen::AddTemplates(rt().templates());
-    rt().templates().add(std::string(kLobbyTemplate), [](pf::Engine&, pf::Object&) {});
-  }
-
-  Cs_PlayCandyBall& Open() {
-    engine().spawn(kCandyTemplate);
-    step_frames(1);
-    return Game();
-  }
-  Cs_PlayCandyBall& Game() {
-    pf::Object* screen = find("Play_CandyBall");
-    EXPECT_NE(screen, nullptr);
-    return *screen->get<Cs_PlayCandyBall>();
-  }
-  static const std::string& Phase() { return Cs_PlayCandyBall::Play_Pa; }
-  std::string Text(const char* label) { return find(label)->get<pf::Label>()->text(); }
-  bool Shown(const char* name) {
-    pf::Object* o = find(name);
-    return o && o->shown();
-  }
-  Cs_MsgTip& Tip() { return *find("Tip")->get<Cs_MsgTip>(); }
-
-  // Runs frames until the phase is `phase`; false after `seconds` of game time.
-  bool RunUntil(const std::string& phase, float seconds = 30) {
-    const float end = engine().time() + seconds;
-    while (Phase() != phase) {
-      if (engine().time() > end) return false;
-      step_frames(1);
-    }
-    return true;
-  }
-  // Pays and waits for ball 0 on the launcher.
-  void StartGame() {
-    ASSERT_TRUE(click("BTN_StartGame"));
-    ASSERT_TRUE(RunUntil("PA_Play", 10));
-  }
-  // Pointer down and up over a control within one frame: a click with no charge at all.
-  void ClickInOneFrame(const char* control) {
-    pf::Object* o = rt().ui().find_control(control);
-    ASSERT_NE(o, nullptr);
-    const pf::Vec2 at = rt().ui().control_center(*o);
-    rt().post_pointer({pf::PointerAction::Move, at});
-    rt().post_pointer({pf::PointerAction::Down, at});
-    rt().post_pointer({pf::PointerAction::Up, at});
-    step_frames(1);
-  }
-  // Holds the fire button for `frames` frames after the press frame, then releases over it.
-  void HoldFire(int frames) {
-    ASSERT_TRUE(press("BTN_FireBall"));
-    step_frames(frames);
-    ASSERT_TRUE(release("BTN_FireBall"));
-  }
-  // Plays launches (holding about a second each) until the result dialog is up.
-  bool PlayToResult(float seconds = 400) {
-    const float end = engine().time() + seconds;
-    while (Phase() != "PA_Over") {
-      if (engine().time() > end) return false;
-      if (Phase() == "PA_Play") {
-        HoldFire(58);
-      } else {
-        step_frames(1);
-      }
-    }
-    return true;
-  }
+struct CandyScreen {
+  using Controller = Cs_PlayCandyBall;
+  static constexpr std::string_view kTemplate = kCandyTemplate;
+  static constexpr const char* kRoot = "Play_CandyBall";
+  static constexpr float kPlaySeconds = 400;
+  static void AddTemplates(pf::Templates& templates) { candy_screen::AddTemplates(templates); }
 };
+
+using CandyGameTest = GameScreenTest<CandyScreen>;
 
 }  // namespace cptest

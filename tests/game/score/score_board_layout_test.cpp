@@ -2,7 +2,6 @@
 // catcher, wherever the bar is, and the bar never reaches a resting ball.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -10,47 +9,18 @@
 
 #include "game/score/cs_bar_move.h"
 #include "game/score/score_board_layout.h"
+#include "support/board_table_fixture.h"
 
 namespace {
 
+using cptest::Block;
+using cptest::kClearance;
+using cptest::Post;
 using score_board::kBallRadius;
 
-struct Post {
-  std::string name;
-  float x, y, r;
-  size_t piece;
-};
-struct Block {
-  std::string name;
-  float x0, y0, x1, y1;
-  size_t piece;
-};
-
-// A gap narrower than a ball but open on top is a seat: a ball could rest in it on two
-// obstacles. Gaps must let a ball through with room to spare, or be closed.
-constexpr float kClearance = 2 * kBallRadius + 1;
-
-float PointToBlock(float x, float y, const Block& w) {
-  const float dx = std::max({w.x0 - x, 0.0f, x - w.x1});
-  const float dy = std::max({w.y0 - y, 0.0f, y - w.y1});
-  return std::hypot(dx, dy);
-}
-
-class ScoreBoardTable : public ::testing::Test {
+class ScoreBoardTable : public cptest::BoardTableTest {
  protected:
-  ScoreBoardTable() {
-    const auto& pieces = score_board::ScoreBoard().pieces;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      const score_board::Piece& p = pieces[i];
-      for (const pf::ShapeDef& s : p.colliders) {
-        const float x = p.position.x + s.offset.x, y = p.position.y + s.offset.y;
-        if (s.kind == pf::ShapeKind::Cylinder) posts.push_back({p.name, x, y, s.radius, i});
-        if (s.kind == pf::ShapeKind::Box && s.rotation_z == 0)
-          blocks.push_back({p.name, x - s.half_extents.x, y - s.half_extents.y, x + s.half_extents.x,
-                            y + s.half_extents.y, i});
-      }
-    }
-  }
+  ScoreBoardTable() : BoardTableTest(score_board::ScoreBoard()) {}
 
   // Points along the outline of the bar at local x `bx`, every half unit.
   static std::vector<pf::Vec2> BarOutline(float bx) {
@@ -70,30 +40,11 @@ class ScoreBoardTable : public ::testing::Test {
     }
     return out;
   }
-
-  std::vector<Post> posts;
-  std::vector<Block> blocks;
 };
 
-TEST_F(ScoreBoardTable, NoTwoPostsMakeASeat) {
-  ASSERT_GT(posts.size(), 80u);
-  for (size_t a = 0; a < posts.size(); ++a)
-    for (size_t b = a + 1; b < posts.size(); ++b) {
-      if (posts[a].piece == posts[b].piece) continue;
-      const float gap = std::hypot(posts[a].x - posts[b].x, posts[a].y - posts[b].y) - posts[a].r - posts[b].r;
-      EXPECT_GE(gap, kClearance) << posts[a].name << " (" << posts[a].x << ", " << posts[a].y << ") and "
-                                 << posts[b].name << " (" << posts[b].x << ", " << posts[b].y << ")";
-    }
-}
+TEST_F(ScoreBoardTable, NoTwoPostsMakeASeat) { ExpectNoTwoPostsMakeASeat(); }
 
-TEST_F(ScoreBoardTable, NoPostMakesASeatWithAWall) {
-  for (const Post& p : posts)
-    for (const Block& w : blocks) {
-      if (p.piece == w.piece) continue;
-      const float gap = PointToBlock(p.x, p.y, w) - p.r;
-      EXPECT_GE(gap, kClearance) << p.name << " (" << p.x << ", " << p.y << ") and " << w.name;
-    }
-}
+TEST_F(ScoreBoardTable, NoPostMakesASeatWithAWall) { ExpectNoPostMakesASeatWithAWall(); }
 
 // Wherever the bar slides (a little past its turning points, for starts off the integer
 // grid), a ball fits between it and every pin, partition and wall, so it can neither
@@ -109,7 +60,7 @@ TEST_F(ScoreBoardTable, TheBarLeavesRoomForABallEverywhere) {
         if (gap < nearest) nearest = gap, what = p.name;
       }
       for (const Block& w : blocks) {
-        const float gap = PointToBlock(q.x, q.y, w);
+        const float gap = cptest::PointToBlock(q.x, q.y, w);
         if (gap < nearest) nearest = gap, what = w.name;
       }
     }
@@ -117,13 +68,9 @@ TEST_F(ScoreBoardTable, TheBarLeavesRoomForABallEverywhere) {
   }
 }
 
+// The board's pieces, and the moving bar, which is not one of them.
 TEST_F(ScoreBoardTable, CollidersStraddleTheBoardPlane) {
-  for (const score_board::Piece& p : score_board::ScoreBoard().pieces)
-    for (const pf::ShapeDef& s : p.colliders) {
-      EXPECT_FLOAT_EQ(p.position.z + s.offset.z, score_board::kBoardZ) << p.name;
-      const float half_depth = s.kind == pf::ShapeKind::Box ? s.half_extents.z : s.half_depth;
-      EXPECT_GE(half_depth, 2 * kBallRadius) << p.name;
-    }
+  ExpectCollidersStraddleTheBoardPlane();
   const pf::ShapeDef bar = score_board::BarShape();
   EXPECT_FLOAT_EQ(score_board::MovingBar().rail.z, score_board::kBoardZ);
   EXPECT_GE(bar.half_extents.z, 2 * kBallRadius);

@@ -33,13 +33,9 @@ class ScoreBoardTest : public cptest::ScoreBallTest {
 };
 
 TEST_F(ScoreBoardTest, CarriesEveryColliderTheBallActsOn) {
-  std::map<std::string, int> count;
-  for (pf::Object* o : scene().objects())
-    if (o->get<pf::Collider>()) ++count[o->name()];
-  std::vector<std::string> once = {"Wall_Right1", "Wall_Down", "釘子L01", "釘子R01", "Bar"};
-  for (int i = 1; i <= 12; ++i) once.push_back("釘子L" + std::to_string(i));
-  for (int i = 1; i <= 6; ++i) once.push_back("釘子m00" + std::to_string(i));
-  for (int n = 1; n <= 16; ++n) once.push_back(std::string("WallDown") + (n < 10 ? "0" : "") + std::to_string(n));
+  std::map<std::string, int> count = ColliderCounts();
+  std::vector<std::string> once = SharedSingleColliders();
+  once.push_back("Bar");
   for (const std::string& name : once) EXPECT_EQ(count[name], 1) << name;
   EXPECT_GE(count["Wall_Up"], 1);
   EXPECT_GE(count["Wall_Down00"], 1);
@@ -126,17 +122,7 @@ TEST_F(ScoreBoardTest, GameStartRollsTheBallsBackToTheLauncher) {
   step_seconds(3);
   ExpectNear(Pos(*balls[0]), {557, 254, 4});
   EXPECT_TRUE(Body(*balls[0]).kinematic());
-  for (int i = 1; i < score_board::kBalls; ++i) {
-    const Vec3 p = Pos(*balls[i]);
-    EXPECT_LT(Body(*balls[i]).velocity().length(), 1.0f) << "ball " << i << " still";
-    EXPECT_GT(p.x, 60) << i;
-    EXPECT_LT(p.x, 530) << i;
-    EXPECT_LT(p.y, 200) << "ball " << i << " down in the channel";
-    EXPECT_GT(p.y, 160) << i;
-    EXPECT_NEAR(p.z, 4, 1e-3f) << i;
-    EXPECT_EQ(balls[i]->IsWallDown, 0);
-    for (int k = 1; k < i; ++k) EXPECT_GT((p - Pos(*balls[k])).length(), 21.5f) << "balls " << k << " and " << i;
-  }
+  ExpectQueuedInTheChannel(balls);
   for (int h : Cs_PlayScoreBall::Hold_Sw) EXPECT_EQ(h, 0);
 }
 

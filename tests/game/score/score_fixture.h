@@ -1,55 +1,17 @@
 #pragma once
-// Score balls made from the ball template in a headless runtime, for calling and watching
-// the ball directly or through real contacts on the score board.
-#include <string>
-
+// Score balls in the board-ball fixture, on the score board.
 #include "game/score/cs_score_ball.h"
 #include "game/score/score_board.h"
-#include "platform/audio/audio_source.h"
-#include "platform/physics/physics.h"
-#include "platform/scene/templates.h"
-#include "support/game_boards.h"
+#include "support/board_ball_fixture.h"
 
 namespace cptest {
 
-class ScoreBallTest : public GameTest {
- protected:
-  ScoreBallTest() { score_board::AddTemplates(rt().templates()); }
-
-  Cs_ScoreBall& MakeBall(const std::string& name, pf::Vec3 at) {
-    pf::ObjectRef ref = engine().spawn(score_board::kBallTemplate, at);
-    ref->set_name(name);
-    return *ref->get<Cs_ScoreBall>();
-  }
-  // An object that only carries a name, to hand to a contact rule.
-  pf::Object& MakeNamed(const std::string& name) { return *scene().create(name).get(); }
-
-  static pf::RigidBody& Body(Cs_ScoreBall& b) { return *b.object().get<pf::RigidBody>(); }
-  static pf::Vec3 Pos(Cs_ScoreBall& b) { return b.object().position(); }
-  static std::string Sound(Cs_ScoreBall& b) { return b.object().get<pf::AudioSource>()->clip(); }
-  // A ball in flight at `at` with velocity `v`, launched from the launcher with `power`.
-  static void InFlight(Cs_ScoreBall& b, int power, pf::Vec3 at, pf::Vec3 v) {
-    b.ReadyFire();
-    b.Ball_Fire(power);
-    Body(b).teleport(at);
-    Body(b).set_velocity(v);
-  }
-  // Steps frames until `done` or `seconds` of game time passed; returns whether done.
-  template <class F>
-  bool StepUntil(float seconds, F done) {
-    const float end = engine().time() + seconds;
-    while (engine().time() < end) {
-      step_frames(1);
-      if (done()) return true;
-    }
-    return false;
-  }
+struct ScoreBoard {
+  using Ball = Cs_ScoreBall;
+  static constexpr auto kBallTemplate = score_board::kBallTemplate;
+  static void AddTemplates(pf::Templates& templates) { score_board::AddTemplates(templates); }
 };
 
-inline void ExpectNear(pf::Vec3 got, pf::Vec3 want, float tol = 1e-3f) {
-  EXPECT_NEAR(got.x, want.x, tol);
-  EXPECT_NEAR(got.y, want.y, tol);
-  EXPECT_NEAR(got.z, want.z, tol);
-}
+using ScoreBallTest = BoardBallTest<ScoreBoard>;
 
 }  // namespace cptest

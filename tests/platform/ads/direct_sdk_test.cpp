@@ -36,6 +36,12 @@ class DirectSdkTest : public HeadlessTest {
     return *sdk_;
   }
   std::shared_ptr<LoadResult> Load(AdFormat format) {
+    auto r = Request(format);
+    step_seconds(1);
+    return r;
+  }
+  // Asks for a load and runs no frame: the result is still on its way.
+  std::shared_ptr<LoadResult> Request(AdFormat format) {
     auto r = std::make_shared<LoadResult>();
     auto done = [r](std::shared_ptr<DirectAd> ad, std::optional<DirectError> error) {
       std::lock_guard lock(r->m);
@@ -50,7 +56,6 @@ class DirectSdkTest : public HeadlessTest {
       case AdFormat::RewardedInterstitial: sdk_->load_rewarded_interstitial("u", {}, done); break;
       default: sdk_->load_app_open("u", {}, done); break;
     }
-    step_seconds(1);
     return r;
   }
   DirectSdk* sdk_ = nullptr;
@@ -169,6 +174,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, DirectProfiles,
                                            ProfileCase{"None", AdProfile::None, false, 3},
                                            ProfileCase{"Offline", AdProfile::Offline, false, 2}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+struct SwitchCase {
+  const char* name;
+  AdProfile from, to;
+  bool first_fills, later_fills;
+};
+
+class DirectProfileSwitch : public DirectSdkTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+// A load on its way when the profile changes ends as it was asked for; the next one follows
+// the new profile.
+TEST_P(DirectProfileSwitch, PendingLoadsKeepTheirProfileLaterOnesTakeTheNew) {
+  const SwitchCase& c = GetParam();
+  DirectSdk& sdk = Make(c.from);
+  auto pending = Request(AdFormat::Interstitial);
+  step_frames(2);
+  sdk.set_profile(c.to);
+  EXPECT_EQ(sdk.profile(), c.to);
+  step_seconds(1);
+  {
+    std::lock_guard lock(pending->m);
+    ASSERT_TRUE(pending->done);
+    EXPECT_EQ(pending->ad != nullptr, c.first_fills);
+  }
+  for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded}) {
+    auto later = Load(f);
+    std::lock_guard lock(later->m);
+    ASSERT_TRUE(later->done);
+    EXPECT_EQ(later->ad != nullptr, c.later_fills) << pf::ads::ad_format_name(f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DirectProfileSwitch,
+                         ::testing::Values(SwitchCase{"FillToNone", AdProfile::Fill, AdProfile::None, true, false},
+                                           SwitchCase{"NoneToFill", AdProfile::None, AdProfile::Fill, false, true},
+                                           SwitchCase{"FillToOffline", AdProfile::Fill, AdProfile::Offline, true,
+                                                      false},
+                                           SwitchCase{"OfflineToFill", AdProfile::Offline, AdProfile::Fill, false,
+                                                      true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DirectSdkTest, AnAdLoadedBeforeTheSwitchStillShows) {
+  DirectSdk& sdk = Make(AdProfile::Fill);
+  auto ad = Load(AdFormat::Interstitial)->ad;
+  ASSERT_NE(ad, nullptr);
+  sdk.set_profile(AdProfile::None);
+  bool opened = false;
+  ad->on_opened([&] { opened = true; });
+  ad->show();
+  step_frames(2);
+  sdk.wait_for_callbacks();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(sdk.showing());
+}
 
 TEST_F(DirectSdkTest, FlakyRunsRepeatForTheSameSeedAndFailSometimes) {
   auto outcomes = [this](uint64_t seed) {

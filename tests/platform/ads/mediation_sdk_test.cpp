@@ -91,5 +91,60 @@ TEST_F(MediationSdkTest, NoFillProfileFailsEveryLoad) {
   EXPECT_EQ(events_, (std::vector<std::string>{"load_failed 204"}));
 }
 
+struct SwitchCase {
+  const char* name;
+  AdProfile from, to;
+  const char* first;  // the result of the load asked for before the switch
+  const char* later;  // and of one asked for after it
+};
+
+class MediationProfileSwitch : public MediationSdkTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(MediationProfileSwitch, PendingLoadsKeepTheirProfileLaterOnesTakeTheNew) {
+  const SwitchCase& c = GetParam();
+  MediationSdk& sdk = Make(c.from);
+  sdk.initialise("abc");
+  step_seconds(0.5f);
+  ASSERT_TRUE(sdk.initialised());
+  MediationAd& first = sdk.interstitial_ad("first");
+  MediationAd& later = sdk.interstitial_ad("later");
+  Record(first);
+  first.load();
+  step_frames(2);
+  sdk.set_profile(c.to);
+  EXPECT_EQ(sdk.profile(), c.to);
+  step_seconds(1);
+  ASSERT_EQ(events_.size(), 1u);
+  EXPECT_EQ(events_[0], c.first);
+  events_.clear();
+  Record(later);
+  later.load();
+  step_seconds(1);
+  ASSERT_EQ(events_.size(), 1u);
+  EXPECT_EQ(events_[0], c.later);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MediationProfileSwitch,
+    ::testing::Values(SwitchCase{"FillToNone", AdProfile::Fill, AdProfile::None, "loaded", "load_failed 204"},
+                      SwitchCase{"NoneToFill", AdProfile::None, AdProfile::Fill, "load_failed 204", "loaded"},
+                      SwitchCase{"FillToOffline", AdProfile::Fill, AdProfile::Offline, "loaded", "load_failed -1009"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MediationSdkTest, AnAdLoadedBeforeTheSwitchStillShowsAndCloses) {
+  MediationSdk& sdk = Make(AdProfile::Fill);
+  sdk.initialise("abc");
+  step_seconds(0.5f);
+  MediationAd& ad = sdk.interstitial_ad("i");
+  Record(ad);
+  ad.load();
+  step_seconds(1);
+  ASSERT_TRUE(ad.ready());
+  sdk.set_profile(AdProfile::None);
+  ad.show();
+  step_seconds(5);
+  EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "displayed", "closed"}));
+}
+
 }  // namespace
 }  // namespace cptest

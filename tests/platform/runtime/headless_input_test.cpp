@@ -40,6 +40,39 @@ TEST_F(HeadlessInput, PressThenReleaseClicksInTheReleaseDispatchBeforeTheFrameHo
   EXPECT_EQ(trace, (std::vector<std::string>{"down", "update", "up", "click", "update"}));
 }
 
+// Builds one button in its first frame's work, as a screen that hands over to the next does.
+struct Builder : pf::Component {
+  std::vector<std::string>* out;
+  explicit Builder(std::vector<std::string>* o) : out(o) {}
+  struct Starter : pf::Component {
+    std::vector<std::string>* out;
+    explicit Starter(std::vector<std::string>* o) : out(o) {}
+    void on_start() override { out->push_back("start"); }
+  };
+  void on_update(float) override {
+    if (built) return;
+    built = true;
+    auto o = object().scene().create("BTN_Built");
+    o->set_position({320, 600, 0});
+    o->add<pf::UiRect>(pf::UiRectDef{.size = {120, 80}});
+    o->add<Starter>(out);
+    o->add<pf::Button>().add_listener([this] { out->push_back("click"); });
+    out->push_back("built");
+  }
+  bool built = false;
+};
+
+TEST_F(HeadlessInput, AControlBuiltInAFramesWorkStartsBeforeTheNextInputReachesIt) {
+  scene().create("Builder")->add<Builder>(&trace);
+  step_frames(1);
+  // Started in the frame that built it, so it is never drawn nor pressed unstarted.
+  // ("update" is the other button's per-frame hook.)
+  EXPECT_EQ(trace, (std::vector<std::string>{"update", "built", "start"}));
+  trace.clear();
+  ASSERT_TRUE(click("BTN_Built"));
+  EXPECT_EQ(trace, (std::vector<std::string>{"update", "click", "update"}));
+}
+
 TEST_F(HeadlessInput, LeavingBeforeTheReleaseGivesNoClick) {
   press("BTN_Fire");
   leave("BTN_Fire");

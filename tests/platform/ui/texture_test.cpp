@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "platform/core/log.h"
 #include "platform/ui/sprites.h"
@@ -161,6 +162,81 @@ TEST_F(SpriteFiles, ChangingTheResourceRootServesTheNewFile) {
   EXPECT_EQ(load_sprite("Sprites/A"), nullptr);  // not there
   set_resource_root(root_);
   EXPECT_NE(load_sprite("Sprites/A"), nullptr);
+}
+
+// A sprite keeps only its size after the check; its rows come from the file when drawn and
+// its pixels when read, both the same picture the eager copy holds.
+TEST_F(SpriteFiles, ASpriteReadsTheSameFromItsFileAsFromMemory) {
+  write_split_png("Sprites/Lazy");
+  const auto eager = Texture::load("Sprites/Lazy");
+  const auto lazy = load_sprite("Sprites/Lazy");
+  ASSERT_NE(eager, nullptr);
+  ASSERT_NE(lazy, nullptr);
+  ASSERT_EQ(lazy->width(), 4);
+  ASSERT_EQ(lazy->height(), 6);
+  std::vector<Color> streamed;
+  lazy->read_rows_from_top([&](int y, const Color* row) {
+    EXPECT_EQ(y, static_cast<int>(streamed.size()) / 4);
+    streamed.insert(streamed.end(), row, row + 4);
+  });
+  std::vector<Color> top_first;
+  for (int y = 5; y >= 0; --y)
+    for (int x = 0; x < 4; ++x) top_first.push_back(eager->get_pixel(x, y));
+  EXPECT_EQ(streamed, top_first);
+  EXPECT_EQ(lazy->pixels(), eager->pixels());
+}
+
+// The file may change or go after the sprite was checked: the picture is then transparent,
+// one error line says so, and both ways of reading it agree.
+TEST_F(SpriteFiles, ASpriteWhoseFileWentAwayIsTransparentWithOneErrorLine) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> spoil;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Removed", [](const std::filesystem::path& f) { std::filesystem::remove(f); }, "No such file"},
+      {"Resized",
+       [](const std::filesystem::path& f) {
+         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+         SDL_FillRect(s, nullptr, 0xffffffff);
+         IMG_SavePNG(s, f.string().c_str());
+         SDL_FreeSurface(s);
+       },
+       "it is 3x3 now"},
+      {"Garbled",
+       [](const std::filesystem::path& f) {
+         std::FILE* out = std::fopen(f.string().c_str(), "wb");
+         std::fputs("not a picture", out);
+         std::fclose(out);
+       },
+       "not a PNG file"},
+  };
+  for (const Case& c : cases) {
+    for (const bool drawn_first : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (drawn_first ? ", drawn first" : ", read first"));
+      const std::string name = std::string("Sprites/") + c.name + (drawn_first ? "D" : "R");
+      write_split_png(name);
+      const auto t = load_sprite(name);
+      ASSERT_NE(t, nullptr);
+      c.spoil(root_ / (name + ".png"));
+      LogCapture log;
+      std::vector<Color> streamed;
+      const auto stream = [&] {
+        t->read_rows_from_top([&](int y, const Color* row) {
+          if (y == 0) streamed.clear();  // a failed file hands the rows again from the top
+          streamed.insert(streamed.end(), row, row + 4);
+        });
+      };
+      if (drawn_first) stream();
+      EXPECT_EQ(t->get_pixel(0, 0), (Color{0, 0, 0, 0}));
+      if (!drawn_first) stream();
+      EXPECT_EQ(streamed, std::vector<Color>(24, Color{0, 0, 0, 0}));
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+      EXPECT_NE(log.lines()[0].text.find(c.why), std::string::npos) << log.lines()[0].text;
+    }
+  }
 }
 
 }  // namespace

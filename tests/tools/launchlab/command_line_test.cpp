@@ -1,6 +1,7 @@
 // candy-launchlab run as a tuner runs it: its command line, its picture, its exit code.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ TEST(LaunchLabCommandLine, BadValuesAreOneLineTheUsageAndExitTwo) {
       {{"--picture"}, "--picture needs a path"},
       {{"--picture", ""}, "--picture needs a value"},
       {{"--fast"}, "unknown option \"--fast\""},
+      {{"--board"}, "--board needs candy or score"},
+      {{"--board", "bar"}, "--board needs candy or score, not \"bar\""},
+      {{"--board", "Candy"}, "--board needs candy or score, not \"Candy\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -47,6 +51,30 @@ TEST(LaunchLabCommandLine, BadValuesAreOneLineTheUsageAndExitTwo) {
     ASSERT_GE(lines.size(), 2u) << r.err;
     EXPECT_EQ(lines[0], "candy-launchlab: " + c.line);
     EXPECT_EQ(lines[1], "usage: candy-launchlab [options]");
+  }
+}
+
+// The board asked for is the board played: the score board's table has a column and a count
+// for what its catchers held; the candy board's, the default, has neither.
+TEST(LaunchLabCommandLine, BoardChoosesTheGamePlayed) {
+  struct Case {
+    std::vector<std::string> board;
+    bool catchers;
+  };
+  const Case cases[] = {{{}, false}, {{"--board", "candy"}, false}, {{"--board", "score"}, true}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.board;
+    args.insert(args.end(), {"--launches", "30", "--boards", "2"});
+    const ChildResult r = run_lab(args);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::regex last(c.catchers ? "\\nlaunches: \\d+, fell back: \\d+, in holes: \\d+, stacked: \\d+, caught by "
+                                       "Wall_Down00: \\d+, stuck: 0, escaped: 0\\n$"
+                                     : "\\nlaunches: \\d+, fell back: \\d+, in holes: \\d+, stacked: \\d+, stuck: 0, "
+                                       "escaped: 0\\n$");
+    EXPECT_TRUE(std::regex_search(r.out, last)) << r.out;
+    EXPECT_EQ(r.out.find(" | stack catch stuck ") != std::string::npos, c.catchers) << r.out;
+    EXPECT_NE(r.out.find(c.catchers ? "\nscored holes 1-10: " : "\nholes 1-8: "), std::string::npos) << r.out;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,9 @@
 #include <sstream>
 
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/pinball/board_table.h"
+#include "game/score/cs_play_score_ball.h"
+#include "game/score/score_board_layout.h"
 #include "launchlab/launch_lab.h"
 #include "support/game_boards.h"
 #include "platform/core/log.h"
@@ -28,9 +32,20 @@ class LaunchLabTest : public ::testing::Test {
   ~LaunchLabTest() override { cptest::ResetGameBoards(); }
 };
 
-TEST_F(LaunchLabTest, EveryLaunchFallsBackOrComesToRestOnTheBoard) {
-  const LaunchLabResult r = RunLaunches({.launches = 160, .boards = 2, .first_seed = 11});
+class LaunchLabBoards : public LaunchLabTest, public ::testing::WithParamInterface<LabGame> {};
+
+std::string BoardName(const ::testing::TestParamInfo<LabGame>& row) {
+  return row.param == LabGame::Score ? "Score" : "Candy";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGames, LaunchLabBoards, ::testing::Values(LabGame::Candy, LabGame::Score), BoardName);
+
+TEST_P(LaunchLabBoards, EveryLaunchFallsBackOrComesToRestOnTheBoard) {
+  const bool score = GetParam() == LabGame::Score;
+  const float rest = score ? score_board::kRestHeight : 236;
+  const LaunchLabResult r = RunLaunches({.board = GetParam(), .launches = 160, .boards = 2, .first_seed = 11});
   ASSERT_GE(r.launches.size(), 160u);
+  EXPECT_TRUE(r.given_up.empty());
   EXPECT_EQ(r.failed_rollbacks, 0);
   EXPECT_EQ(r.lane_reentries, 0);
   EXPECT_LT(r.max_off_plane, 0.5f);
@@ -45,8 +60,18 @@ TEST_F(LaunchLabTest, EveryLaunchFallsBackOrComesToRestOnTheBoard) {
       EXPECT_NE(l.outcome, LaunchOutcome::FellBack) << "power " << l.power;
     }
     if (l.outcome == LaunchOutcome::Hole) (l.hole <= 8 ? left : right)++;
-    if (l.outcome == LaunchOutcome::Hole || l.outcome == LaunchOutcome::Stacked) {
+    if (l.outcome == LaunchOutcome::Hole || l.outcome == LaunchOutcome::Stacked || l.outcome == LaunchOutcome::Caught) {
       EXPECT_LT(l.seconds, 12) << "power " << l.power;
+    }
+    // A stacked ball sits on a resting one; a caught one where the catcher put it, over
+    // the cups by the lane, at the rest height. Only the score board has catchers.
+    if (l.outcome == LaunchOutcome::Stacked) {
+      EXPECT_GT(l.y, rest + 10) << "power " << l.power << " x " << l.x;
+    }
+    if (l.outcome == LaunchOutcome::Caught) {
+      EXPECT_TRUE(score);
+      EXPECT_EQ(l.y, rest) << "power " << l.power;
+      EXPECT_GT(l.x, pinball::CupX(score_board::kFirstCaughtCup) - pinball::kCupPitch / 2) << "power " << l.power;
     }
   }
   EXPECT_GT(left, 0);
@@ -87,13 +112,14 @@ TEST_F(LaunchLabTest, TableEndsWithTheSummaryLine) {
 
 // Boards are shared out to threads, each with its own runtime and its own phase board: the
 // joined result is the same as on one thread, launch for launch.
-TEST_F(LaunchLabTest, ThreadsGiveTheSameResultsAsOne) {
-  const LaunchLabOptions one{.launches = 48, .boards = 3, .first_seed = 5, .jobs = 1};
+TEST_P(LaunchLabBoards, ThreadsGiveTheSameResultsAsOne) {
+  const LaunchLabOptions one{.board = GetParam(), .launches = 48, .boards = 3, .first_seed = 5, .jobs = 1};
   LaunchLabOptions three = one;
   three.jobs = 3;
   const LaunchLabResult b = RunLaunches(three);
-  // The boards' threads had phase boards of their own: this thread's is untouched.
+  // The boards' threads had phase boards of their own: this thread's are untouched.
   EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "");
+  EXPECT_EQ(Cs_PlayScoreBall::Play_Pa, "");
   const LaunchLabResult a = RunLaunches(one);
   EXPECT_EQ(a.threads, 1);
   EXPECT_EQ(b.threads, 3);
@@ -180,9 +206,9 @@ namespace {
 
 // The lab only presses buttons: every launch it counts is one the controller made, and the
 // powers are the controller's (no charge gives 40, a full charge 100 and more).
-TEST_F(LaunchLabTest, EveryLaunchIsTheControllersOwn) {
+TEST_P(LaunchLabBoards, EveryLaunchIsTheControllersOwn) {
   pf::LogCapture log;
-  const LaunchLabResult r = RunLaunches({.launches = 48, .boards = 1, .first_seed = 5});
+  const LaunchLabResult r = RunLaunches({.board = GetParam(), .launches = 48, .boards = 1, .first_seed = 5});
   EXPECT_EQ(static_cast<size_t>(log.count("PA_Play->PA_WaitNext")), r.launches.size());
   EXPECT_GE(log.count("PA_WaitAds->PA_ShowScore"), r.games - 1);
   bool uncharged = false, full = false;
@@ -194,6 +220,87 @@ TEST_F(LaunchLabTest, EveryLaunchIsTheControllersOwn) {
   }
   EXPECT_TRUE(uncharged);
   EXPECT_TRUE(full);
+}
+
+}  // namespace
+
+namespace {
+
+// The score board's resting places as the lab tells them are the balls' own: each ball the
+// controller's capture rule held logs its rest state once, hole by hole and "Wall_Down00"
+// (99) apart from balls stacked on others (which log nothing).
+TEST_F(LaunchLabTest, ScoreBoardHolesAndCatchesAreTheBallsOwn) {
+  pf::LogCapture log;
+  const LaunchLabResult r = RunLaunches({.board = LabGame::Score, .launches = 200, .boards = 1, .first_seed = 3});
+  ASSERT_GE(r.launches.size(), 200u);
+  std::array<int, 17> holes{};
+  int caught = 0, stacked = 0;
+  for (const LaunchRecord& l : r.launches) {
+    if (l.outcome == LaunchOutcome::Hole) ++holes[static_cast<size_t>(l.hole)];
+    caught += l.outcome == LaunchOutcome::Caught;
+    stacked += l.outcome == LaunchOutcome::Stacked;
+  }
+  for (int h = 1; h <= 16; ++h) EXPECT_EQ(log.count("IsWallDown:" + std::to_string(h)), holes[static_cast<size_t>(h)]) << h;
+  EXPECT_EQ(log.count("IsWallDown:99"), caught);
+  EXPECT_GT(caught, 0);
+  EXPECT_GT(stacked, 0);
+  // The catchers sit over the floors of cups 15 and 16: nothing ever rests on those.
+  EXPECT_EQ(holes[15] + holes[16], 0);
+  EXPECT_EQ(r.failed_rollbacks, 0);
+}
+
+// A board that cannot finish a game gives up after a few tries and fails the run with a
+// line saying so, the last of the output; it never goes round for ever. Here no game can
+// finish in the time allowed.
+TEST_P(LaunchLabBoards, ABoardThatCannotFinishAGameFailsTheRunWithALastLine) {
+  std::ostringstream table;
+  const int rc = RunLaunchLab(
+      {.board = GetParam(), .launches = 2000, .boards = 2, .first_seed = 4, .jobs = 1, .game_seconds = 6, .out = &table});
+  EXPECT_EQ(rc, 1);
+  const std::string text = table.str();
+  const size_t end = text.rfind("launches: ");
+  ASSERT_NE(end, std::string::npos) << text;
+  std::istringstream tail(text.substr(text.find('\n', end) + 1));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(tail, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u) << text;
+  for (int b = 0; b < 2; ++b) {
+    EXPECT_EQ(lines[static_cast<size_t>(b)].rfind("board " + std::to_string(b) + " (seed " + std::to_string(4 + b) +
+                                                      ") gave up after 3 games in a row that did not finish: the "
+                                                      "game did not reach its result within 6 s of game time (phase ",
+                                                  0),
+              0u)
+        << lines[static_cast<size_t>(b)];
+  }
+  // A launch still in the air when its game was given up is counted as stuck.
+  EXPECT_EQ(text.find(", stuck: 0,"), std::string::npos) << text;
+}
+
+TEST_F(LaunchLabTest, TheScoreTableHasACatchColumnAndTheCatchesInItsLastLine) {
+  LaunchLabResult r;
+  r.board = LabGame::Score;
+  r.launches = {{.power = 40, .outcome = LaunchOutcome::FellBack, .seconds = 1.9f},
+                {.power = 90, .outcome = LaunchOutcome::Hole, .hole = 3, .seconds = 4},
+                {.power = 150, .outcome = LaunchOutcome::Hole, .hole = 12, .seconds = 5},
+                {.power = 65, .outcome = LaunchOutcome::Caught, .seconds = 6},
+                {.power = 66, .outcome = LaunchOutcome::Caught, .seconds = 6},
+                {.power = 120, .outcome = LaunchOutcome::Stacked, .seconds = 3}};
+  std::ostringstream out;
+  PrintLaunchTable(r, out);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("|   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0 |     0     2     0     0"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(" | stack catch stuck   esc  mean s  max s\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("scored holes 1-10: 1, holes 11-16: 1\n"), std::string::npos) << text;
+  const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+  EXPECT_EQ(last, "launches: 6, fell back: 1, in holes: 2, stacked: 1, caught by Wall_Down00: 2, stuck: 0, escaped: 0\n");
+
+  r.given_up = {{.board = 2, .seed = 9, .why = "ball 0 did not reach the launcher within 8 s of the start button"}};
+  std::ostringstream failed;
+  PrintLaunchTable(r, failed);
+  EXPECT_EQ(failed.str(), text + "board 2 (seed 9) gave up after 3 games in a row that did not finish: ball 0 did "
+                                 "not reach the launcher within 8 s of the start button\n");
 }
 
 }  // namespace

@@ -187,8 +187,14 @@ class DirectSdk : public Component {
   int add_app_state_listener(std::function<void(AppState)> listener);
   void remove_app_state_listener(int id);
 
+  // The knobs it was built with; profile() is the profile in force now.
   const AdBehaviour& behaviour() const { return behaviour_; }
   const DirectSdkOptions& options() const { return options_; }
+  AdProfile profile() const;
+  // From now on: loads and shows asked for later follow `profile`; results already on
+  // their way arrive as the old profile decided. An initialisation that has already been
+  // asked for is not repeated.
+  void set_profile(AdProfile profile);
 
   // Test controls: the next load of a format fails, the next show fails to open, shown
   // ads stay open until finish_show().
@@ -224,7 +230,7 @@ class DirectSdk : public Component {
   void raise(std::function<void()> callback);
   void app_state_changed(bool background);
   void update_views();
-  double late_extra();
+  double late_extra(AdProfile profile);
   bool roll(double chance);
   void shut_down();
 
@@ -234,6 +240,7 @@ class DirectSdk : public Component {
   std::unique_ptr<SdkThread> thread_;
 
   mutable std::mutex mutex_;  // everything below
+  AdProfile profile_;
   Random random_;
   uint64_t next_serial_ = 1;
   uint64_t next_order_ = 1;

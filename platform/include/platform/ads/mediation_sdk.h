@@ -89,7 +89,13 @@ class MediationSdk : public Component {
   MediationAd& rewarded_ad(const std::string& unit);
   MediationAd& interstitial_ad(const std::string& unit);
 
+  // The knobs it was built with; profile() is the profile in force now.
   const AdBehaviour& behaviour() const { return behaviour_; }
+  AdProfile profile() const { return profile_; }
+  // From now on: loads and shows asked for later follow `profile`; results already on
+  // their way arrive as the old profile decided. An initialisation that has already been
+  // asked for is not repeated.
+  void set_profile(AdProfile profile);
 
   // Test controls: the next load of a format fails, the next show fails to display, and
   // shown ads stay open until finish_show().
@@ -114,10 +120,11 @@ class MediationSdk : public Component {
   void post(std::function<void()> event);
   void start_load(MediationAd& ad);
   void start_show(MediationAd& ad);
-  double late_extra();
+  double late_extra(AdProfile profile);
   bool roll(double chance);
 
   AdBehaviour behaviour_;
+  AdProfile profile_;
   Random random_;
   std::function<void(const MediationConfig&)> init_success_;
   std::function<void(const MediationError&)> init_failure_;

@@ -1,0 +1,126 @@
+#pragma once
+// The steps of the phase machine both games run alike, over the controller type: its
+// members carry the same names in both games. Each controller befriends PhaseSteps and
+// keeps its own phases, result dialog, ball type and ball count.
+#include <string>
+
+#include "game/assets/asset_list.h"
+#include "game/data/g_data.h"
+#include "game/play/game_account.h"
+#include "game/play/power_charge.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+
+namespace play {
+
+struct PhaseSteps {
+  // After a launch the ball gets this long before the board is looked at.
+  static constexpr float kWatchDelay = 1.0f;
+  // The win panel stands this long before the interstitial is asked for.
+  static constexpr float kAdDelay = 1.2f;
+
+  // The fire button: launch the next ball with the charged power.
+  template <class Game>
+  static void FireBall(Game& game, int ball_count) {
+    if (Game::Play_Pa != "PA_Play") return;
+    if (game.Sound_Eft) game.Sound_Eft->play_clip(std::string(assets::kSoundFireBall));
+    SetShown(game.Wall_Down, true);
+    if (game.Fire_inx >= ball_count) return;
+    const int power = LaunchPower(game.FirePower, game.engine().random);
+    if (auto* b = game.BallAt(game.Fire_inx)) b->Ball_Fire(power);
+    game.NowTimer = game.engine().time();
+    Game::ChangePA("PA_WaitNext");
+    game.Fire_inx += 1;
+  }
+
+  // "PA_Play" through "PA_ShowScore". `result_dialog` builds the game's own closing
+  // message when it is shown. False when the phase is none of these.
+  template <class Game, class ResultDialog>
+  static bool RunPlayPhases(Game& game, float now, const ResultDialog& result_dialog) {
+    const std::string& pa = Game::Play_Pa;
+    if (pa == "PA_Play") {
+      game.Ck_Hold_Cnt();
+    } else if (pa == "PA_WaitNext") {
+      if (now > game.NowTimer + kWatchDelay) game.WaitNext();
+    } else {
+      return RunEndPhases(game, now, result_dialog);
+    }
+    return true;
+  }
+
+  // "PA_CkWin" → "PA_ShowAds" → "PA_WaitAds" → "PA_ShowScore" → "PA_Over".
+  template <class Game, class ResultDialog>
+  static bool RunEndPhases(Game& game, float now, const ResultDialog& result_dialog) {
+    const std::string& pa = Game::Play_Pa;
+    if (pa == "PA_CkWin") {
+      game.Ck_Win();
+      SetShown(game.BTN_FireBall, false);
+      SetShown(game.BTN_OK, true);
+      SetShown(game.WaitUI, true);
+      game.NowTimer = now;
+      Game::ChangePA("PA_ShowAds");
+    } else if (pa == "PA_ShowAds") {
+      if (now > game.NowTimer + kAdDelay) {
+        game.interstitial_.Request(now);
+        Game::ChangePA("PA_WaitAds");
+      }
+    } else if (pa == "PA_WaitAds") {
+      if (game.interstitial_.WaitOver(now)) {
+        DirectAdsInfo::IsAdInterstitial_Close = "";
+        MediationAdsInfo::MediationAds_Flow = "";
+        SetShown(game.WaitUI, false);
+        Game::ChangePA("PA_ShowScore");
+      }
+    } else if (pa == "PA_ShowScore") {
+      Game::ChangePA("PA_Over");
+      OpenDialog(game.Account(), result_dialog());
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // The look at the board a moment after a launch: the same ball again if it fell back
+  // into the launcher, the next one once it is on its way, the end check once the last
+  // three rest behind the wall.
+  template <class Game>
+  static void WaitNext(Game& game, int ball_count) {
+    auto* last = game.BallAt(game.Fire_inx - 1);
+    const pf::Vec3 p = last ? last->object().position() : pf::Vec3{};
+    game.Ck_Hold_Cnt();
+    if (last && p.x > 540 && p.y < 248) {
+      // It fell back into the launcher: the same ball again.
+      game.Fire_inx -= 1;
+      last->ReadyFire();
+      Game::ChangePA("PA_Play");
+      return;
+    }
+    if (game.Fire_inx < ball_count && last && p.x < 540 && p.y < 610) {
+      if (auto* next = game.BallAt(game.Fire_inx)) next->ReadyFire();
+      Game::ChangePA("PA_Play");
+    }
+    const auto *a = game.BallAt(ball_count - 3), *b = game.BallAt(ball_count - 2),
+               *c = game.BallAt(ball_count - 1);
+    if (a && b && c && a->IsWallDown >= 1 && b->IsWallDown >= 1 && c->IsWallDown >= 1)
+      Game::ChangePA("PA_CkWin");
+    game.WriteBallCnt();
+  }
+
+  // The OK button on the result: a fresh row of balls and the start button again.
+  template <class Game>
+  static void NewRound(Game& game) {
+    if (Game::Play_Pa != "PA_Over") return;
+    game.FirePower = 0;
+    game.Init_Ball();
+    game.Show_ImgWinCnt(99);
+    SetShown(game.BTN_FireBall, false);
+    SetShown(game.BTN_OK, false);
+    SetShown(game.BTN_StartGame, true);
+    Game::ChangePA("PA_Init");
+    game.Hold_Cnt = 0;
+    SetShown(game.Img_WinUI, false);
+  }
+};
+
+}  // namespace play

@@ -1,0 +1,169 @@
+// The screens' texts as drawn, in both languages: no caption runs over a button it does not
+// belong to, none leaves the canvas, and nothing to read or press lies under the banner. Measured on the drawn glyphs, so a longer
+// translation that would spill shows up here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/ads/ad_objects.h"
+#include "game/data/g_data.h"
+#include "game/screens/cs_msg_tip.h"
+#include "game/screens/game_texts.h"
+#include "headless_app.h"
+#include "platform/ads/direct_sdk.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/label.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+// A caption's outline may touch the edge of the button it sits under.
+constexpr float kTouch = 2;
+
+struct Box {
+  float left, bottom, right, top;
+  bool overlaps(const Box& o) const {
+    return left + kTouch < o.right && o.left + kTouch < right && bottom + kTouch < o.top && o.bottom + kTouch < top;
+  }
+  bool inside(const Box& o) const {
+    return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
+  }
+};
+
+Box BoxOf(const pf::UiRect& r) {
+  const pf::Vec2 c = r.center(), s = r.size();
+  return Box{c.x - s.x / 2, c.y - s.y / 2, c.x + s.x / 2, c.y + s.y / 2};
+}
+
+std::string Describe(const Box& b) {
+  return "[" + std::to_string(static_cast<int>(b.left)) + ".." + std::to_string(static_cast<int>(b.right)) + " x " +
+         std::to_string(static_cast<int>(b.bottom)) + ".." + std::to_string(static_cast<int>(b.top)) + "]";
+}
+
+bool Shown(const pf::Object& o) { return o.shown() && !o.destroy_pending(); }
+
+bool Under(const pf::Object& o, const pf::Object& ancestor) {
+  for (const pf::Object* p = &o; p; p = p->parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
+// The top object that is a message panel (its own layer), or nullptr.
+const pf::Object* PanelOf(const pf::Object& o) {
+  for (const pf::Object* p = &o; p; p = p->parent())
+    if (p->name() == "Tip") return p;
+  return nullptr;
+}
+
+class LayoutTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  pf::HeadlessRuntime& rt() { return app_.rt(); }
+  void Click(const char* name) { app_.Click(name); }
+
+  // Where the banner lies when one has loaded: the bottom rows, from the left edge.
+  Box BannerPlace() {
+    auto* net = rt().scene().find(kAdObjectsName)->get<pf::ads::DirectSdk>();
+    const pf::ads::BannerSize size = net->full_width_banner_size();
+    return Box{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+  }
+
+  // Every shown caption against the canvas and every shown button of its own layer; no
+  // button, caption or gauge under the banner.
+  void CheckScreen(const std::string& moment) {
+    const Box banner = BannerPlace();
+    for (pf::Object* o : rt().scene().objects()) {
+      const pf::UiRect* r = o->get<pf::UiRect>();
+      if (!r || !Shown(*o) || !(o->get<pf::Button>() || o->get<pf::TextureImage>())) continue;
+      EXPECT_FALSE(BoxOf(*r).overlaps(banner))
+          << moment << ": " << o->name() << " " << Describe(BoxOf(*r)) << " lies under the banner";
+    }
+    std::vector<std::pair<const pf::Object*, Box>> buttons;
+    for (pf::Object* o : rt().scene().objects()) {
+      if (!Shown(*o) || !o->get<pf::Button>()) continue;
+      if (const pf::UiRect* r = o->get<pf::UiRect>()) buttons.push_back({o, BoxOf(*r)});
+    }
+    for (pf::Object* o : rt().scene().objects()) {
+      auto* label = o->get<pf::Label>();
+      if (!label || !Shown(*o) || label->text().empty()) continue;
+      const std::vector<pf::UiVertex>& mesh = label->mesh();
+      if (mesh.empty()) continue;
+      const pf::Vec3 at = o->position();
+      Box ink{1e9f, 1e9f, -1e9f, -1e9f};
+      for (const pf::UiVertex& v : mesh) {
+        ink.left = std::min(ink.left, at.x + v.position.x);
+        ink.right = std::max(ink.right, at.x + v.position.x);
+        ink.bottom = std::min(ink.bottom, at.y + v.position.y);
+        ink.top = std::max(ink.top, at.y + v.position.y);
+      }
+      const std::string what = moment + ": " + o->name() + " \"" + label->text() + "\" " + Describe(ink);
+      EXPECT_FALSE(ink.overlaps(banner)) << what << " lies under the banner";
+      EXPECT_TRUE(ink.left >= 0 && ink.right <= pf::kCanvasWidth && ink.bottom >= 0 && ink.top <= pf::kCanvasHeight)
+          << what << " leaves the canvas";
+      // A message stays on its panel.
+      if (const pf::Object* tip = PanelOf(*o)) {
+        const pf::Object* panel = tip->find_child("Panel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(ink.inside(BoxOf(*panel->get<pf::UiRect>()))) << what << " spills off the message panel";
+      }
+      for (const auto& [button, box] : buttons) {
+        if (Under(*o, *button) || PanelOf(*o) != PanelOf(*button)) continue;
+        EXPECT_FALSE(ink.overlaps(box)) << what << " runs over " << button->name() << " " << Describe(box);
+      }
+    }
+  }
+
+  // Every message the candy screen and the lobby can put on their panels, shown in turn.
+  void CheckMessages(const std::string& moment, int32_t language) {
+    pf::Object* tip_object = nullptr;
+    for (pf::Object* o : rt().scene().objects())
+      if (o->name() == "Tip" && !o->destroy_pending() && o->parent() && o->parent()->shown()) tip_object = o;
+    ASSERT_NE(tip_object, nullptr);
+    Cs_MsgTip* tip = tip_object->get<Cs_MsgTip>();
+    ASSERT_NE(tip, nullptr);
+    tip_object->set_shown(true);
+    const std::vector<DialogText> texts = {
+        RefusedStartDialog(language), VideoRewardDialog(language), CandyResultDialog(language, 16, 200),
+        CandyResultDialog(language, 9, 1), DialogText{"+ 500 \n\n$：1,234,567", "", "", "OK", "Nothing"},
+        DialogText{language == 0 ? "目前無廣告!!\n\n並請開啟手機網路！" : "Sorry！No Ad Video. \n\nPlease try again later!",
+                   "", "", "OK", "Nothing"}};
+    for (const DialogText& t : texts) {
+      tip->SetText(t.ShowWord, t._NO, t._GO, t._OK, t.go_Mode);
+      rt().step_frames(1);
+      CheckScreen(moment + " message");
+    }
+    tip->CloseMsgTip();
+    rt().step_frames(1);
+  }
+
+  cptest::HeadlessApp app_{GetParam(), "none"};
+};
+
+TEST_P(LayoutTest, NoCaptionRunsOverAnotherButtonOrOffTheCanvas) {
+  CheckScreen("lobby");
+  Click("BTN_FreeCoins");  // no ads: the notice
+  CheckScreen("lobby notice");
+  Click("Btn_OK");
+  const int32_t language = GsData::LanguageMode;
+  CheckMessages("lobby", language);
+  Click("BTN_PlayPinBall");
+  CheckScreen("candy, before a game");
+  Click("BTN_StartGame");
+  CheckScreen("candy, paid");
+  CheckMessages("candy", language);
+  Click("BTN_Exit");
+  Click("BTN_PlayPinBall_B");
+  CheckScreen("score, before a game");
+  CheckMessages("score", language);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values("zh_TW", "en"),
+                         [](const auto& row) { return std::string(row.param).substr(0, 2); });
+
+}  // namespace
