@@ -200,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Holds, DeferredMixerHold, ::testing::Values(Hold::Pause
                          });
 
 TEST_F(DeferredMixerTest, NoDeviceLeavesItSilentWithOneInfoLine) {
-  SDL_SetHint(SDL_HINT_AUDIODRIVER, "no-such-driver");
+  // Over the environment too, which would win over a plain hint.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
   LogCapture log;
   const int v = audio_->open_voice();
   audio_->open_device();
