@@ -299,6 +299,11 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
   // The screen must not sleep while the game runs.
   runtime.device().set_keep_screen_on(true);
 
+  // An untimed, unshown draw of what the app built before the loop: the first screen's
+  // sprites are read and its captions rasterised now, so the first frame costs what any
+  // frame does. No game time passes and no hook runs; the frame loop clears it over.
+  if (frames_left(options, 0)) draw_frame(*window);
+
   FrameClock clock;
   FramePacer pacer;
   std::unique_ptr<SpriteWarmer> warmer;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -22,6 +23,8 @@
 #include "platform/scene/scene.h"
 #include "platform/runtime/window_size.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/drawable.h"
+#include "platform/ui/ui_rect.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -215,3 +218,55 @@ TEST_F(WindowFeatures, InTheBackgroundTheLoopSleepsAndTheGameStandsStill) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawable that notes how many frames had run when its mesh was first built.
+struct CountingDrawable : pf::Drawable {
+  CountingDrawable() : pf::Drawable({255, 255, 255, 255}) {}
+  int builds = 0;
+  std::optional<int> updates_at_first_build;
+  const FrameCounter* counter = nullptr;
+  void build_mesh(std::vector<pf::UiVertex>& out) override {
+    if (++builds == 1 && counter) updates_at_first_build = counter->frames;
+    add_quad(out, {-10, -10}, {10, 10}, {0, 0}, {1, 1}, color());
+  }
+};
+
+struct FirstScreen {
+  explicit FirstScreen(WindowRun& run) {
+    pf::Object& o = *run.rt.scene().create("caption").get();
+    o.set_position({320, 480, 0});
+    o.add<pf::UiRect>(pf::UiRectDef{.size = {20, 20}, .hit_testable = false});
+    drawable = &o.add<CountingDrawable>();
+    drawable->counter = run.counter;
+  }
+  CountingDrawable* drawable;
+};
+
+}  // namespace
+
+// What the app built before the loop is made ready before the first frame runs, without
+// that frame's time or hooks; a run of no frames draws nothing at all.
+TEST_F(WindowFeatures, TheFirstScreenIsMadeReadyBeforeTheFirstTimedFrame) {
+  WindowRun run(/*quit_after=*/0);
+  FirstScreen screen(run);
+  pf::WindowOptions options;
+  options.max_frames = 2;
+  pf::WindowReport report;
+  ASSERT_EQ(pf::run_window(run.rt, options, &report), 0);
+  ASSERT_TRUE(screen.drawable->updates_at_first_build.has_value());
+  EXPECT_EQ(*screen.drawable->updates_at_first_build, 0);
+  EXPECT_EQ(run.counter->frames, 2);
+  EXPECT_EQ(run.rt.engine().clock.frame, 2u);
+  EXPECT_EQ(report.frame_times.count(), 2u);
+}
+
+TEST_F(WindowFeatures, NoFrameAskedForDrawsNothing) {
+  WindowRun run(/*quit_after=*/0);
+  FirstScreen screen(run);
+  pf::WindowOptions options;
+  options.max_frames = 0;
+  ASSERT_EQ(pf::run_window(run.rt, options), 0);
+  EXPECT_EQ(screen.drawable->builds, 0);
+}
