@@ -24,7 +24,6 @@ namespace {
 
 constexpr std::array<int32_t, Cs_PlayCandyBall::kBalls> kPayout = {0,  0,  200, 100, 50, 30, 10,  5,
                                                                    1,  1,  5,   10,  30, 50, 100, 200};
-constexpr pf::Vec3 kRollBackGravity{0, -110, 0};
 
 }  // namespace
 
@@ -64,41 +63,13 @@ void Cs_PlayCandyBall::on_start() {
 }
 
 void Cs_PlayCandyBall::Init_Ball() {
-  pf::Scene& scene = object().scene();
-  for (int i = 0; i < kBalls; ++i) {
-    const auto n = static_cast<size_t>(i);
-    if (pf::Object* old = Ball[n].get()) {
-      // Out of physics at once: the fresh ball in the start row must not meet it.
-      old->set_shown(false);
-      scene.destroy(*old);
-    }
-    Ball[n] = engine().spawn(BallSource, {80 + 29.01f * static_cast<float>(i), 338, 4});
-    JS_Ball[n] = nullptr;
-    if (pf::Object* b = Ball[n].get()) {
-      b->set_name("Ball_" + std::to_string(i));
-      JS_Ball[n] = b->get<Cs_Ball03>();
-    }
-    Hold_Sw[n] = 0;
-  }
-}
-
-void Cs_PlayCandyBall::ReStart_Ball() {
-  engine().physics->set_gravity(kRollBackGravity);
-  SetShown(Wall_Down, false);
   for (int i = 0; i < kBalls; ++i)
-    if (Cs_Ball03* b = BallAt(i)) b->ReSetBall(i);
+    play::PhaseSteps::ReplaceBall(*this, i, {80 + 29.01f * static_cast<float>(i), 338, 4});
 }
 
-void Cs_PlayCandyBall::Fun_BTN_StartGame() {
-  if (Play_Pa != "PA_Init") return;
-  if (Music_Eft) Music_Eft->stop();
-  if (!play::PayForGame(engine(), Account())) return;
-  Fire_inx = 0;
-  WriteBallCnt();
-  ReStart_Ball();
-  SetShown(BTN_StartGame, false);
-  SetShown(BTN_FireBall, true);
-}
+void Cs_PlayCandyBall::ReStart_Ball() { play::PhaseSteps::RollBack(*this, kBalls); }
+
+void Cs_PlayCandyBall::Fun_BTN_StartGame() { play::PhaseSteps::StartGame(*this); }
 
 void Cs_PlayCandyBall::Fun_BTN_FireBall() { play::PhaseSteps::FireBall(*this, kBalls); }
 

@@ -3,6 +3,7 @@
 // members carry the same names in both games. Each controller befriends PhaseSteps and
 // keeps its own phases, result dialog, ball type and ball count.
 #include <string>
+#include <type_traits>
 
 #include "game/assets/asset_list.h"
 #include "game/data/g_data.h"
@@ -10,7 +11,9 @@
 #include "game/play/power_charge.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene/engine.h"
+#include "platform/physics/physics.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 
 namespace play {
 
@@ -19,6 +22,51 @@ struct PhaseSteps {
   static constexpr float kWatchDelay = 1.0f;
   // The win panel stands this long before the interstitial is asked for.
   static constexpr float kAdDelay = 1.2f;
+
+  // Gravity while the fresh balls roll back to the launcher.
+  static constexpr pf::Vec3 kRollBackGravity{0, -110, 0};
+
+  // A fresh ball `i` in the start row at `at`, in place of the one before.
+  template <class Game>
+  static void ReplaceBall(Game& game, int i, pf::Vec3 at) {
+    using BallType = std::remove_pointer_t<std::remove_cvref_t<decltype(game.JS_Ball[0])>>;
+    const auto n = static_cast<size_t>(i);
+    if (pf::Object* old = game.Ball[n].get()) {
+      // Out of physics at once: the fresh ball in the start row must not meet it.
+      old->set_shown(false);
+      game.object().scene().destroy(*old);
+    }
+    game.Ball[n] = game.engine().spawn(game.BallSource, at);
+    game.JS_Ball[n] = nullptr;
+    if (pf::Object* b = game.Ball[n].get()) {
+      b->set_name("Ball_" + std::to_string(i));
+      game.JS_Ball[n] = b->template get<BallType>();
+    }
+    Game::Hold_Sw[n] = 0;
+  }
+
+  // Every ball back to the launcher: the cups open and each ball resets.
+  template <class Game>
+  static void RollBack(Game& game, int ball_count) {
+    game.engine().physics->set_gravity(kRollBackGravity);
+    SetShown(game.Wall_Down, false);
+    for (int i = 0; i < ball_count; ++i)
+      if (auto* b = game.BallAt(i)) b->ReSetBall(i);
+  }
+
+  // The start button in "PA_Init": pay, then roll the balls back. False when it did not start.
+  template <class Game>
+  static bool StartGame(Game& game) {
+    if (Game::Play_Pa != "PA_Init") return false;
+    if (game.Music_Eft) game.Music_Eft->stop();
+    if (!PayForGame(game.engine(), game.Account())) return false;
+    game.Fire_inx = 0;
+    game.WriteBallCnt();
+    game.ReStart_Ball();
+    SetShown(game.BTN_StartGame, false);
+    SetShown(game.BTN_FireBall, true);
+    return true;
+  }
 
   // The fire button: launch the next ball with the charged power.
   template <class Game>

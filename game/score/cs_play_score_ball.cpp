@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr pf::Vec3 kRollBackGravity{0, -110, 0};
 // The score game's tunes are "MUSIC10".."MUSIC14", at start-up and after a game alike.
 constexpr int kFirstTune = 10;
 constexpr int kLastTune = 14;
@@ -90,22 +89,8 @@ void Cs_PlayScoreBall::Init_Ball() {
                     std::to_string(Ball_Cnt) + " balls; adding the rest");
     Ball.resize(static_cast<size_t>(Ball_Cnt));
   }
-  pf::Scene& scene = object().scene();
-  for (int i = 0; i < Ball_Cnt; ++i) {
-    const auto n = static_cast<size_t>(i);
-    if (pf::Object* old = Ball[n].get()) {
-      // Out of physics at once: the fresh ball in the start row must not meet it.
-      old->set_shown(false);
-      scene.destroy(*old);
-    }
-    Ball[n] = engine().spawn(BallSource, {80.2f + 29.01f * static_cast<float>(i), 243, 4});
-    JS_Ball[n] = nullptr;
-    if (pf::Object* b = Ball[n].get()) {
-      b->set_name("Ball_" + std::to_string(i));
-      JS_Ball[n] = b->get<Cs_ScoreBall>();
-    }
-    Hold_Sw[n] = 0;
-  }
+  for (int i = 0; i < Ball_Cnt; ++i)
+    play::PhaseSteps::ReplaceBall(*this, i, {80.2f + 29.01f * static_cast<float>(i), 243, 4});
   MyWinScore = 0;
   SetText(Txt_Score, 0);
 }
@@ -123,22 +108,10 @@ void Cs_PlayScoreBall::Ini_CandyNum() {
     SetText(Txt_CandyList[i], CandyNum[i]);
 }
 
-void Cs_PlayScoreBall::ReStart_Ball() {
-  engine().physics->set_gravity(kRollBackGravity);
-  SetShown(Wall_Down, false);
-  for (int i = 0; i < Ball_Cnt; ++i)
-    if (Cs_ScoreBall* b = BallAt(i)) b->ReSetBall(i);
-}
+void Cs_PlayScoreBall::ReStart_Ball() { play::PhaseSteps::RollBack(*this, Ball_Cnt); }
 
 void Cs_PlayScoreBall::Fun_BTN_StartGame() {
-  if (Play_Pa != "PA_Init") return;
-  if (Music_Eft) Music_Eft->stop();
-  if (!play::PayForGame(engine(), Account())) return;
-  Fire_inx = 0;
-  WriteBallCnt();
-  ReStart_Ball();
-  SetShown(BTN_StartGame, false);
-  SetShown(BTN_FireBall, true);
+  if (!play::PhaseSteps::StartGame(*this)) return;
   SetShown(Txt_HiScore_Hi, false);
   SetShown(Txt_HiScore_Score, true);
   ChangePA("PA_WaitIniBall");
