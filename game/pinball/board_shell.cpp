@@ -114,6 +114,17 @@ pf::ShapeDef BallShape() {
   return pf::ShapeDef{.kind = pf::ShapeKind::Sphere, .radius = kBallRadius, .material = kBallMaterial};
 }
 
+void AddPartitions(Layout& out, float bottom, float top) {
+  const float half = (top - bottom) / 2;
+  for (int k = 1; k < kHoles; ++k) {
+    Piece p = At("隔板", CupX(k) + kCupPitch / 2, (bottom + top) / 2);
+    p.colliders.push_back(Box({kPartitionHalfWidth, half}, {}, kWallMaterial));
+    p.colliders.push_back(Cylinder(kPartitionHalfWidth, {0, half}, kWallMaterial));
+    p.sprite = {std::string(assets::kPartition), {2 * kPartitionHalfWidth, 2 * half + 2}, kOrderFront};
+    out.pieces.push_back(std::move(p));
+  }
+}
+
 void AddShell(Layout& out) {
   AddFrame(out);
   AddWalls(out);

@@ -30,4 +30,9 @@ pf::ShapeDef BallShape();
 // Adds the cabinet to `out`.
 void AddShell(Layout& out);
 
+// The partitions ("隔板") between the sixteen cups, from `bottom` up to `top`, each with a
+// round cap; the side walls close hole 1 and hole 16.
+inline constexpr float kPartitionHalfWidth = 2;
+void AddPartitions(Layout& out, float bottom, float top);
+
 }  // namespace pinball::shell

@@ -17,7 +17,6 @@ using pinball::kOrderBoard;
 using pinball::kOrderFront;
 
 // ---- Cups and return channel ----
-constexpr float kPartitionHalfWidth = 2;
 constexpr float kPartitionTop = 330;
 constexpr float kCupFloorThickness = 8;
 constexpr float kCupFloorTop = kRestHeight - kBallRadius;
@@ -56,15 +55,7 @@ pf::ShapeDef DeepBox(float floor_y) {
 
 void AddCups(Layout& out) {
   const float part_bottom = kCupFloorTop - kCupFloorThickness;
-  const float part_half = (kPartitionTop - part_bottom) / 2;
-  // Partitions between the cups; the side walls close hole 1 and hole 16.
-  for (int k = 1; k < kHoles; ++k) {
-    Piece p = At("隔板", CupX(k) + kCupPitch / 2, (part_bottom + kPartitionTop) / 2);
-    p.colliders.push_back(Box({kPartitionHalfWidth, part_half}, {}, kWallMaterial));
-    p.colliders.push_back(Cylinder(kPartitionHalfWidth, {0, part_half}, kWallMaterial));
-    p.sprite = {std::string(assets::kPartition), {2 * kPartitionHalfWidth, 2 * part_half + 2}, kOrderFront};
-    out.pieces.push_back(std::move(p));
-  }
+  AddPartitions(out, part_bottom, kPartitionTop);
   const float floor_y = kCupFloorTop - kCupFloorThickness / 2;
   const float inner = kCupPitch / 2 - kPartitionHalfWidth;
   for (int n = 1; n <= kHoles; ++n) {
