@@ -14,16 +14,10 @@
 namespace candy_board {
 
 PlayfieldRefs BuildPlayfield(pf::Object& root) {
-  pf::Scene& scene = root.scene();
+  const pinball::Field built = pinball::BuildField(root, "CandyPlayfield", CandyBoard());
   PlayfieldRefs refs;
-  refs.playfield = scene.create("CandyPlayfield", &root);
-  pf::Object& field = *refs.playfield.get();
-  field.set_position({0, 0, 0});
-  refs.Wall_Down = scene.create("CupFloors", &field);
-  pf::Object& floors = *refs.Wall_Down.get();
-  floors.set_position({0, 0, 0});
-  for (const Piece& piece : CandyBoard().pieces)
-    pinball::AddPiece(scene, piece.group == Group::CupFloors ? floors : field, piece);
+  refs.playfield = built.playfield;
+  refs.Wall_Down = built.cup_floors;
   return refs;
 }
 

@@ -8,6 +8,20 @@ namespace pinball {
 
 std::string HoleName(int n) { return std::string("WallDown") + (n < 10 ? "0" : "") + std::to_string(n); }
 
+Field BuildField(pf::Object& root, const std::string& name, const Layout& layout) {
+  pf::Scene& scene = root.scene();
+  Field out;
+  out.playfield = scene.create(name, &root);
+  pf::Object& field = *out.playfield.get();
+  field.set_position({0, 0, 0});
+  out.cup_floors = scene.create("CupFloors", &field);
+  pf::Object& floors = *out.cup_floors.get();
+  floors.set_position({0, 0, 0});
+  for (const Piece& piece : layout.pieces)
+    AddPiece(scene, piece.group == Group::CupFloors ? floors : field, piece);
+  return out;
+}
+
 pf::Object& AddPiece(pf::Scene& scene, pf::Object& parent, const Piece& piece) {
   pf::Object& o = *scene.create(piece.name, &parent).get();
   o.set_position(piece.position);

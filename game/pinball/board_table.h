@@ -7,6 +7,7 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/object_ref.h"
 
 namespace pf {
 class Object;
@@ -64,5 +65,13 @@ std::string HoleName(int n);
 
 // Makes `piece` a child of `parent`: its colliders and its picture.
 pf::Object& AddPiece(pf::Scene& scene, pf::Object& parent, const Piece& piece);
+
+// A board built from its table under `root`: the playfield object `name`, and inside it
+// the "CupFloors" object that holds the CupFloors group (the one the controllers hide).
+struct Field {
+  pf::ObjectRef playfield;
+  pf::ObjectRef cup_floors;
+};
+Field BuildField(pf::Object& root, const std::string& name, const Layout& layout);
 
 }  // namespace pinball

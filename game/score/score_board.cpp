@@ -16,16 +16,12 @@
 namespace score_board {
 
 PlayfieldRefs BuildPlayfield(pf::Object& root) {
-  pf::Scene& scene = root.scene();
+  const pinball::Field built = pinball::BuildField(root, "ScorePlayfield", ScoreBoard());
   PlayfieldRefs refs;
-  refs.playfield = scene.create("ScorePlayfield", &root);
+  refs.playfield = built.playfield;
+  refs.Wall_Down = built.cup_floors;
+  pf::Scene& scene = root.scene();
   pf::Object& field = *refs.playfield.get();
-  field.set_position({0, 0, 0});
-  refs.Wall_Down = scene.create("CupFloors", &field);
-  pf::Object& floors = *refs.Wall_Down.get();
-  floors.set_position({0, 0, 0});
-  for (const Piece& piece : ScoreBoard().pieces)
-    pinball::AddPiece(scene, piece.group == Group::CupFloors ? floors : field, piece);
 
   // The bar moves through its local position; as a kinematic body it meets only balls in
   // flight, never the walls, the pins or balls held still.
