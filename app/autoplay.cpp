@@ -94,9 +94,16 @@ void AutoPlayer::Fail(std::string why) {
   Finish();
 }
 
+void AutoPlayer::Progress() { progress_at_ = engine().clock.time; }
+
 void AutoPlayer::on_update(float) {
   if (finished_) return;
   const double now = engine().clock.time;
+  if (GsData::MyCoins != credit_seen_) {
+    if (GsData::MyCoins > credit_seen_) coins_tries_ = 0;
+    credit_seen_ = GsData::MyCoins;
+    Progress();
+  }
   if (!held_.empty()) {
     if (now < release_at_) return;
     // Released over the control (a click), wherever it is now.
@@ -105,13 +112,19 @@ void AutoPlayer::on_update(float) {
     post_({pf::PointerAction::Move, at});
     post_({pf::PointerAction::Up, at});
     held_.clear();
-    next_action_at_ = now + kPauseSeconds;
+    // A wait asked for with the touch (a video playing) outlasts the pause between touches.
+    next_action_at_ = std::max(next_action_at_, now + kPauseSeconds);
     return;
   }
   if (now < next_action_at_) return;
   if (game_started_at_ >= 0 && now - game_started_at_ > setup_.game_seconds_limit) {
     Fail("game " + std::to_string(results_.size() + 1) + " did not end within " +
          std::to_string(static_cast<int>(setup_.game_seconds_limit)) + " s");
+    return;
+  }
+  if (game_started_at_ < 0 && now - progress_at_ > setup_.idle_seconds_limit) {
+    Fail("nothing moved on for " + std::to_string(static_cast<int>(setup_.idle_seconds_limit)) + " s on the " +
+         std::string(ScreenName()) + " screen");
     return;
   }
 
@@ -142,12 +155,25 @@ void AutoPlayer::on_update(float) {
   }
 }
 
+std::string_view AutoPlayer::ScreenName() {
+  if (FindComponent<MyLobby>(*engine().scene)) return "lobby";
+  if (FindComponent<Cs_PlayCandyBall>(*engine().scene)) return "candy";
+  if (FindComponent<Cs_PlayScoreBall>(*engine().scene)) return "score";
+  return "start-up";
+}
+
 void AutoPlayer::PlayLobby() {
   if (static_cast<int>(results_.size()) >= setup_.games) {
     Finish();
     return;
   }
   if (GsData::MyCoins <= kGameCost) {
+    if (coins_tries_ >= setup_.free_coins_tries) {
+      Fail("credit " + std::to_string(GsData::MyCoins) + " is too low for a game and no rewarded video could be had (" +
+           std::to_string(coins_tries_) + " free-coins offers in a row paid nothing)");
+      return;
+    }
+    ++coins_tries_;
     Click("BTN_FreeCoins");
     next_action_at_ = engine().clock.time + kVideoWaitSeconds;  // the video plays first
     return;
@@ -171,6 +197,7 @@ void AutoPlayer::PlayGame(const std::string& phase, int result) {
     candy_at_start_ = GsData::MyCandy;
     result_taken_ = false;
     game_started_at_ = engine().clock.time;
+    Progress();
     Click("BTN_StartGame");
     return;
   }
@@ -194,6 +221,7 @@ void AutoPlayer::TakeResult(int filled_or_score) {
   results_.push_back(r);
   result_taken_ = true;
   game_started_at_ = -1;
+  Progress();
   if (on_result) on_result(r);
 }
 

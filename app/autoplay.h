@@ -37,6 +37,10 @@ struct AutoplaySetup {
   uint64_t seed = 1;  // its own hands; the game's random numbers are not touched
   // The longest a game may take (game time) before the player gives up.
   float game_seconds_limit = 240;
+  // The longest it waits outside a game (start-up, lobby, result, ads) for anything to move on.
+  float idle_seconds_limit = 120;
+  // Free-coins offers taken in a row without any credit coming of them before it gives up.
+  int free_coins_tries = 5;
 };
 
 class AutoPlayer : public pf::Component {
@@ -63,6 +67,9 @@ class AutoPlayer : public pf::Component {
   void TakeResult(int filled_or_score);
   void Finish();
   void Fail(std::string why);
+  // Something moved on: a game started or ended, or the credit changed.
+  void Progress();
+  std::string_view ScreenName();
 
   AutoplaySetup setup_;
   PostPointer post_;
@@ -75,6 +82,9 @@ class AutoPlayer : public pf::Component {
   double game_started_at_ = -1;
   int candy_at_start_ = 0;
   bool result_taken_ = false;
+  double progress_at_ = 0;
+  int credit_seen_ = -1;
+  int coins_tries_ = 0;  // free-coins presses since the credit last rose
   bool finished_ = false;
   std::string failure_;
 };

@@ -30,6 +30,8 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "platform/store/preference_store.h"
+#include "run_end.h"
+#include "save_notice.h"
 #include "scenario.h"
 
 namespace {
@@ -71,23 +73,6 @@ pf::RuntimeOptions runtime_options(const app::Options& o, const DataFolder& data
   return r;
 }
 
-// The end of every run, however it ended: save, say what happened, write the picture.
-// `picture` empty: none.
-int finish_run(pf::Runtime& rt, const std::filesystem::path& picture, int rc, const char* front_end) {
-  if (const int signal = pf::stop_signal())
-    pf::log_info(std::string("stopping: ") + pf::stop_signal_name(signal) + " received");
-  if (!rt.store().flush()) rc = 1;
-  const nlohmann::json state = app::game_state(rt);
-  std::printf("%s: %llu frames (%.1f s of game time), screen %s, credit %d, candy %d\n", front_end,
-              static_cast<unsigned long long>(rt.engine().clock.frame), rt.engine().time(),
-              state["screen"].get<std::string>().c_str(), state["credit"].get<int>(), state["candy"].get<int>());
-  if (picture.empty()) return rc;
-  // A failed picture has been logged where it failed; only a written one is named.
-  if (!pf::render_to_png(rt.scene(), rt.ui(), picture)) return 1;
-  std::printf("screenshot: %s\n", picture.string().c_str());
-  return rc;
-}
-
 // The effects and jingles, decoded with the sound device so their first play is instant;
 // the tunes (a few megabytes each once decoded) load when a game first plays them.
 std::vector<std::string> short_sounds() {
@@ -116,18 +101,30 @@ app::AutoPlayer& add_player(pf::Runtime& rt, const app::Options& o, app::AutoGam
   return holder.add<app::AutoPlayer>(setup, [&rt](const pf::PointerEvent& e) { rt.post_pointer(e); });
 }
 
-// Whether the player played every game it was asked for; says why not on standard error.
+// Whether the player played every game it was asked for; says why not on standard error. A
+// stop signal is the orderly end the user asked for, not a failure.
 bool player_done(const app::AutoPlayer& player, const app::Options& o) {
+  const unsigned long long asked = o.games.value_or(1);
+  const size_t played = player.results().size();
   if (!player.failure().empty()) {
-    std::fprintf(stderr, "candy-pinball: autoplay gave up: %s\n", player.failure().c_str());
+    std::fprintf(stderr, "candy-pinball: autoplay gave up after %zu of %llu games: %s\n", played, asked,
+                 player.failure().c_str());
     return false;
   }
-  if (player.results().size() < o.games.value_or(1)) {
-    std::fprintf(stderr, "candy-pinball: autoplay stopped after %zu of %llu games\n", player.results().size(),
-                 static_cast<unsigned long long>(o.games.value_or(1)));
-    return false;
+  if (played >= asked) return true;
+  if (pf::stop_signal() != 0) {
+    std::fprintf(stderr, "candy-pinball: autoplay stopped by signal after %zu of %llu games\n", played, asked);
+    return true;
   }
-  return true;
+  std::fprintf(stderr, "candy-pinball: autoplay stopped after %zu of %llu games\n", played, asked);
+  return false;
+}
+
+// The picture a run writes into the data folder unasked; none where the folder holds no
+// saves of this run, or belongs to another copy of the game still running.
+std::filesystem::path default_picture(const DataFolder& data, pf::Runtime& rt, const char* name) {
+  if (!data.usable || rt.store().other_copy_running()) return {};
+  return data.dir / name;
 }
 
 int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::AutoGame game) {
@@ -142,19 +139,23 @@ int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::Au
     shot_due = true;
   };
   std::filesystem::path shot = o.screenshot;
-  if (shot.empty() && data.usable) shot = data.dir / kResultShotName;
+  if (shot.empty()) shot = default_picture(data, rt, kResultShotName);
   bool shot_written = false;
+  int rc = 0;
   while (!player.finished() && !rt.quit_requested() && pf::stop_signal() == 0) {
     rt.frame(pf::HeadlessRuntime::kFrameSeconds);
     if (shot_due && !shot.empty()) {
       // The result dialog is on screen now; the last game's picture is kept.
       shot_due = false;
-      if (!pf::render_to_png(rt.scene(), rt.ui(), shot)) return 1;
+      if (!pf::render_to_png(rt.scene(), rt.ui(), shot)) {
+        rc = 1;
+        break;
+      }
       shot_written = true;
     }
   }
-  int rc = player_done(player, o) ? 0 : 1;
-  if (!rt.store().flush()) rc = 1;
+  if (!player_done(player, o)) rc = 1;
+  rc = app::finish_run(rt, {.front_end = "autoplay", .rc = rc});
   if (shot_written) std::printf("screenshot: %s\n", shot.string().c_str());
   return rc;
 }
@@ -168,8 +169,8 @@ int run_headless(const app::Options& o, const DataFolder& data) {
   for (uint64_t i = 0; i < frames && pf::stop_signal() == 0 && !rt.quit_requested(); ++i)
     rt.frame(pf::HeadlessRuntime::kFrameSeconds);
   std::filesystem::path shot = o.screenshot;
-  if (shot.empty() && data.usable) shot = data.dir / "headless.png";
-  return finish_run(rt, shot, 0, "headless");
+  if (shot.empty()) shot = default_picture(data, rt, "headless.png");
+  return app::finish_run(rt, {.front_end = "headless", .picture = shot});
 }
 
 int run_launch_lab(const app::Options& o, const DataFolder& data) {
@@ -193,7 +194,7 @@ int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::ste
   app::AutoPlayer* player = nullptr;
   if (autoplay) {
     const app::AutoGame game = *app::parse_auto_game(o.autoplay);
-      player = &add_player(rt, o, game);
+    player = &add_player(rt, o, game);
     player->on_result = [game](const app::GameResult& r) {
       std::printf("%s\n", app::result_line(game, r).c_str());
       std::fflush(stdout);
@@ -205,14 +206,15 @@ int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::ste
   w.launched = launched;
   w.warm_sprites = sprites_to_warm();
   w.on_key = [&rt](pf::Key key, bool down) { app::handle_key(rt, key, down); };
+  app::add_save_notice(rt.scene());
   pf::WindowReport report;
   int rc = pf::run_window(rt, w, &report);
   if (report.first_frame_seconds >= 0)
     std::printf("first frame after %.0f ms (%s)\n", report.first_frame_seconds * 1000,
                 report.vsync ? "vsync" : "no vsync, capped at 60 Hz");
   std::printf("%s\n", pf::summary_line(report.frame_times.summary()).c_str());
-  if (player && rc == 0 && !player_done(*player, o)) rc = 1;
-  return finish_run(rt, o.screenshot, rc, "window");
+  if (player && !player_done(*player, o)) rc = 1;
+  return app::finish_run(rt, {.front_end = "window", .picture = o.screenshot, .rc = rc});
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
   cli::Args in(args);
+  bool board_given = false;
   while (const std::string* option = in.next()) {
     const std::string& a = *option;
     if (a == "--headless") {
@@ -46,6 +47,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     } else if (a == "--jobs") {
       if (auto n = in.number(1, 1024)) o.jobs = static_cast<uint32_t>(*n);
     } else if (a == "--board") {
+      board_given = true;
       if (auto v = in.choice({"candy", "score"})) o.board = *v;
     } else if (a == "--screenshot" || a == "--data-dir" || a == "--script") {
       if (auto v = in.text(a == "--script" ? "a file" : "a path"))
@@ -73,6 +75,28 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   } else if (o.games && o.autoplay.empty()) {
     r.error = "--games needs --autoplay";
   }
+  if (!r.error.empty()) return r;
+  // Each of these runs the app its own way; two of them cannot both be honoured.
+  struct Mode {
+    bool on;
+    const char* name;
+  };
+  const Mode modes[] = {{!o.script.empty(), "--script"}, {!o.autoplay.empty(), "--autoplay"},
+                        {o.launch_lab, "--launch-lab"}};
+  const Mode* first = nullptr;
+  for (const Mode& m : modes) {
+    if (!m.on) continue;
+    if (first) {
+      r.error = std::string(first->name) + " and " + m.name + " cannot be used together";
+      return r;
+    }
+    first = &m;
+  }
+  if (o.frames && (!o.script.empty() || o.launch_lab))
+    r.error = std::string("--frames cannot be used with ") + (o.launch_lab ? "--launch-lab" : "--script") +
+              " (it runs until its end)";
+  else if (!o.launch_lab && (o.jobs != 0 || board_given))
+    r.error = std::string(o.jobs != 0 ? "--jobs" : "--board") + " needs --launch-lab";
   if (!r.error.empty()) return r;
   if (o.launch_lab && !o.headless) o.headless = true;  // the lab never needs a window
   if (!o.script.empty()) o.headless = true;            // nor does a scenario

@@ -1,6 +1,8 @@
 #include "scenario.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -15,6 +17,8 @@
 #include "platform/ads/mediation_sdk.h"
 #include "platform/core/log.h"
 #include "platform/runtime/headless.h"
+#include "platform/runtime/stop_signals.h"
+#include "run_end.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/ui_system.h"
@@ -23,6 +27,8 @@ namespace app {
 namespace {
 
 constexpr float kDefaultUntilSeconds = 120;
+// What a step gives back when a stop signal ended the script between two frames.
+constexpr int kStopped = -1;
 // Far outside the canvas: a pointer here is over no control.
 constexpr pf::Vec2 kNowhere{-10000, -10000};
 
@@ -91,8 +97,19 @@ class ScenarioSession {
     err_ << "line " << line_ << ": " << message << "\n";
     return 2;
   }
-  void frames(float seconds) {
-    rt_.step_frames(static_cast<int>(std::ceil(seconds / pf::HeadlessRuntime::kFrameSeconds - 1e-4f)));
+  // One frame at a time, so a stop signal ends the script after the frame in progress.
+  bool frames(uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i) {
+      if (pf::stop_signal() != 0) return false;
+      rt_.frame(pf::HeadlessRuntime::kFrameSeconds);
+    }
+    return pf::stop_signal() == 0;
+  }
+  // Whole frames covering at least `seconds`; the reader bounds the seconds, the count fits.
+  bool seconds(double seconds) {
+    constexpr double kMostFrames = 1e15;  // far beyond any script, well inside uint64_t
+    const double count = std::ceil(seconds / pf::HeadlessRuntime::kFrameSeconds - 1e-4);
+    return frames(count > 0 ? static_cast<uint64_t>(std::min(count, kMostFrames)) : 0);
   }
   // The centre of the shown control, or nothing.
   std::optional<pf::Vec2> control(const std::string& name) {
@@ -106,7 +123,7 @@ class ScenarioSession {
     float s = 0;
     if (c == "wait") {
       parse_seconds(w[1], s);
-      frames(s);
+      if (!seconds(s)) return kStopped;
     } else if (c == "press" || c == "release" || c == "click" || c == "hold" || c == "leave") {
       const auto at = control(w[1]);
       if (!at) return bad("no shown control named " + w[1]);
@@ -119,18 +136,19 @@ class ScenarioSession {
         rt_.post_pointer({pf::PointerAction::Down, *at});
         if (c == "click") rt_.post_pointer({pf::PointerAction::Up, *at});
       }
-      rt_.step_frames(1);
+      if (!frames(1)) return kStopped;
       if (c == "hold") {
         parse_seconds(w[2], s);
-        frames(s);
+        // Stopped while holding: the pointer is let go, as a person's hand would be.
+        const bool held = seconds(s);
         rt_.post_pointer({pf::PointerAction::Move, *at});
         rt_.post_pointer({pf::PointerAction::Up, *at});
-        rt_.step_frames(1);
+        if (!held || !frames(1)) return kStopped;
       }
     } else if (c == "key") {
       const pf::Key key = w[1] == "space" ? pf::Key::Space : pf::Key::Escape;
       handle_key(rt_, key, w.size() < 3 || w[2] == "down");
-      rt_.step_frames(1);
+      if (!frames(1)) return kStopped;
     } else if (c == "until") {
       float limit = kDefaultUntilSeconds;
       if (w.size() == 4) parse_seconds(w[3], limit);
@@ -144,7 +162,7 @@ class ScenarioSession {
                << ", after " << limit << " s\n";
           return 3;
         }
-        rt_.step_frames(1);
+        if (!frames(1)) return kStopped;
       }
     } else if (c == "ads") {
       // The simulated networks, as a switch of the network conditions would: what is
@@ -223,12 +241,30 @@ int run_scenario(const Options& options, const Scenario& scenario, std::ostream&
   Options o = options;
   if (scenario.ads_profile) o.ads = *scenario.ads_profile;
   ScenarioSession session(o, out, err);
-  for (const ScenarioLine& line : scenario.lines)
-    if (const int rc = session.run(line); rc != 0) return rc;
-  return 0;
+  int rc = 0;
+  bool stopped = false;
+  for (const ScenarioLine& line : scenario.lines) {
+    rc = session.run(line);
+    if (rc == kStopped) {
+      err << "candy-pinball: script stopped by " << pf::stop_signal_name(pf::stop_signal()) << " at line "
+          << line.number << "\n";
+      stopped = true;
+      rc = 0;
+    }
+    if (rc != 0 || stopped) break;
+  }
+  // A bad line or a timed-out wait keeps its own code; the saves and the picture still count.
+  const int end = finish_run(session.runtime(), {.front_end = "script", .picture = o.screenshot, .summary = stopped},
+                             out, err);
+  return rc != 0 ? rc : end;
 }
 
 int run_script_file(const Options& options, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(options.script, ec)) {
+    err << "cannot read the script " << options.script << ": it is a folder\n";
+    return 2;
+  }
   std::ifstream in(options.script);
   if (!in) {
     err << "cannot read the script " << options.script << "\n";

@@ -29,8 +29,10 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     store_ = PreferenceStore::open_in_memory();
   } else {
     const auto dir = PreferenceStore::default_data_dir(options_.data_dir);
-    if (options_.log_file) set_log_file(dir / "candy-pinball.log");
+    // The store first: a second copy of the game on this folder leaves the first copy's
+    // log alone (what it said while opening the store went to the terminal).
     store_ = PreferenceStore::open(dir / std::string(PreferenceStore::kFileName));
+    if (options_.log_file && !store_->other_copy_running()) set_log_file(dir / "candy-pinball.log");
   }
   device_ = std::make_unique<Device>(options_.windowed ? DeviceMode::Window : DeviceMode::Headless);
   if (!options_.language_override.empty()) device_->set_language_override(options_.language_override);

@@ -8,7 +8,19 @@ namespace {
 
 volatile std::sig_atomic_t received = 0;
 
-extern "C" void on_stop_signal(int signal) { received = signal; }
+// The first signal asks for the orderly finish, which is bounded: later SIGTERMs and SIGHUPs
+// (a service manager or a closing terminal repeating itself) are ignored so the store is
+// closed and the summary printed. A second Ctrl-C is a person insisting: it ends the process.
+extern "C" void on_stop_signal(int signal) {
+  if (received == 0) {
+    received = signal;
+    return;
+  }
+  if (signal == SIGINT) {
+    ::signal(SIGINT, SIG_DFL);
+    ::raise(SIGINT);
+  }
+}
 
 }  // namespace
 
@@ -16,8 +28,7 @@ void catch_stop_signals() {
   struct sigaction action {};
   action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
-  // Reset to the default after one delivery: a run stuck while finishing can still be ended.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  action.sa_flags = SA_RESTART;
   for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
 }
 

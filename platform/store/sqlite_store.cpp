@@ -168,10 +168,14 @@ bool SqliteStore::flush() {
   std::string error, key;
   if (!commit_pending(error, key)) {
     log_error(unsaved_line(key, pending, error + "; kept for the next flush"));
+    ++failed_flushes_;
+    save_problem_ = read_only() ? "the save file is read-only" : error;
     return false;
   }
   if (keeping_ != Keeping::MemoryFallback) return true;
   log_warning(unsaved_line(key, pending, "preferences are kept in memory this run"));
+  ++failed_flushes_;
+  save_problem_ = fallback_reason_.empty() ? "the save file cannot be used" : fallback_reason_;
   return false;
 }
 

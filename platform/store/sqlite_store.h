@@ -61,6 +61,15 @@ class SqliteStore final : public PreferenceStore {
   void remove(std::string_view key) override;
   bool flush() override;
   std::filesystem::path file() const override { return file_; }
+  int failed_flushes() const override { return failed_flushes_; }
+  std::string save_problem() const override { return save_problem_; }
+  bool other_copy_running() const override { return other_copy_; }
+
+  // A store kept in memory because its file could not be used: why, for every flush to say.
+  void fell_back(std::string why, bool other_copy) {
+    fallback_reason_ = std::move(why);
+    other_copy_ = other_copy;
+  }
 
   // Held while the store lives, so no other copy of the game uses the same file.
   void hold(std::shared_ptr<CopyLock> lock) { lock_ = std::move(lock); }
@@ -81,6 +90,10 @@ class SqliteStore final : public PreferenceStore {
   std::filesystem::path file_;
   Keeping keeping_;
   std::shared_ptr<CopyLock> lock_;
+  std::string fallback_reason_;
+  bool other_copy_ = false;
+  int failed_flushes_ = 0;
+  std::string save_problem_;
   // Writes not yet committed, last value per key; an empty entry removes the key. Reads see
   // them first, so a run always sees its own writes, saved or not.
   std::map<std::string, std::optional<Entry>, std::less<>> pending_;

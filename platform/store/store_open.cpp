@@ -189,18 +189,20 @@ fs::path move_aside(const fs::path& file, std::string& error) {
   return aside;
 }
 
-std::unique_ptr<PreferenceStore> memory_store(Keeping keeping) {
+std::unique_ptr<PreferenceStore> memory_store(Keeping keeping, std::string why = {}, bool other_copy = false) {
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   DbPtr db(raw);
   if (rc != SQLITE_OK) return nullptr;
-  return finish(std::move(db), {}, keeping).store;
+  auto store = finish(std::move(db), {}, keeping).store;
+  if (store) static_cast<SqliteStore*>(store.get())->fell_back(std::move(why), other_copy);
+  return store;
 }
 
 std::unique_ptr<PreferenceStore> fall_back_to_memory(const fs::path& file, const std::string& reason) {
   log_error("Preference store: cannot use " + file.string() + " (" + reason +
             "); keeping preferences in memory, nothing will be saved this run");
-  return memory_store(Keeping::MemoryFallback);
+  return memory_store(Keeping::MemoryFallback, "cannot use " + file.string() + ": " + reason);
 }
 
 // The store on the file, holding the lock that keeps other copies of the game off it.
@@ -228,8 +230,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
     // Not an error of the save: the other copy goes on saving to it.
     log_warning("Preference store: another copy of the game is using " + file.string() +
                 "; keeping preferences in memory, nothing will be saved this run");
-    return memory_store(Keeping::MemoryFallback);
+    return memory_store(Keeping::MemoryFallback, "another copy of the game is using " + file.parent_path().string(),
+                        true);
   }
+
+  // A device or a folder in the store's place (a link to /dev/null, say) is no save file:
+  // SQLite would open it and put its journal beside whatever the link points to.
+  std::error_code ec;
+  if (const fs::file_status st = fs::status(file, ec); fs::exists(st) && !fs::is_regular_file(st))
+    return fall_back_to_memory(file, fs::is_directory(st) ? "it is a folder" : "it is not a regular file");
 
   Attempt first = try_open(file);
   if (first.outcome == Outcome::Ok) return opened(first, file, std::move(lock));

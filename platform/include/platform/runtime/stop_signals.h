@@ -1,7 +1,8 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP end a run the orderly way: the front ends see the request
-// between frames, finish the frame, save and write what was asked, and exit 0. A second
-// signal of the same kind acts as the system's default (the process ends at once).
+// between frames, finish the frame, save and write what was asked, and exit 0. Further
+// SIGTERMs and SIGHUPs are ignored while the run finishes; a second SIGINT (Ctrl-C twice)
+// ends the process at once.
 namespace pf {
 
 // Installs the handlers; safe to call more than once.

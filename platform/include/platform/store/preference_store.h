@@ -48,6 +48,14 @@ class PreferenceStore {
   // since open); they stay pending, last value per key, for the next flush.
   virtual bool flush() = 0;
 
+  // How this run's saves went: flushes that left writes unsaved (a store kept in memory as
+  // asked never fails one), and in a few words why the last of them did not save.
+  virtual int failed_flushes() const = 0;
+  virtual std::string save_problem() const = 0;
+  // Another copy of the game holds the store's file: this copy keeps its own files out of
+  // that folder too.
+  virtual bool other_copy_running() const = 0;
+
   virtual std::filesystem::path file() const = 0;
 };
 

@@ -1,0 +1,75 @@
+#include "save_notice.h"
+
+#include "game/data/g_data.h"
+#include "platform/core/log.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_rect.h"
+
+namespace app {
+namespace {
+
+constexpr pf::Vec2 kStripSize{600, 76};
+constexpr size_t kMostReasonBytes = 64;
+
+// Cut at a character boundary, so a long path never splits a UTF-8 sequence.
+std::string shortened(const std::string& text) {
+  if (text.size() <= kMostReasonBytes) return text;
+  size_t cut = kMostReasonBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "...";
+}
+
+}  // namespace
+
+std::string SaveNotice::text(int language_mode, const std::string& why) {
+  const std::string head = language_mode == 0 ? "無法儲存遊戲進度" : "Progress cannot be saved";
+  return head + "\n" + shortened(why);
+}
+
+bool SaveNotice::showing() const {
+  const pf::Object* o = strip_.get();
+  return o && o->shown();
+}
+
+void SaveNotice::Show(const std::string& why) {
+  pf::Scene& scene = *engine().scene;
+  // Parent positions add up: place the strip in canvas coordinates whatever holds it.
+  const pf::Vec3 origin = object().position();
+  strip_ = scene.create("SaveNotice_Strip", &object());
+  pf::Object& strip = *strip_.get();
+  strip.set_local_position({pf::kCanvasWidth / 2.0f - origin.x, pf::kCanvasHeight - 60.0f - origin.y, 0});
+  strip.add<pf::UiRect>(pf::UiRectDef{.size = kStripSize, .order = kOrder, .hit_testable = false});
+  strip.add<pf::Image>(pf::ImageDef{.color = {40, 20, 20, 230}});
+  pf::Object& caption = *scene.create("SaveNotice_Text", &strip).get();
+  caption.add<pf::UiRect>(
+      pf::UiRectDef{.size = {kStripSize.x - 16, kStripSize.y - 8}, .order = kOrder + 1, .hit_testable = false});
+  caption.add<pf::Label>(pf::LabelDef{.text = text(GsData::LanguageMode, why), .font_size = 20,
+                                      .color = {255, 230, 200, 255}});
+  hide_at_ = engine().clock.time + kShownSeconds;
+}
+
+void SaveNotice::on_update(float) {
+  if (told_) {
+    if (pf::Object* o = strip_.get(); o && o->shown() && engine().clock.time >= hide_at_) o->set_shown(false);
+    return;
+  }
+  const pf::PreferenceStore* store = engine().store;
+  if (!store || store->failed_flushes() == 0) return;
+  told_ = true;
+  pf::log_warning("told the player that progress cannot be saved: " + store->save_problem());
+  Show(store->save_problem());
+}
+
+SaveNotice& add_save_notice(pf::Scene& scene) {
+  pf::Object& holder = *scene.create(kSaveNoticeName).get();
+  holder.set_keeps_across_screens(true);
+  return holder.add<SaveNotice>();
+}
+
+}  // namespace app

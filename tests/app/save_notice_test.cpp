@@ -1,0 +1,84 @@
+// The window's notice that progress cannot be saved: once, on top, gone by itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/data/g_data.h"
+#include "platform/core/log.h"
+#include "platform/runtime/headless.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
+#include "save_notice.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class SaveNoticeTest : public ::testing::Test {
+ protected:
+  void Open(bool broken) {
+    pf::set_log_to_stderr(false);
+    if (broken) std::filesystem::create_directory(dir_ / std::string(pf::PreferenceStore::kFileName));
+    pf::RuntimeOptions r;
+    r.data_dir = dir_.path();
+    rt_ = std::make_unique<pf::HeadlessRuntime>(r);
+    notice_ = &app::add_save_notice(rt_->scene());
+  }
+  void Save() {
+    rt_->store().set_int(SaveKey::Credit, 950);
+    rt_->store().flush();
+  }
+  const pf::Object* Strip() { return rt_->scene().find("SaveNotice_Strip"); }
+
+  cptest::TempDir dir_{"save-notice"};
+  std::unique_ptr<pf::HeadlessRuntime> rt_;
+  app::SaveNotice* notice_ = nullptr;
+};
+
+TEST_F(SaveNoticeTest, AFailedSaveIsToldOnceOnTopOfEverythingAndTheNoticeGoesByItself) {
+  Open(true);
+  rt_->step_frames(3);
+  EXPECT_FALSE(notice_->told()) << "nothing has failed yet";
+  Save();
+  rt_->step_frames(1);
+  ASSERT_TRUE(notice_->showing());
+  const pf::Object* strip = Strip();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_GT(strip->get<pf::UiRect>()->order(), 10000) << "under a full-screen ad";
+  EXPECT_FALSE(strip->get<pf::UiRect>()->hit_testable()) << "it must not swallow the touches of the game";
+  const pf::Object* text = rt_->scene().find("SaveNotice_Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(text->get<pf::Label>()->text().find("cannot use"), std::string::npos) << text->get<pf::Label>()->text();
+
+  rt_->step_seconds(app::SaveNotice::kShownSeconds + 0.1f);
+  EXPECT_FALSE(notice_->showing()) << "the notice stays for ever";
+  Save();
+  rt_->step_frames(30);
+  EXPECT_FALSE(notice_->showing()) << "told a second time";
+}
+
+TEST_F(SaveNoticeTest, SavesThatAreWrittenShowNothing) {
+  Open(false);
+  Save();
+  rt_->step_frames(5);
+  EXPECT_FALSE(notice_->told());
+  EXPECT_EQ(Strip(), nullptr);
+}
+
+TEST(SaveNoticeText, SaysItInTheLanguageAndCutsALongReasonAtACharacter) {
+  EXPECT_EQ(app::SaveNotice::text(1, "disk full"), "Progress cannot be saved\ndisk full");
+  EXPECT_EQ(app::SaveNotice::text(0, "disk full"), "無法儲存遊戲進度\ndisk full");
+  // 70 bytes of three-byte characters: the cut falls inside one and must step back to its start.
+  std::string long_reason;
+  for (int i = 0; i < 24; ++i) long_reason += "進";
+  const std::string shown = app::SaveNotice::text(1, long_reason);
+  const std::string reason = shown.substr(shown.find('\n') + 1);
+  ASSERT_TRUE(reason.ends_with("..."));
+  EXPECT_EQ((reason.size() - 3) % 3, 0u) << "a character was cut in two";
+  EXPECT_LE(reason.size(), 64u + 3);
+}
+
+}  // namespace
