@@ -14,15 +14,18 @@
 namespace app {
 namespace {
 
-constexpr pf::Vec2 kStripSize{600, 76};
-constexpr size_t kMostReasonBytes = 64;
+// Top left, clear of a full-screen ad's close control in the top right corner.
+constexpr pf::Vec2 kStripSize{492, 70};
+constexpr pf::Vec2 kStripCentre{20 + kStripSize.x / 2, pf::kCanvasHeight - 20 - kStripSize.y / 2};
+constexpr size_t kMostReasonBytes = 52;
 
-// Cut at a character boundary, so a long path never splits a UTF-8 sequence.
+// The end of a long reason says what went wrong (the start is mostly a path): keep it, cut
+// at a character boundary so a long path never splits a UTF-8 sequence.
 std::string shortened(const std::string& text) {
   if (text.size() <= kMostReasonBytes) return text;
-  size_t cut = kMostReasonBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut) + "...";
+  size_t cut = text.size() - kMostReasonBytes;
+  while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+  return "..." + text.substr(cut);
 }
 
 }  // namespace
@@ -43,14 +46,14 @@ void SaveNotice::Show(const std::string& why) {
   const pf::Vec3 origin = object().position();
   strip_ = scene.create("SaveNotice_Strip", &object());
   pf::Object& strip = *strip_.get();
-  strip.set_local_position({pf::kCanvasWidth / 2.0f - origin.x, pf::kCanvasHeight - 60.0f - origin.y, 0});
+  strip.set_local_position({kStripCentre.x - origin.x, kStripCentre.y - origin.y, 0});
   strip.add<pf::UiRect>(pf::UiRectDef{.size = kStripSize, .order = kOrder, .hit_testable = false});
-  strip.add<pf::Image>(pf::ImageDef{.color = {40, 20, 20, 230}});
+  strip.add<pf::Image>(pf::ImageDef{.color = {168, 40, 40, 245}});
   pf::Object& caption = *scene.create("SaveNotice_Text", &strip).get();
   caption.add<pf::UiRect>(
       pf::UiRectDef{.size = {kStripSize.x - 16, kStripSize.y - 8}, .order = kOrder + 1, .hit_testable = false});
-  caption.add<pf::Label>(pf::LabelDef{.text = text(GsData::LanguageMode, why), .font_size = 20,
-                                      .color = {255, 230, 200, 255}});
+  caption.add<pf::Label>(pf::LabelDef{.text = text(GsData::LanguageMode, why), .font_size = 18,
+                                      .color = {255, 255, 255, 255}});
   hide_at_ = engine().clock.time + kShownSeconds;
 }
 

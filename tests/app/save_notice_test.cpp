@@ -51,7 +51,7 @@ TEST_F(SaveNoticeTest, AFailedSaveIsToldOnceOnTopOfEverythingAndTheNoticeGoesByI
   EXPECT_FALSE(strip->get<pf::UiRect>()->hit_testable()) << "it must not swallow the touches of the game";
   const pf::Object* text = rt_->scene().find("SaveNotice_Text");
   ASSERT_NE(text, nullptr);
-  EXPECT_NE(text->get<pf::Label>()->text().find("cannot use"), std::string::npos) << text->get<pf::Label>()->text();
+  EXPECT_NE(text->get<pf::Label>()->text().find("it is a folder"), std::string::npos) << text->get<pf::Label>()->text();
 
   rt_->step_seconds(app::SaveNotice::kShownSeconds + 0.1f);
   EXPECT_FALSE(notice_->showing()) << "the notice stays for ever";
@@ -71,14 +71,16 @@ TEST_F(SaveNoticeTest, SavesThatAreWrittenShowNothing) {
 TEST(SaveNoticeText, SaysItInTheLanguageAndCutsALongReasonAtACharacter) {
   EXPECT_EQ(app::SaveNotice::text(1, "disk full"), "Progress cannot be saved\ndisk full");
   EXPECT_EQ(app::SaveNotice::text(0, "disk full"), "無法儲存遊戲進度\ndisk full");
-  // 70 bytes of three-byte characters: the cut falls inside one and must step back to its start.
-  std::string long_reason;
+  // 73 bytes whose cut falls inside a three-byte character: it must step to the next one, and
+  // the end of the reason (what went wrong) stays.
+  std::string long_reason = "x";
   for (int i = 0; i < 24; ++i) long_reason += "進";
-  const std::string shown = app::SaveNotice::text(1, long_reason);
+  const std::string shown = app::SaveNotice::text(1, long_reason + ": it is a folder");
   const std::string reason = shown.substr(shown.find('\n') + 1);
-  ASSERT_TRUE(reason.ends_with("..."));
-  EXPECT_EQ((reason.size() - 3) % 3, 0u) << "a character was cut in two";
-  EXPECT_LE(reason.size(), 64u + 3);
+  ASSERT_TRUE(reason.starts_with("...")) << reason;
+  EXPECT_TRUE(reason.ends_with("進: it is a folder")) << reason;
+  EXPECT_EQ((reason.size() - 3 - std::string(": it is a folder").size()) % 3, 0u) << "a character was cut in two";
+  EXPECT_LE(reason.size(), 52u + 3);
 }
 
 }  // namespace
