@@ -71,6 +71,11 @@ Runtime::~Runtime() {
   engine_.ui = nullptr;
 }
 
+void Runtime::set_app_data(std::unique_ptr<AppData> data) {
+  app_data_ = std::move(data);
+  engine_.app_data = app_data_.get();
+}
+
 void Runtime::post_pointer(PointerEvent event) { pending_pointer_.push_back(event); }
 
 bool Runtime::quit_requested() const { return device_->quit_requested(); }

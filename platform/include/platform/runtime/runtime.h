@@ -65,6 +65,9 @@ class Runtime {
   Device& device() { return *device_; }
   MainThreadQueue& main_queue() { return *queue_; }
   const RuntimeOptions& options() const { return options_; }
+  // The application's data for this run, replacing any before; set it before anything is
+  // spawned. It outlives every object of the scene.
+  void set_app_data(std::unique_ptr<AppData> data);
 
   // Input for the next frame, delivered at its start in order.
   void post_pointer(PointerEvent event);
@@ -91,6 +94,8 @@ class Runtime {
   std::unique_ptr<Templates> templates_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<AudioSystem> audio_;
+  // Declared before the scene, so destroyed after it: components may still reach it.
+  std::unique_ptr<AppData> app_data_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<UiSystem> ui_;
   std::vector<PointerEvent> pending_pointer_;

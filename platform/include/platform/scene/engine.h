@@ -18,6 +18,13 @@ class Device;
 class Random;
 class MainThreadQueue;
 
+// What the application keeps for one run: the runtime owns it for its whole life and the
+// engine only hands it on. The application derives its own type and casts it back.
+class AppData {
+ public:
+  virtual ~AppData() = default;
+};
+
 struct GameClock {
   double time = 0;         // seconds since start, constant within a frame
   float frame_time = 0;    // seconds since the previous frame
@@ -35,6 +42,7 @@ struct Engine {
   Random* random = nullptr;           // gameplay randomness
   Random* cosmetic_random = nullptr;  // effects only, never outcomes
   MainThreadQueue* main_queue = nullptr;
+  AppData* app_data = nullptr;        // set by the application, nullptr until then
   GameClock clock;
 
   float time() const { return static_cast<float>(clock.time); }
