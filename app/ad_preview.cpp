@@ -1,6 +1,6 @@
 #include "ad_preview.h"
 
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 
 namespace app {
@@ -8,12 +8,13 @@ namespace app {
 void AdPreview::on_update(float) {
   if (asked_) return;
   if (format_ == "banner") {
-    DirectAdsInfo::BannerCmd = "Load";
+    Session(engine()).DirectAdsInfo.BannerCmd = "Load";
     asked_ = true;
     pf::log_info("ad preview: asked for a test banner");
     return;
   }
-  std::string& field = format_ == "rewarded" ? DirectAdsInfo::IsVideoLoaded : DirectAdsInfo::IsAdInterstitial;
+  std::string& field = format_ == "rewarded" ? Session(engine()).DirectAdsInfo.IsVideoLoaded
+                                             : Session(engine()).DirectAdsInfo.IsAdInterstitial;
   if (field != "Yes") return;
   field = "Show";
   asked_ = true;

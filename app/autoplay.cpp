@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/data/game_session.h"
 #include "game/score/cs_play_score_ball.h"
-#include "game/data/g_data.h"
 #include "game/screens/my_lobby.h"
 #include "game/screens/screen_change.h"
 #include "platform/core/log.h"
@@ -36,8 +36,9 @@ T* FindComponent(pf::Scene& scene) {
       if (T* t = o->get<T>()) return t;
   return nullptr;
 }
-int FilledHoles(const Cs_PlayCandyBall&) {
-  return static_cast<int>(std::count_if(Cs_PlayCandyBall::Hold_Sw.begin(), Cs_PlayCandyBall::Hold_Sw.end(),
+int FilledHoles(const Cs_PlayCandyBall& candy) {
+  return static_cast<int>(std::count_if(Session(candy.engine()).CandyPhase.Hold_Sw.begin(),
+                                        Session(candy.engine()).CandyPhase.Hold_Sw.end(),
                                         [](int32_t n) { return n > 0; }));
 }
 
@@ -99,9 +100,9 @@ void AutoPlayer::Progress() { progress_at_ = engine().clock.time; }
 void AutoPlayer::on_update(float) {
   if (finished_) return;
   const double now = engine().clock.time;
-  if (GsData::MyCoins != credit_seen_) {
-    if (GsData::MyCoins > credit_seen_) coins_tries_ = 0;
-    credit_seen_ = GsData::MyCoins;
+  if (Session(engine()).GsData.MyCoins != credit_seen_) {
+    if (Session(engine()).GsData.MyCoins > credit_seen_) coins_tries_ = 0;
+    credit_seen_ = Session(engine()).GsData.MyCoins;
     Progress();
   }
   if (!held_.empty()) {
@@ -131,9 +132,9 @@ void AutoPlayer::on_update(float) {
   // A message on screen comes first: the free-coins offer is taken, anything else read and
   // closed (the candy game's result is taken down as it is closed).
   if (Shown("Tip")) {
-    if (Cs_PlayCandyBall::Play_Pa == "PA_Over")
+    if (Session(engine()).CandyPhase.Play_Pa == "PA_Over")
       if (const auto* candy = FindComponent<Cs_PlayCandyBall>(*engine().scene)) TakeResult(FilledHoles(*candy));
-    if (Cs_PlayScoreBall::Play_Pa == "PA_Over")
+    if (Session(engine()).ScorePhase.Play_Pa == "PA_Over")
       if (const auto* score = FindComponent<Cs_PlayScoreBall>(*engine().scene)) TakeResult(score->Score());
     if (Shown("Btn_GO")) {
       Click("Btn_GO");
@@ -149,9 +150,9 @@ void AutoPlayer::on_update(float) {
     return;
   }
   if (const auto* candy = FindComponent<Cs_PlayCandyBall>(*engine().scene)) {
-    PlayGame(Cs_PlayCandyBall::Play_Pa, FilledHoles(*candy));
+    PlayGame(Session(engine()).CandyPhase.Play_Pa, FilledHoles(*candy));
   } else if (const auto* score = FindComponent<Cs_PlayScoreBall>(*engine().scene)) {
-    PlayGame(Cs_PlayScoreBall::Play_Pa, score->Score());
+    PlayGame(Session(engine()).ScorePhase.Play_Pa, score->Score());
   }
 }
 
@@ -167,10 +168,11 @@ void AutoPlayer::PlayLobby() {
     Finish();
     return;
   }
-  if (GsData::MyCoins <= kGameCost) {
+  if (Session(engine()).GsData.MyCoins <= kGameCost) {
     if (coins_tries_ >= setup_.free_coins_tries) {
-      Fail("credit " + std::to_string(GsData::MyCoins) + " is too low for a game and no rewarded video could be had (" +
-           std::to_string(coins_tries_) + " free-coins offers in a row paid nothing)");
+      Fail("credit " + std::to_string(Session(engine()).GsData.MyCoins) +
+           " is too low for a game and no rewarded video could be had (" + std::to_string(coins_tries_) +
+           " free-coins offers in a row paid nothing)");
       return;
     }
     ++coins_tries_;
@@ -190,11 +192,11 @@ void AutoPlayer::PlayGame(const std::string& phase, int result) {
       return;
     }
     // Out of credit: back to the lobby for free coins.
-    if (GsData::MyCoins <= kGameCost) {
+    if (Session(engine()).GsData.MyCoins <= kGameCost) {
       Click("BTN_Exit");
       return;
     }
-    candy_at_start_ = GsData::MyCandy;
+    candy_at_start_ = Session(engine()).GsData.MyCandy;
     result_taken_ = false;
     game_started_at_ = engine().clock.time;
     Progress();
@@ -216,8 +218,8 @@ void AutoPlayer::TakeResult(int filled_or_score) {
   GameResult r;
   r.number = static_cast<int>(results_.size()) + 1;
   r.filled_or_score = filled_or_score;
-  r.candies_won = GsData::MyCandy - candy_at_start_;
-  r.credit_after = GsData::MyCoins;
+  r.candies_won = Session(engine()).GsData.MyCandy - candy_at_start_;
+  r.credit_after = Session(engine()).GsData.MyCoins;
   results_.push_back(r);
   result_taken_ = true;
   game_started_at_ = -1;

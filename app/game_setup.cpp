@@ -3,6 +3,7 @@
 #include "ad_preview.h"
 #include "demo.h"
 #include "game/ads/ad_objects.h"
+#include "game/data/game_session.h"
 #include "game/game_app.h"
 #include "platform/ads/ad_behaviour.h"
 #include "platform/runtime/runtime.h"
@@ -12,6 +13,8 @@
 namespace app {
 
 void register_templates(pf::Runtime& rt) {
+  // Before anything is spawned: every game component reaches the run through it.
+  NewGameSession(rt);
   register_demo(rt.templates());
   AddGameTemplates(rt.templates());
 }

@@ -5,7 +5,7 @@
 
 #include "game/candy/cs_ball03.h"
 #include "game/candy/cs_play_candy_ball.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/score/cs_play_score_ball.h"
 #include "game/score/cs_score_ball.h"
 #include "game/screens/cs_msg_tip.h"
@@ -43,10 +43,9 @@ json dialog_state(const pf::Scene& scene) {
   return {{"shown", false}, {"text", ""}, {"go", nullptr}, {"no", nullptr}, {"ok", nullptr}, {"mode", ""}};
 }
 
-template <class Board>
-json tally() {
+json tally(const PhaseBoard& board) {
   json out = json::array();
-  for (int32_t n : Board::Hold_Sw) out.push_back(n);
+  for (int32_t n : board.Hold_Sw) out.push_back(n);
   return out;
 }
 
@@ -69,14 +68,14 @@ json game_state(pf::Runtime& rt) {
   const Cs_PlayCandyBall* candy_game = candy ? candy->get<Cs_PlayCandyBall>() : nullptr;
   if (candy_game) {
     s["screen"] = "candy";
-    s["phase"] = Cs_PlayCandyBall::Play_Pa;
+    s["phase"] = Session(rt.engine()).CandyPhase.Play_Pa;
     s["fire_inx"] = candy_game->FireIndex();
-    s["hold_sw"] = tally<Cs_PlayCandyBall>();
+    s["hold_sw"] = tally(Session(rt.engine()).CandyPhase);
   } else if (const Cs_PlayScoreBall* score_game = score ? score->get<Cs_PlayScoreBall>() : nullptr) {
     s["screen"] = "score";
-    s["phase"] = Cs_PlayScoreBall::Play_Pa;
+    s["phase"] = Session(rt.engine()).ScorePhase.Play_Pa;
     s["fire_inx"] = score_game->FireIndex();
-    s["hold_sw"] = tally<Cs_PlayScoreBall>();
+    s["hold_sw"] = tally(Session(rt.engine()).ScorePhase);
     s["score"] = score_game->Score();
   } else {
     s["screen"] = lobby && lobby->get<MyLobby>() ? "lobby" : loading ? "loading" : "none";
@@ -85,11 +84,11 @@ json game_state(pf::Runtime& rt) {
     s["hold_sw"] = json::array();
   }
   s["time"] = rt.engine().clock.time;
-  s["credit"] = GsData::MyCoins;
-  s["candy"] = GsData::MyCandy;
-  s["hi_score"] = GsData::Hi_Score;
-  s["ads_cnt"] = GsData::Ads_Cnt;
-  s["language_mode"] = GsData::LanguageMode;
+  s["credit"] = Session(rt.engine()).GsData.MyCoins;
+  s["candy"] = Session(rt.engine()).GsData.MyCandy;
+  s["hi_score"] = Session(rt.engine()).GsData.Hi_Score;
+  s["ads_cnt"] = Session(rt.engine()).GsData.Ads_Cnt;
+  s["language_mode"] = Session(rt.engine()).GsData.LanguageMode;
 
   json balls = json::array();
   json labels = json::object();

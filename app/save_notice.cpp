@@ -1,6 +1,6 @@
 #include "save_notice.h"
 
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -52,7 +52,8 @@ void SaveNotice::Show(const std::string& why) {
   pf::Object& caption = *scene.create("SaveNotice_Text", &strip).get();
   caption.add<pf::UiRect>(
       pf::UiRectDef{.size = {kStripSize.x - 16, kStripSize.y - 8}, .order = kOrder + 1, .hit_testable = false});
-  caption.add<pf::Label>(pf::LabelDef{.text = text(GsData::LanguageMode, why), .font_size = 18,
+  caption.add<pf::Label>(pf::LabelDef{.text = text(Session(engine()).GsData.LanguageMode, why),
+                                      .font_size = 18,
                                       .color = {255, 255, 255, 255}});
   hide_at_ = engine().clock.time + kShownSeconds;
 }

@@ -12,6 +12,7 @@
 #include "game/candy/candy_board_layout.h"
 #include "game/candy/cs_ball03.h"
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/physics/physics.h"
@@ -27,6 +28,7 @@ namespace {
 class CandyTable {
  public:
   CandyTable() : rt_(Options()), random_(5) {
+    NewGameSession(rt_);
     candy_board::AddTemplates(rt_.templates());
     pf::Object& screen = *rt_.scene().create("Play_CandyBall").get();
     wall_down_ = candy_board::BuildPlayfield(screen).Wall_Down;
@@ -34,14 +36,14 @@ class CandyTable {
   }
 
   void Frame() {
-    if (!waiting_ && next_ < kBalls && Cs_PlayCandyBall::Play_Pa == "PA_Play") {
+    if (!waiting_ && next_ < kBalls && Session(rt_.engine()).CandyPhase.Play_Pa == "PA_Play") {
       wall_down_->set_shown(true);
       balls_[next_]->Ball_Fire(random_.range(40, 158));
       ++next_;
       ++launches_;
       launched_at_ = Now();
       waiting_ = true;
-      Cs_PlayCandyBall::ChangePA("PA_WaitNext");
+      Session(rt_.engine()).CandyPhase.ChangePA("PA_WaitNext");
     }
     rt_.frame(pf::HeadlessRuntime::kFrameSeconds);
     if (!waiting_ || Now() <= launched_at_ + 1) return;
@@ -55,7 +57,7 @@ class CandyTable {
       return;
     }
     balls_[next_]->ReadyFire();
-    Cs_PlayCandyBall::ChangePA("PA_Play");
+    Session(rt_.engine()).CandyPhase.ChangePA("PA_Play");
     waiting_ = false;
   }
 
@@ -82,8 +84,8 @@ class CandyTable {
       objects_[i]->set_name("Ball_" + std::to_string(i));
       balls_[i] = objects_[i]->get<Cs_Ball03>();
     }
-    Cs_PlayCandyBall::Hold_Sw = {};
-    Cs_PlayCandyBall::ChangePA("PA_Init");
+    Session(rt_.engine()).CandyPhase.Hold_Sw = {};
+    Session(rt_.engine()).CandyPhase.ChangePA("PA_Init");
     rt_.step_frames(1);
     rt_.physics().set_gravity({0, -110, 0});
     wall_down_->set_shown(false);

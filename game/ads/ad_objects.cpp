@@ -28,14 +28,14 @@ constexpr DirectUnits kDirectUnits{};
 constexpr int kBannerKeepClearRight = 180;
 constexpr int kBannerHeight = 50;
 
-// Binds the app-open manager (a plain singleton) to this object's network for as long as
+// Binds the run's app-open manager to this object's network for as long as
 // the object lives.
 class AppOpenAdLink : public pf::Component {
  public:
   void on_created() override {
-    AppOpenAdManager::Instance().Attach(object().get<pf::ads::DirectSdk>(), engine().main_queue);
+    AppOpenAdManager::Instance(engine()).Attach(object().get<pf::ads::DirectSdk>(), engine().main_queue);
   }
-  void on_destroyed() override { AppOpenAdManager::Instance().Detach(); }
+  void on_destroyed() override { AppOpenAdManager::Instance(engine()).Detach(); }
 };
 
 }  // namespace

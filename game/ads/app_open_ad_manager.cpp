@@ -1,26 +1,18 @@
 #include "game/ads/app_open_ad_manager.h"
 
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 
 using pf::ads::DirectAd;
 using pf::ads::DirectError;
 
-namespace {
-std::unique_ptr<AppOpenAdManager>& Slot() {
-  static thread_local std::unique_ptr<AppOpenAdManager> instance;
-  return instance;
-}
-}  // namespace
-
 AppOpenAdManager::AppOpenAdManager() : clock_([] { return std::chrono::system_clock::now(); }) {}
 
-AppOpenAdManager& AppOpenAdManager::Instance() {
-  auto& slot = Slot();
+AppOpenAdManager& AppOpenAdManager::Instance(const pf::Engine& engine) {
+  std::shared_ptr<AppOpenAdManager>& slot = Session(engine).AppOpenAdManager.Instance;
   if (!slot) slot.reset(new AppOpenAdManager());
   return *slot;
 }
-
-void AppOpenAdManager::Reset() { Slot().reset(); }
 
 void AppOpenAdManager::Attach(pf::ads::DirectSdk* sdk, pf::MainThreadQueue* main_queue) {
   sdk_ = sdk;

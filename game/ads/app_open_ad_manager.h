@@ -9,14 +9,16 @@
 #include "game/ads/main_thread_handover.h"
 #include "platform/ads/direct_sdk.h"
 
+namespace pf {
+struct Engine;
+}
+
 class AppOpenAdManager {
  public:
   using UtcClock = std::function<std::chrono::system_clock::time_point()>;
 
-  static AppOpenAdManager& Instance();
-  // Forgets the instance, so the next Instance() makes a fresh one (a new run in the same
-  // process).
-  static void Reset();
+  // The manager of the run of `engine`, made on first use and kept by its session.
+  static AppOpenAdManager& Instance(const pf::Engine& engine);
 
   // An ad is held and now - loadTime is strictly less than four hours.
   bool IsAdAvailable() const;

@@ -2,7 +2,7 @@
 
 #include "game/ads/ad_text.h"
 #include "game/ads/app_open_ad_manager.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -23,7 +23,7 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 void DirectAdsController::on_created() {
-  instance = this;
+  Session(engine()).DirectAdsController.instance = this;
   object().set_keeps_across_screens(true);
   sdk_ = object().get<pf::ads::DirectSdk>();
   handover_ = std::make_unique<MainThreadHandover>(engine().main_queue);
@@ -31,7 +31,8 @@ void DirectAdsController::on_created() {
 
 void DirectAdsController::on_destroyed() {
   handover_.reset();  // callbacks still on their way are dropped
-  if (instance == this) instance = nullptr;
+  DirectAdsController*& live = Session(engine()).DirectAdsController.instance;
+  if (live == this) live = nullptr;
 }
 
 void DirectAdsController::on_start() {
@@ -45,7 +46,7 @@ void DirectAdsController::on_start() {
 
 void DirectAdsController::HandleInitCompleteAction(const pf::ads::InitStatus&) {
   sdk_->run_on_main_thread([this] {
-    AppOpenAdManager::Instance().LoadAd(android_OpenAds);
+    AppOpenAdManager::Instance(engine()).LoadAd(android_OpenAds);
     RequestInterstitial();
     RequestRewardedAd();
     Request_Rewarded_Interstitial();
@@ -53,42 +54,42 @@ void DirectAdsController::HandleInitCompleteAction(const pf::ads::InitStatus&) {
 }
 
 void DirectAdsController::on_update(float) {
-  if (DirectAdsInfo::Rew_IsAdInterstitial == "Show") {
+  if (Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial == "Show") {
     ShowRewardedInterstitialAd();
-    DirectAdsInfo::Rew_IsAdInterstitial_Close = "";
-    DirectAdsInfo::Rew_IsAdInterstitial = "";
-    DirectAdsInfo::Rew_IsAdInterstitial_Showed = "";
+    Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Close = "";
+    Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial = "";
+    Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Showed = "";
   }
-  if (DirectAdsInfo::IsAdInterstitial == "Show") {
-    DirectAdsInfo::IsAdInterstitial_Close = "";
-    DirectAdsInfo::IsAdInterstitial = "";
+  if (Session(engine()).DirectAdsInfo.IsAdInterstitial == "Show") {
+    Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "";
+    Session(engine()).DirectAdsInfo.IsAdInterstitial = "";
     ShowInterstitial();
   } else {
     CheckInterstitialLoaded();
   }
-  if (DirectAdsInfo::IsVideoLoaded == "Show") {
-    DirectAdsInfo::IsVideoLoaded = "";
-    DirectAdsInfo::IsVideoShowed = "";
+  if (Session(engine()).DirectAdsInfo.IsVideoLoaded == "Show") {
+    Session(engine()).DirectAdsInfo.IsVideoLoaded = "";
+    Session(engine()).DirectAdsInfo.IsVideoShowed = "";
     ShowRewardBasedVideo();
   } else {
     CheckRewardBasedVideo();
   }
-  if (DirectAdsInfo::BannerCmd == "Load") {
+  if (Session(engine()).DirectAdsInfo.BannerCmd == "Load") {
     RequestBanner();
-    DirectAdsInfo::BannerCmd = "";
+    Session(engine()).DirectAdsInfo.BannerCmd = "";
   }
-  if (DirectAdsInfo::BannerCmd == "Show") {
+  if (Session(engine()).DirectAdsInfo.BannerCmd == "Show") {
     ShowBanner();
-    DirectAdsInfo::BannerCmd = "";
+    Session(engine()).DirectAdsInfo.BannerCmd = "";
   }
-  if (DirectAdsInfo::BannerCmd == "Hide") {
+  if (Session(engine()).DirectAdsInfo.BannerCmd == "Hide") {
     HideBanner();
-    DirectAdsInfo::BannerCmd = "";
+    Session(engine()).DirectAdsInfo.BannerCmd = "";
   }
-  if (DirectAdsInfo::BannerCmd == "Destory") {
+  if (Session(engine()).DirectAdsInfo.BannerCmd == "Destory") {
     if (bannerView) bannerView->destroy();
     bannerView = nullptr;
-    DirectAdsInfo::BannerCmd = "";
+    Session(engine()).DirectAdsInfo.BannerCmd = "";
   }
 }
 
@@ -131,12 +132,12 @@ void DirectAdsController::DestoryBanner() {
 }
 
 void DirectAdsController::HandleAdLoaded() {
-  DirectAdsInfo::IsHandleAdLoaded = "Yes";
+  Session(engine()).DirectAdsInfo.IsHandleAdLoaded = "Yes";
   pf::log_info("HandleAdLoaded event received.");
 }
 
 void DirectAdsController::HandleAdFailedToLoad(const DirectError&) {
-  DirectAdsInfo::IsHandleAdLoaded = "Failed";
+  Session(engine()).DirectAdsInfo.IsHandleAdLoaded = "Failed";
   pf::log_info("HandleFailedToReceiveAd event received ");
 }
 
@@ -181,20 +182,21 @@ bool DirectAdsController::ShowInterstitial() {
 }
 
 void DirectAdsController::CheckInterstitialLoaded() {
-  if (interstitialAd && interstitialAd->can_show() && DirectAdsInfo::IsAdInterstitial != "Yes") {
-    DirectAdsInfo::IsAdInterstitial = "Yes";
+  if (interstitialAd && interstitialAd->can_show() &&
+      Session(engine()).DirectAdsInfo.IsAdInterstitial != "Yes") {
+    Session(engine()).DirectAdsInfo.IsAdInterstitial = "Yes";
     pf::log_info("HandleInterstitialLoaded event received.");
   }
 }
 
 void DirectAdsController::HandleInterstitialOpened() {
-  DirectAdsInfo::IsAdInterstitial = "Opened";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Opened";
   pf::log_info("HandleInterstitialOpened event received");
 }
 
 void DirectAdsController::HandleInterstitialClosed() {
-  DirectAdsInfo::IsAdInterstitial_Close = "Closed";
-  DirectAdsInfo::IsAdInterstitial = "Closed";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "Closed";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Closed";
   pf::log_info("HandleInterstitialClosed event received");
   RequestInterstitial();
 }
@@ -239,12 +241,13 @@ void DirectAdsController::ShowRewardBasedVideo() {
 }
 
 void DirectAdsController::CheckRewardBasedVideo() {
-  if (rewardedAd && rewardedAd->can_show() && DirectAdsInfo::IsVideoLoaded != "Yes") DirectAdsInfo::IsVideoLoaded = "Yes";
+  if (rewardedAd && rewardedAd->can_show() && Session(engine()).DirectAdsInfo.IsVideoLoaded != "Yes")
+    Session(engine()).DirectAdsInfo.IsVideoLoaded = "Yes";
 }
 
 void DirectAdsController::RewardedVideoEarned(const pf::ads::DirectReward& reward) {
   pf::log_info("Rewarded ad rewarded the user. Type: " + reward.type + ", amount: " + ShortNumber(reward.amount) + ".");
-  DirectAdsInfo::IsVideoShowed = "Show_Ok";
+  Session(engine()).DirectAdsInfo.IsVideoShowed = "Show_Ok";
 }
 
 // ---- rewarded interstitial ----
@@ -256,11 +259,11 @@ void DirectAdsController::Request_Rewarded_Interstitial() {
       unit, CreateAdRequest(), handover_->wrap<AdPtr, LoadError>([this](AdPtr ad, LoadError error) {
         // No ad without an error counts as a failure too: there is nothing to subscribe to.
         if (error || !ad) {
-          DirectAdsInfo::Rew_IsHandleAdLoaded = "Failed";
+          Session(engine()).DirectAdsInfo.Rew_IsHandleAdLoaded = "Failed";
           return;
         }
         rewardedInterstitialAd = ad;
-        DirectAdsInfo::Rew_IsHandleAdLoaded = "Yes";
+        Session(engine()).DirectAdsInfo.Rew_IsHandleAdLoaded = "Yes";
         pf::log_info("Rewarded HandleAdLoaded event received.");
         ad->on_failed_to_open(
             handover_->wrap<const DirectError&>([this](const DirectError& e) { HandleAdFailedToPresent(e); }));
@@ -279,7 +282,7 @@ void DirectAdsController::ShowRewardedInterstitialAd() {
 void DirectAdsController::HandleAdFailedToPresent(const DirectError&) {
   pf::log_info("Rewarded interstitial ad failed to open full screen content.");
   Request_Rewarded_Interstitial();
-  DirectAdsInfo::Rew_IsAdInterstitial_Close = "Close";
+  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Close = "Close";
 }
 
 void DirectAdsController::HandleAdDidOpened() { pf::log_info("Rewarded interstitial ad full screen content opened."); }
@@ -287,7 +290,7 @@ void DirectAdsController::HandleAdDidOpened() { pf::log_info("Rewarded interstit
 void DirectAdsController::HandleAdDidClosed() {
   pf::log_info("Rewarded interstitial ad full screen content closed.");
   Request_Rewarded_Interstitial();
-  DirectAdsInfo::Rew_IsAdInterstitial_Close = "Close";
+  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Close = "Close";
 }
 
 void DirectAdsController::HandlePaidEvent(const pf::ads::AdValue&) {
@@ -297,5 +300,5 @@ void DirectAdsController::HandlePaidEvent(const pf::ads::AdValue&) {
 void DirectAdsController::userEarnedRewardCallback(const pf::ads::DirectReward&) {
   pf::log_info("Reward the user");
   Request_Rewarded_Interstitial();
-  DirectAdsInfo::Rew_IsAdInterstitial_Showed = "Show_Ok";
+  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Showed = "Show_Ok";
 }

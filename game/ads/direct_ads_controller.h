@@ -38,8 +38,6 @@ class DirectAdsController : public pf::Component {
   std::string Rew_androidInterstitial;
   std::string Rew_iosInterstitial;
 
-  inline static thread_local DirectAdsController* instance = nullptr;
-
   void ShowRewardedInterstitialAd();
   bool ShowInterstitial();
   void CheckInterstitialLoaded();

@@ -1,7 +1,7 @@
 #include "game/ads/direct_open_ad_controller.h"
 
 #include "game/ads/app_open_ad_manager.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -24,12 +24,12 @@ void DirectOpenAdController::on_destroyed() {
 }
 
 void DirectOpenAdController::OnAppStateChanged(pf::ads::AppState state) {
-  pf::log_info("OnAppStateChanged :" + std::to_string(AppOpenAdManager::Instance().IsShowIngAd()));
+  pf::log_info("OnAppStateChanged :" + std::to_string(AppOpenAdManager::Instance(engine()).IsShowIngAd()));
   pf::log_info("App State is " + std::string(pf::ads::app_state_name(state)));
   if (state != pf::ads::AppState::Foreground) return;
-  DirectAdsInfo::BannerCmd = "Hide";
+  Session(engine()).DirectAdsInfo.BannerCmd = "Hide";
   IsNeedCkBanner = true;
-  AppOpenAdManager::Instance().ShowAdIfAvailable();
+  AppOpenAdManager::Instance(engine()).ShowAdIfAvailable();
 }
 
 void DirectOpenAdController::on_update(float) {
@@ -38,8 +38,8 @@ void DirectOpenAdController::on_update(float) {
   // manager's ad events. So the flag, the banner command and the step it set all come from
   // one main-thread call: a true IsNeedCkBanner is never seen with a step from before its
   // show request.
-  if (IsNeedCkBanner && AppOpenAdManager::Instance().IsShowIngAd() > 2) {
-    DirectAdsInfo::BannerCmd = "Show";
+  if (IsNeedCkBanner && AppOpenAdManager::Instance(engine()).IsShowIngAd() > 2) {
+    Session(engine()).DirectAdsInfo.BannerCmd = "Show";
     IsNeedCkBanner = false;
     pf::log_info("BannerCmd set to Show");
   }

@@ -1,7 +1,7 @@
 #include "game/ads/mediation_ads.h"
 
 #include "game/ads/ad_text.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -114,14 +114,14 @@ void MediationAds::RewardedOnAdDisplayedEvent(const std::string&, const Mediatio
 void MediationAds::RewardedOnAdDisplayFailedEvent(const std::string&, const MediationError& error,
                                                   const MediationAdInfo&) {
   pf::log_error(ErrorLine("獎勵式廣告顯示失敗", error));
-  MediationAdsInfo::MediationAds_Flow = "Rewarded_ShowError";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Rewarded_ShowError";
   if (RewardedAd) RewardedAd->load();
 }
 
 void MediationAds::RewardedOnAdRewardedEvent(const std::string&, const pf::ads::MediationReward&,
                                              const MediationAdInfo&) {
   pf::log_info("玩家獲得獎勵！");
-  MediationAdsInfo::MediationAds_Flow = "Rewarded_ShowOk";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Rewarded_ShowOk";
   if (RewardedAd) RewardedAd->load();
 }
 
@@ -153,13 +153,13 @@ void MediationAds::InterstitialOnAdLoadFailedEvent(const std::string&, const Med
 void MediationAds::InterstitialOnAdDisplayedEvent(const std::string&, const MediationAdInfo&) {
   _isInterstitialAdLoaded = false;
   pf::log_info("插頁式廣告開始顯示");
-  MediationAdsInfo::MediationAds_Flow = "Interstitial_ShowIng";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Interstitial_ShowIng";
 }
 
 void MediationAds::InterstitialOnAdDisplayFailedEvent(const std::string&, const MediationError& error,
                                                       const MediationAdInfo&) {
   pf::log_error(ErrorLine("插頁式廣告顯示失敗", error));
-  MediationAdsInfo::MediationAds_Flow = "Interstitial_ShowError";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Interstitial_ShowError";
   if (interstitialAd) interstitialAd->load();
 }
 
@@ -167,7 +167,7 @@ void MediationAds::InterstitialOnAdClickedEvent(const std::string&, const Mediat
 
 void MediationAds::InterstitialOnAdClosedEvent(const std::string&, const MediationAdInfo&) {
   pf::log_info("插頁式廣告已關閉");
-  MediationAdsInfo::MediationAds_Flow = "Interstitial_ShowOk";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Interstitial_ShowOk";
   if (interstitialAd) interstitialAd->load();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Keeps one rewarded and one interstitial ad of the mediation network loaded, shows them on
-// request and reports every show on MediationAdsInfo::MediationAds_Flow. The network posts
+// request and reports every show on MediationAdsInfo.MediationAds_Flow. The network posts
 // its events to the main thread, so the flags and the board are plain values.
 #include <memory>
 #include <string>

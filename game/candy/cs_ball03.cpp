@@ -1,6 +1,7 @@
 #include "game/candy/cs_ball03.h"
 
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/object.h"
@@ -66,8 +67,8 @@ void Cs_Ball03::Capture(pf::Vec3 at) {
   m_Body->teleport({at.x, kRestHeight, kBoardZ});
   Hold(*m_Body);
   // A stacked ball is at rest but in no hole: it never counts.
-  if (IsWallDown <= PhaseBoard<Cs_PlayCandyBall>::kHoleCount)
-    Cs_PlayCandyBall::Hold_Sw[static_cast<size_t>(IsWallDown - 1)] += 1;
+  if (IsWallDown <= PhaseBoard::kHoleCount)
+    Session(engine()).CandyPhase.Hold_Sw[static_cast<size_t>(IsWallDown - 1)] += 1;
   m_Body->teleport({at.x, kRestHeight, kBoardZ});
 }
 
@@ -81,7 +82,7 @@ void Cs_Ball03::WaitingRules(const std::string& name) {
     m_Body->set_velocity(kChannelPush);
     if (BallNum == 0) {
       ReadyFire();
-      Cs_PlayCandyBall::ChangePA("PA_Play");
+      Session(engine()).CandyPhase.ChangePA("PA_Play");
     }
   }
 }

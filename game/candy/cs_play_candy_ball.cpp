@@ -4,7 +4,7 @@
 
 #include "game/assets/asset_list.h"
 #include "game/candy/cs_ball03.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/play/game_account.h"
 #include "game/play/phase_steps.h"
 #include "game/play/power_charge.h"
@@ -53,7 +53,7 @@ void Cs_PlayCandyBall::on_start() {
   ShowPowerTexture = std::make_shared<pf::Texture>(play::kGaugeWidth, play::kGaugeHeight);
   SetShown(BTN_FireBall, false);
   SetShown(BTN_OK, false);
-  ChangePA("PA_Init");
+  Phase().ChangePA("PA_Init");
   Hold_Cnt = 0;
   Show_ImgWinCnt(99);
   play::WriteCredit(Txt_Credit);
@@ -74,22 +74,23 @@ void Cs_PlayCandyBall::Fun_BTN_StartGame() { play::PhaseSteps::StartGame(*this);
 void Cs_PlayCandyBall::Fun_BTN_FireBall() { play::PhaseSteps::FireBall(*this, kBalls); }
 
 void Cs_PlayCandyBall::on_update(float /*frame_seconds*/) {
-  play::ChargePower(engine().frame_time(), FirePower, IsPowerAdd, Gauge());
+  play::ChargePower(engine(), engine().frame_time(), FirePower, IsPowerAdd, Gauge());
   RunPhase();
   play::CollectVideoRewards(engine(), Account());
 }
 
 void Cs_PlayCandyBall::RunPhase() {
   const float now = engine().time();
-  play::PhaseSteps::RunPlayPhases(
-      *this, now, [this] { return CandyResultDialog(GsData::LanguageMode, holdcnt, wincnt); });
+  play::PhaseSteps::RunPlayPhases(*this, now, [this] {
+    return CandyResultDialog(Session(engine()).GsData.LanguageMode, holdcnt, wincnt);
+  });
 }
 
 void Cs_PlayCandyBall::WaitNext() { play::PhaseSteps::WaitNext(*this, kBalls); }
 
 int32_t Cs_PlayCandyBall::Ck_Hold_Cnt() {
   int32_t count = 0;
-  for (int32_t n : Hold_Sw)
+  for (int32_t n : Phase().Hold_Sw)
     if (n > 0) ++count;
   Show_ImgWinCnt(count >= 3 ? count - 3 : 99);
   return count;
@@ -110,9 +111,9 @@ void Cs_PlayCandyBall::Ck_Win() {
   }
   SetShown(Img_WinUI, true);
   if (Txt_WinScore) Txt_WinScore->set_text("X " + std::to_string(wincnt));
-  GsData::MyCandy += wincnt;
+  Session(engine()).GsData.MyCandy += wincnt;
   play::WriteCandy(Txt_Candy);
-  play::SaveProgress(engine(), SaveKey::Candy, GsData::MyCandy);
+  play::SaveProgress(engine(), SaveKey::Candy, Session(engine()).GsData.MyCandy);
   PlayMusic(engine().random->range(9, 15));
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/phase_board.h"
+#include "game/data/game_session.h"
 #include "game/play/interstitial_turn.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object_ref.h"
@@ -28,13 +28,16 @@ struct PhaseSteps;
 class Cs_Ball03;
 class Cs_MsgTip;
 
-class Cs_PlayCandyBall : public pf::Component, public PhaseBoard<Cs_PlayCandyBall> {
+class Cs_PlayCandyBall : public pf::Component {
  public:
   static constexpr int kBalls = 16;
   // No interstitial that has not opened this long after it was asked for will come.
   static constexpr float kAdOpenSeconds = play::InterstitialTurn::kOpenSeconds;
 
   Cs_PlayCandyBall();
+
+  // This game's phase board, shared with its balls through the run's session.
+  PhaseBoard& Phase() const { return Session(engine()).CandyPhase; }
 
   // ---- Set by the screen template ----
   std::array<pf::ObjectRef, kBalls> Ball{};

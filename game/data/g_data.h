@@ -1,52 +1,48 @@
 #pragma once
 // The values every screen shares for the run, the two advertising status boards, and the
-// keys under which progress is saved. Plain static fields: readers poll, writers assign a
-// whole value, and a reader that acts on a status clears it to "".
-// The game runs on its runtime's thread, so every board is per thread: tools may play
-// several games side by side on threads of their own. The ad network's own thread never
-// touches a board; its callbacks are handed to the main thread first.
+// keys under which progress is saved. Plain fields of the run's session (game_session.h):
+// readers poll, writers assign a whole value, and a reader that acts on a status clears it
+// to "". Only the runtime's thread touches a board; the ad network's callbacks are handed
+// to the main thread first.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-class GsData {
- public:
-  inline static thread_local int32_t MyCandy = 0;
-  inline static thread_local int32_t MyCoins = 1000;
-  inline static thread_local int32_t MyTickets = 1;
+struct GsDataBoard {
+  int32_t MyCandy = 0;
+  int32_t MyCoins = 1000;
+  int32_t MyTickets = 1;
   // 0 selects the Chinese texts, any other value the English ones.
-  inline static thread_local int32_t LanguageMode = 0;
-  inline static thread_local bool ReShowCoins = false;
-  inline static thread_local bool IsShowBonusGameUI = true;
-  inline static thread_local int32_t BetMax = 100;
-  inline static thread_local bool IsSoundOff = false;
+  int32_t LanguageMode = 0;
+  bool ReShowCoins = false;
+  bool IsShowBonusGameUI = true;
+  int32_t BetMax = 100;
+  bool IsSoundOff = false;
   // Result-dialog counter, cycling 1, 2, 0.
-  inline static thread_local int32_t Ads_Cnt = 0;
+  int32_t Ads_Cnt = 0;
   // Whose turn it is for the next ad: 0 the mediation network, 1 the direct one.
-  inline static thread_local int32_t Ads_mode = 0;
-  inline static thread_local int32_t Hi_Score = 0;
+  int32_t Ads_mode = 0;
+  int32_t Hi_Score = 0;
 };
 
 // The one report of the mediation ad controller: "Interstitial_ShowIng",
 // "Interstitial_ShowOk", "Interstitial_ShowError", "Rewarded_ShowOk", "Rewarded_ShowError".
-class MediationAdsInfo {
- public:
-  inline static thread_local std::string MediationAds_Flow = "nothing";
+struct MediationAdsInfoBoard {
+  std::string MediationAds_Flow = "nothing";
 };
 
 // Commands to the direct ad controller and its reports; all start empty.
-class DirectAdsInfo {
- public:
-  inline static thread_local std::string IsAdInterstitial;        // "Yes", "Show", "Opened", "Closed"
-  inline static thread_local std::string IsAdInterstitial_Close;  // "Closed"
-  inline static thread_local std::string IsHandleAdLoaded;        // "Yes", "Failed"
-  inline static thread_local std::string IsVideoLoaded;           // "Yes", "Show"
-  inline static thread_local std::string IsVideoShowed;           // "Show_Ok"
-  inline static thread_local std::string BannerCmd;               // "Load", "Show", "Hide", "Destory"
-  inline static thread_local std::string Rew_IsHandleAdLoaded;    // "Yes", "Failed"
-  inline static thread_local std::string Rew_IsAdInterstitial;    // "Show"
-  inline static thread_local std::string Rew_IsAdInterstitial_Close;   // "Close"
-  inline static thread_local std::string Rew_IsAdInterstitial_Showed;  // "Show_Ok"
+struct DirectAdsInfoBoard {
+  std::string IsAdInterstitial;             // "Yes", "Show", "Opened", "Closed"
+  std::string IsAdInterstitial_Close;       // "Closed"
+  std::string IsHandleAdLoaded;             // "Yes", "Failed"
+  std::string IsVideoLoaded;                // "Yes", "Show"
+  std::string IsVideoShowed;                // "Show_Ok"
+  std::string BannerCmd;                    // "Load", "Show", "Hide", "Destory"
+  std::string Rew_IsHandleAdLoaded;         // "Yes", "Failed"
+  std::string Rew_IsAdInterstitial;         // "Show"
+  std::string Rew_IsAdInterstitial_Close;   // "Close"
+  std::string Rew_IsAdInterstitial_Showed;  // "Show_Ok"
 };
 
 // Declared with the game data; nothing creates one.
@@ -71,8 +67,8 @@ inline constexpr int32_t VideoReward = 500;
 
 // Integer entries of the preference store; every write is followed by a flush.
 namespace SaveKey {
-inline constexpr std::string_view Credit = "VuzOvir03_Credit";    // GsData::MyCoins
-inline constexpr std::string_view Candy = "MyPinBall_Candy";      // GsData::MyCandy
-inline constexpr std::string_view HiScore = "MyPinBall_Hi_Score"; // GsData::Hi_Score
-inline constexpr std::string_view AdsCnt = "Ads_cnt";             // GsData::Ads_Cnt
+inline constexpr std::string_view Credit = "VuzOvir03_Credit";     // GsData.MyCoins
+inline constexpr std::string_view Candy = "MyPinBall_Candy";       // GsData.MyCandy
+inline constexpr std::string_view HiScore = "MyPinBall_Hi_Score";  // GsData.Hi_Score
+inline constexpr std::string_view AdsCnt = "Ads_cnt";              // GsData.Ads_Cnt
 }  // namespace SaveKey

@@ -4,7 +4,7 @@
 
 #include "game/ads/ads.h"
 #include "game/ads/mediation_ads.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/game_texts.h"
 #include "platform/core/log.h"
@@ -17,11 +17,11 @@ namespace play {
 namespace {
 
 void GrantVideo(pf::Engine& engine, const AccountRefs& refs) {
-  GsData::MyCoins += kVideoReward;
+  Session(engine).GsData.MyCoins += kVideoReward;
   // The bare number until the next screen or game start writes the usual form.
-  if (refs.Txt_Credit) refs.Txt_Credit->set_text(std::to_string(GsData::MyCoins));
-  SaveProgress(engine, SaveKey::Credit, GsData::MyCoins);
-  OpenDialog(refs, VideoRewardDialog(GsData::LanguageMode));
+  if (refs.Txt_Credit) refs.Txt_Credit->set_text(std::to_string(Session(engine).GsData.MyCoins));
+  SaveProgress(engine, SaveKey::Credit, Session(engine).GsData.MyCoins);
+  OpenDialog(refs, VideoRewardDialog(Session(engine).GsData.LanguageMode));
 }
 
 }  // namespace
@@ -43,34 +43,34 @@ void OpenDialog(const AccountRefs& refs, const DialogText& t) {
 }
 
 void WriteCredit(pf::Label* Txt_Credit) {
-  if (Txt_Credit) Txt_Credit->set_text(CreditText(GsData::MyCoins));
+  if (Txt_Credit) Txt_Credit->set_text(CreditText(Session(Txt_Credit->engine()).GsData.MyCoins));
 }
 
 void WriteCandy(pf::Label* Txt_Candy) {
-  if (Txt_Candy) Txt_Candy->set_text(":" + std::to_string(GsData::MyCandy));
+  if (Txt_Candy) Txt_Candy->set_text(":" + std::to_string(Session(Txt_Candy->engine()).GsData.MyCandy));
 }
 
 bool PayForGame(pf::Engine& engine, const AccountRefs& refs) {
-  if (GsData::MyCoins <= kGameCost) {
-    if (Ads::MyMediationAds && Ads::MyMediationAds->_isRewardedAdLoaded)
-      OpenDialog(refs, RefusedStartDialog(GsData::LanguageMode));
+  if (Session(engine).GsData.MyCoins <= kGameCost) {
+    if (Session(engine).Ads.MyMediationAds && Session(engine).Ads.MyMediationAds->_isRewardedAdLoaded)
+      OpenDialog(refs, RefusedStartDialog(Session(engine).GsData.LanguageMode));
     else
       SetShown(refs.Tip, true);
     return false;
   }
-  GsData::MyCoins -= kGameCost;
-  SaveProgress(engine, SaveKey::Credit, GsData::MyCoins);
+  Session(engine).GsData.MyCoins -= kGameCost;
+  SaveProgress(engine, SaveKey::Credit, Session(engine).GsData.MyCoins);
   WriteCredit(refs.Txt_Credit);
   return true;
 }
 
 void CollectVideoRewards(pf::Engine& engine, const AccountRefs& refs) {
-  if (MediationAdsInfo::MediationAds_Flow == "Rewarded_ShowOk") {
-    MediationAdsInfo::MediationAds_Flow = "";
+  if (Session(engine).MediationAdsInfo.MediationAds_Flow == "Rewarded_ShowOk") {
+    Session(engine).MediationAdsInfo.MediationAds_Flow = "";
     GrantVideo(engine, refs);
   }
-  if (DirectAdsInfo::IsVideoShowed == "Show_Ok") {
-    DirectAdsInfo::IsVideoShowed = "";
+  if (Session(engine).DirectAdsInfo.IsVideoShowed == "Show_Ok") {
+    Session(engine).DirectAdsInfo.IsVideoShowed = "";
     GrantVideo(engine, refs);
   }
 }

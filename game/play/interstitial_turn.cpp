@@ -4,26 +4,26 @@
 
 #include "game/ads/ads.h"
 #include "game/ads/mediation_ads.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 
 namespace play {
 
-void InterstitialTurn::Request(float now) {
-  MediationAds* mediation = Ads::MyMediationAds;
+void InterstitialTurn::Request(pf::Engine& engine, float now) {
+  MediationAds* mediation = Session(engine).Ads.MyMediationAds;
   const bool mediation_ready = mediation && mediation->_isInterstitialAdLoaded;
-  const bool direct_ready = DirectAdsInfo::IsAdInterstitial == "Yes";
+  const bool direct_ready = Session(engine).DirectAdsInfo.IsAdInterstitial == "Yes";
   asked_ = Asked::Nothing;
-  if (mediation_ready && GsData::Ads_mode == 0) {
+  if (mediation_ready && Session(engine).GsData.Ads_mode == 0) {
     mediation->ShowAd();
-    GsData::Ads_mode = 1;
+    Session(engine).GsData.Ads_mode = 1;
     asked_ = Asked::Mediation;
-  } else if (direct_ready && GsData::Ads_mode == 1) {
-    DirectAdsInfo::IsAdInterstitial = "Show";
-    GsData::Ads_mode = 0;
+  } else if (direct_ready && Session(engine).GsData.Ads_mode == 1) {
+    Session(engine).DirectAdsInfo.IsAdInterstitial = "Show";
+    Session(engine).GsData.Ads_mode = 0;
     asked_ = Asked::Direct;
   } else if (direct_ready) {
-    DirectAdsInfo::IsAdInterstitial = "Show";
+    Session(engine).DirectAdsInfo.IsAdInterstitial = "Show";
     asked_ = Asked::Direct;
   } else if (mediation_ready) {
     mediation->ShowAd();
@@ -33,16 +33,17 @@ void InterstitialTurn::Request(float now) {
   opened_ = false;
 }
 
-bool InterstitialTurn::WaitOver(float now) {
-  const std::string& flow = MediationAdsInfo::MediationAds_Flow;
+bool InterstitialTurn::WaitOver(pf::Engine& engine, float now) {
+  const std::string& flow = Session(engine).MediationAdsInfo.MediationAds_Flow;
   if (flow == "Interstitial_ShowOk" || flow == "Interstitial_ShowError" ||
-      DirectAdsInfo::IsAdInterstitial_Close == "Closed")
+      Session(engine).DirectAdsInfo.IsAdInterstitial_Close == "Closed")
     return true;
   if (asked_ == Asked::Nothing) {
     pf::log_info("no interstitial to wait for");
     return true;
   }
-  if (flow == "Interstitial_ShowIng" || DirectAdsInfo::IsAdInterstitial == "Opened") opened_ = true;
+  if (flow == "Interstitial_ShowIng" || Session(engine).DirectAdsInfo.IsAdInterstitial == "Opened")
+    opened_ = true;
   if (!opened_ && now > asked_at_ + kOpenSeconds) {
     pf::log_warning("the interstitial did not open; going on to the result");
     return true;

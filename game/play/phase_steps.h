@@ -6,12 +6,12 @@
 #include <type_traits>
 
 #include "game/assets/asset_list.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/play/game_account.h"
 #include "game/play/power_charge.h"
 #include "platform/audio/audio_source.h"
-#include "platform/scene/engine.h"
 #include "platform/physics/physics.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
@@ -42,7 +42,7 @@ struct PhaseSteps {
       b->set_name("Ball_" + std::to_string(i));
       game.JS_Ball[n] = b->template get<BallType>();
     }
-    Game::Hold_Sw[n] = 0;
+    game.Phase().Hold_Sw[n] = 0;
   }
 
   // Every ball back to the launcher: the cups open and each ball resets.
@@ -57,7 +57,7 @@ struct PhaseSteps {
   // The start button in "PA_Init": pay, then roll the balls back. False when it did not start.
   template <class Game>
   static bool StartGame(Game& game) {
-    if (Game::Play_Pa != "PA_Init") return false;
+    if (game.Phase().Play_Pa != "PA_Init") return false;
     if (game.Music_Eft) game.Music_Eft->stop();
     if (!PayForGame(game.engine(), game.Account())) return false;
     game.Fire_inx = 0;
@@ -71,14 +71,14 @@ struct PhaseSteps {
   // The fire button: launch the next ball with the charged power.
   template <class Game>
   static void FireBall(Game& game, int ball_count) {
-    if (Game::Play_Pa != "PA_Play") return;
+    if (game.Phase().Play_Pa != "PA_Play") return;
     if (game.Sound_Eft) game.Sound_Eft->play_clip(std::string(assets::kSoundFireBall));
     SetShown(game.Wall_Down, true);
     if (game.Fire_inx >= ball_count) return;
     const int power = LaunchPower(game.FirePower, game.engine().random);
     if (auto* b = game.BallAt(game.Fire_inx)) b->Ball_Fire(power);
     game.NowTimer = game.engine().time();
-    Game::ChangePA("PA_WaitNext");
+    game.Phase().ChangePA("PA_WaitNext");
     game.Fire_inx += 1;
   }
 
@@ -86,7 +86,7 @@ struct PhaseSteps {
   // message when it is shown. False when the phase is none of these.
   template <class Game, class ResultDialog>
   static bool RunPlayPhases(Game& game, float now, const ResultDialog& result_dialog) {
-    const std::string& pa = Game::Play_Pa;
+    const std::string& pa = game.Phase().Play_Pa;
     if (pa == "PA_Play") {
       game.Ck_Hold_Cnt();
     } else if (pa == "PA_WaitNext") {
@@ -100,28 +100,28 @@ struct PhaseSteps {
   // "PA_CkWin" → "PA_ShowAds" → "PA_WaitAds" → "PA_ShowScore" → "PA_Over".
   template <class Game, class ResultDialog>
   static bool RunEndPhases(Game& game, float now, const ResultDialog& result_dialog) {
-    const std::string& pa = Game::Play_Pa;
+    const std::string& pa = game.Phase().Play_Pa;
     if (pa == "PA_CkWin") {
       game.Ck_Win();
       SetShown(game.BTN_FireBall, false);
       SetShown(game.BTN_OK, true);
       SetShown(game.WaitUI, true);
       game.NowTimer = now;
-      Game::ChangePA("PA_ShowAds");
+      game.Phase().ChangePA("PA_ShowAds");
     } else if (pa == "PA_ShowAds") {
       if (now > game.NowTimer + kAdDelay) {
-        game.interstitial_.Request(now);
-        Game::ChangePA("PA_WaitAds");
+        game.interstitial_.Request(game.engine(), now);
+        game.Phase().ChangePA("PA_WaitAds");
       }
     } else if (pa == "PA_WaitAds") {
-      if (game.interstitial_.WaitOver(now)) {
-        DirectAdsInfo::IsAdInterstitial_Close = "";
-        MediationAdsInfo::MediationAds_Flow = "";
+      if (game.interstitial_.WaitOver(game.engine(), now)) {
+        Session(game.engine()).DirectAdsInfo.IsAdInterstitial_Close = "";
+        Session(game.engine()).MediationAdsInfo.MediationAds_Flow = "";
         SetShown(game.WaitUI, false);
-        Game::ChangePA("PA_ShowScore");
+        game.Phase().ChangePA("PA_ShowScore");
       }
     } else if (pa == "PA_ShowScore") {
-      Game::ChangePA("PA_Over");
+      game.Phase().ChangePA("PA_Over");
       OpenDialog(game.Account(), result_dialog());
     } else {
       return false;
@@ -141,31 +141,31 @@ struct PhaseSteps {
       // It fell back into the launcher: the same ball again.
       game.Fire_inx -= 1;
       last->ReadyFire();
-      Game::ChangePA("PA_Play");
+      game.Phase().ChangePA("PA_Play");
       return;
     }
     if (game.Fire_inx < ball_count && last && p.x < 540 && p.y < 610) {
       if (auto* next = game.BallAt(game.Fire_inx)) next->ReadyFire();
-      Game::ChangePA("PA_Play");
+      game.Phase().ChangePA("PA_Play");
     }
     const auto *a = game.BallAt(ball_count - 3), *b = game.BallAt(ball_count - 2),
                *c = game.BallAt(ball_count - 1);
     if (a && b && c && a->IsWallDown >= 1 && b->IsWallDown >= 1 && c->IsWallDown >= 1)
-      Game::ChangePA("PA_CkWin");
+      game.Phase().ChangePA("PA_CkWin");
     game.WriteBallCnt();
   }
 
   // The OK button on the result: a fresh row of balls and the start button again.
   template <class Game>
   static void NewRound(Game& game) {
-    if (Game::Play_Pa != "PA_Over") return;
+    if (game.Phase().Play_Pa != "PA_Over") return;
     game.FirePower = 0;
     game.Init_Ball();
     game.Show_ImgWinCnt(99);
     SetShown(game.BTN_FireBall, false);
     SetShown(game.BTN_OK, false);
     SetShown(game.BTN_StartGame, true);
-    Game::ChangePA("PA_Init");
+    game.Phase().ChangePA("PA_Init");
     game.Hold_Cnt = 0;
     SetShown(game.Img_WinUI, false);
   }

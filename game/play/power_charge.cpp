@@ -1,14 +1,15 @@
 #include "game/play/power_charge.h"
 
-#include "game/ui/ui_button_down.h"
+#include "game/data/game_session.h"
 #include "platform/core/random.h"
 #include "platform/ui/image.h"
 #include "platform/ui/texture.h"
 
 namespace play {
 
-void ChargePower(float frame_seconds, float& FirePower, bool& IsPowerAdd, const PowerGauge& gauge) {
-  const int32_t code = UIButtonDown::FireBall;
+void ChargePower(pf::Engine& engine, float frame_seconds, float& FirePower, bool& IsPowerAdd,
+                 const PowerGauge& gauge) {
+  const int32_t code = Session(engine).UIButtonDown.FireBall;
   if (code == 1 || IsPowerAdd) {
     if (!IsPowerAdd) {
       if (gauge.work && gauge.pictures[0]) {
@@ -26,7 +27,7 @@ void ChargePower(float frame_seconds, float& FirePower, bool& IsPowerAdd, const 
   }
   if (code == 2 || code == 3) {
     IsPowerAdd = false;
-    UIButtonDown::FireBall = 0;
+    Session(engine).UIButtonDown.FireBall = 0;
     FirePower = 0;
   }
 }

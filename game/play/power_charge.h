@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace pf {
+struct Engine;
 class Random;
 class Texture;
 class TextureImage;
@@ -28,7 +29,8 @@ struct PowerGauge {
 
 // One frame of charging from the fire button's code: a press (or a charge in progress) adds
 // to FirePower, a release or a pointer that left the button ends the charge.
-void ChargePower(float frame_seconds, float& FirePower, bool& IsPowerAdd, const PowerGauge& gauge);
+void ChargePower(pf::Engine& engine, float frame_seconds, float& FirePower, bool& IsPowerAdd,
+                 const PowerGauge& gauge);
 // Redraws the gauge for FirePower.
 void DrawPower(float FirePower, const PowerGauge& gauge);
 // The launch power of a charge: 3 x FirePower + 40, after adding the bonus to FirePower.

@@ -1,8 +1,8 @@
 #include "game/play/screen_controls.h"
 
+#include "game/data/game_session.h"
 #include "game/screens/screen_change.h"
 #include "game/ui/my_ui_button.h"
-#include "game/ui/ui_button_down.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
@@ -29,8 +29,8 @@ void SwitchSound(pf::Engine& engine, bool& IsSoundOff, const pf::ObjectRef& butt
 void LeaveForLobby(pf::Object& screen, std::span<pf::ObjectRef> balls) {
   if (!CanBuildScreen(screen.engine(), kLobbyTemplate)) return;
   // A press of the fire button dies with the screen; the next game must not inherit it.
-  UIButtonDown::FireBall = 0;
-  MyUIButton::pointerDown = false;
+  Session(screen.engine()).UIButtonDown.FireBall = 0;
+  Session(screen.engine()).MyUIButton.pointerDown = false;
   for (pf::ObjectRef& ball : balls)
     if (pf::Object* o = ball.get()) {
       o->set_shown(false);

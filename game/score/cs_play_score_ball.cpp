@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/assets/asset_list.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/play/game_account.h"
 #include "game/play/phase_steps.h"
 #include "game/play/power_charge.h"
@@ -71,14 +71,14 @@ void Cs_PlayScoreBall::on_start() {
   ShowPowerTexture = std::make_shared<pf::Texture>(play::kGaugeWidth, play::kGaugeHeight);
   SetShown(BTN_FireBall, false);
   SetShown(BTN_OK, false);
-  ChangePA("PA_Init");
+  Phase().ChangePA("PA_Init");
   Hold_Cnt = 0;
   Show_ImgWinCnt(99);
   play::WriteCredit(Txt_Credit);
   play::WriteCandy(Txt_Candy);
   SetShown(Img_WinUI, false);
   WriteBallCnt();
-  SetText(Txt_Score, GsData::Hi_Score);
+  SetText(Txt_Score, Session(engine()).GsData.Hi_Score);
   NowTimer = engine().time();
 }
 
@@ -114,25 +114,26 @@ void Cs_PlayScoreBall::Fun_BTN_StartGame() {
   if (!play::PhaseSteps::StartGame(*this)) return;
   SetShown(Txt_HiScore_Hi, false);
   SetShown(Txt_HiScore_Score, true);
-  ChangePA("PA_WaitIniBall");
+  Phase().ChangePA("PA_WaitIniBall");
 }
 
 void Cs_PlayScoreBall::Fun_BTN_FireBall() { play::PhaseSteps::FireBall(*this, Ball_Cnt); }
 
 void Cs_PlayScoreBall::on_update(float /*frame_seconds*/) {
-  play::ChargePower(engine().frame_time(), FirePower, IsPowerAdd, Gauge());
+  play::ChargePower(engine(), engine().frame_time(), FirePower, IsPowerAdd, Gauge());
   RunPhase();
   play::CollectVideoRewards(engine(), Account());
 }
 
 void Cs_PlayScoreBall::RunPhase() {
   const float now = engine().time();
-  if (Play_Pa == "PA_Init") {
+  if (Phase().Play_Pa == "PA_Init") {
     Show_HiScore();
     return;
   }
-  play::PhaseSteps::RunPlayPhases(
-      *this, now, [this] { return ScoreResultDialog(GsData::LanguageMode, MyWinScore, wincnt); });
+  play::PhaseSteps::RunPlayPhases(*this, now, [this] {
+    return ScoreResultDialog(Session(engine()).GsData.LanguageMode, MyWinScore, wincnt);
+  });
 }
 
 void Cs_PlayScoreBall::WaitNext() { play::PhaseSteps::WaitNext(*this, Ball_Cnt); }
@@ -141,7 +142,7 @@ int32_t Cs_PlayScoreBall::Ck_Hold_Cnt() {
   MyWinScore = 0;
   for (int j = 0; j < Ball_Cnt; ++j) {
     const auto n = static_cast<size_t>(j);
-    if (Hold_Sw[n] >= 1 && n < HoldScore.size()) MyWinScore += HoldScore[n] * Hold_Sw[n];
+    if (Phase().Hold_Sw[n] >= 1 && n < HoldScore.size()) MyWinScore += HoldScore[n] * Phase().Hold_Sw[n];
   }
   SetText(Txt_Score, MyWinScore);
   if (MyWinScore >= 1) Show_ImgWinCnt(MyWinScore / kBandWidth);
@@ -168,13 +169,13 @@ void Cs_PlayScoreBall::Ck_Win() {
   wincnt = MyWinScore >= 1 ? CandiesForScore(MyWinScore) : 0;
   SetShown(Img_WinUI, true);
   if (Txt_WinScore) Txt_WinScore->set_text("X " + std::to_string(wincnt));
-  GsData::MyCandy += wincnt;
+  Session(engine()).GsData.MyCandy += wincnt;
   play::WriteCandy(Txt_Candy);
-  play::SaveProgress(engine(), SaveKey::Candy, GsData::MyCandy);
+  play::SaveProgress(engine(), SaveKey::Candy, Session(engine()).GsData.MyCandy);
   PlayMusic(engine().random->range(kFirstTune, kLastTune + 1));
-  if (MyWinScore > GsData::Hi_Score) {
-    GsData::Hi_Score = MyWinScore;
-    play::SaveProgress(engine(), SaveKey::HiScore, GsData::Hi_Score);
+  if (MyWinScore > Session(engine()).GsData.Hi_Score) {
+    Session(engine()).GsData.Hi_Score = MyWinScore;
+    play::SaveProgress(engine(), SaveKey::HiScore, Session(engine()).GsData.Hi_Score);
   }
 }
 
@@ -187,7 +188,7 @@ void Cs_PlayScoreBall::Show_HiScore() {
     SetShown(Txt_HiScore_Score, true);
     SetText(Txt_Score, MyWinScore);
   } else {
-    SetText(Txt_Score, GsData::Hi_Score);
+    SetText(Txt_Score, Session(engine()).GsData.Hi_Score);
     SetShown(Txt_HiScore_Hi, true);
     SetShown(Txt_HiScore_Score, true);
   }

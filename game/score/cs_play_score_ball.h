@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/phase_board.h"
+#include "game/data/game_session.h"
 #include "game/play/interstitial_turn.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object_ref.h"
@@ -28,7 +28,7 @@ struct PhaseSteps;
 class Cs_ScoreBall;
 class Cs_MsgTip;
 
-class Cs_PlayScoreBall : public pf::Component, public PhaseBoard<Cs_PlayScoreBall> {
+class Cs_PlayScoreBall : public pf::Component {
  public:
   static constexpr int kBalls = 10;
   static constexpr int kBandWidth = 50;
@@ -36,6 +36,9 @@ class Cs_PlayScoreBall : public pf::Component, public PhaseBoard<Cs_PlayScoreBal
   static constexpr float kFlipSeconds = 0.5f;
 
   Cs_PlayScoreBall();
+
+  // This game's phase board, shared with its balls through the run's session.
+  PhaseBoard& Phase() const { return Session(engine()).ScorePhase; }
 
   // ---- Set by the screen template ----
   std::vector<pf::ObjectRef> Ball;  // at least kBalls slots

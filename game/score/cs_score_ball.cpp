@@ -1,5 +1,6 @@
 #include "game/score/cs_score_ball.h"
 
+#include "game/data/game_session.h"
 #include "game/score/cs_play_score_ball.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
@@ -75,7 +76,7 @@ void Cs_ScoreBall::Capture(pf::RigidBody& body, pf::Vec3 at) {
   body.teleport({at.x, kRestHeight, kBoardZ});
   Hold(body);
   if (IsWallDown > kCountedHoles) return;
-  Cs_PlayScoreBall::Hold_Sw[static_cast<size_t>(IsWallDown - 1)] += 1;
+  Session(engine()).ScorePhase.Hold_Sw[static_cast<size_t>(IsWallDown - 1)] += 1;
   PlaySound(kSoundLine);
 }
 
@@ -95,7 +96,7 @@ void Cs_ScoreBall::WaitingRules(pf::RigidBody& body, const std::string& name, pf
       // Straight onto the launcher, keeping its rest state and its freezes.
       body.teleport({kLauncher.x, kLauncher.y, at.z});
       body.set_kinematic(true);
-      Cs_PlayScoreBall::ChangePA("PA_Play");
+      Session(engine()).ScorePhase.ChangePA("PA_Play");
     }
   }
 }

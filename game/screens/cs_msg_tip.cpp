@@ -1,6 +1,6 @@
 #include "game/screens/cs_msg_tip.h"
 
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/screens/rewarded_choice.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -34,8 +34,8 @@ void Cs_MsgTip::MyBTN_GO() {
   if (Go_Mode == "AdsPoint") {
     // With no rewarded ad anywhere the player still gets the credit: the owning screen's
     // reward check grants it as after a watched video.
-    if (ShowRewardedOnTurn(GsData::Ads_mode) == RewardedSource::None)
-      MediationAdsInfo::MediationAds_Flow = "Rewarded_ShowOk";
+    if (ShowRewardedOnTurn(engine(), Session(engine()).GsData.Ads_mode) == RewardedSource::None)
+      Session(engine()).MediationAdsInfo.MediationAds_Flow = "Rewarded_ShowOk";
   }
   CloseMsgTip();
 }
@@ -44,10 +44,10 @@ void Cs_MsgTip::MyBTN_NO() { CloseMsgTip(); }
 
 void Cs_MsgTip::MyBTN_OK() {
   if (Go_Mode == "ShowAD") {
-    GsData::Ads_Cnt += 1;
-    if (GsData::Ads_Cnt > 2) GsData::Ads_Cnt = 0;
+    Session(engine()).GsData.Ads_Cnt += 1;
+    if (Session(engine()).GsData.Ads_Cnt > 2) Session(engine()).GsData.Ads_Cnt = 0;
     if (pf::PreferenceStore* store = engine().store) {
-      store->set_int(SaveKey::AdsCnt, GsData::Ads_Cnt);
+      store->set_int(SaveKey::AdsCnt, Session(engine()).GsData.Ads_Cnt);
       store->flush();
     }
   }

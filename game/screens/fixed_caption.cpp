@@ -12,7 +12,7 @@
 void SetCaption(pf::Object& label, std::string_view key) { label.add<LoadWord>(std::string(key)); }
 
 void FillCaptionNow(pf::Object& label, std::string_view key) {
-  const LanguageMar* table = LanguageMar::Instance();
+  const LanguageMar* table = LanguageMar::Instance(label.engine());
   std::optional<std::string> text;
   if (table) text = table->GetTest(key);
   if (!text) {

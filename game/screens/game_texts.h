@@ -1,5 +1,5 @@
 #pragma once
-// Texts the games build by code, in the language GsData::LanguageMode selects (0 Chinese,
+// Texts the games build by code, in the language GsData.LanguageMode selects (0 Chinese,
 // any other value English), and the credit format both games show.
 #include <cstdint>
 #include <string>

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/device/device.h"
@@ -42,12 +43,15 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 }  // namespace
 
+LanguageMar* LanguageMar::Instance(const pf::Engine& engine) { return Session(engine).LanguageMar.instance; }
+
 LanguageMar::~LanguageMar() {
-  if (instance == this) instance = nullptr;
+  if (board_ && board_->instance == this) board_->instance = nullptr;
 }
 
 void LanguageMar::on_created() {
-  instance = this;
+  board_ = &Session(engine()).LanguageMar;
+  board_->instance = this;
   const pf::Language system = engine().device->system_language().language;
   if (system == pf::Language::ChineseTraditional) {
     language = pf::Language::ChineseTraditional;
@@ -58,7 +62,7 @@ void LanguageMar::on_created() {
 }
 
 void LanguageMar::on_destroyed() {
-  if (instance == this) instance = nullptr;
+  if (board_ && board_->instance == this) board_->instance = nullptr;
 }
 
 std::optional<std::string> LanguageMar::GetTest(std::string_view key) const {

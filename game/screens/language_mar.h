@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/data/game_session.h"
 #include "platform/device/language.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object_ref.h"
@@ -25,8 +26,9 @@ class LanguageMar : public pf::Component {
       : language(default_language) {}
   ~LanguageMar() override;
 
-  // The table in use; nullptr before one is created or after it is gone.
-  static LanguageMar* Instance() { return instance; }
+  // The table in use in the run of `engine`; nullptr before one is created or after it is
+  // gone.
+  static LanguageMar* Instance(const pf::Engine& engine);
 
   // The text stored for `key`, or nothing.
   std::optional<std::string> GetTest(std::string_view key) const;
@@ -40,13 +42,14 @@ class LanguageMar : public pf::Component {
   void on_destroyed() override;
 
  private:
-  inline static thread_local LanguageMar* instance = nullptr;
+  // Where this table published itself, so it can withdraw without reaching the engine.
+  LanguageMarBoard* board_ = nullptr;
   pf::Language language;
   std::map<std::string, std::string, std::less<>> dict;
 };
 
 // Chinese texts (0) for Traditional and generic Chinese systems, English (1) for every other,
-// simplified Chinese included: the rule the start-up sequence sets GsData::LanguageMode by.
+// simplified Chinese included: the rule the start-up sequence sets GsData.LanguageMode by.
 int32_t LanguageModeFor(pf::Language system_language);
 
 // A long-lived object holding the table, made before any screen.

@@ -8,7 +8,7 @@
 #include "platform/ui/label.h"
 
 void LoadWord::on_start() {
-  const LanguageMar* table = LanguageMar::Instance();
+  const LanguageMar* table = LanguageMar::Instance(engine());
   std::optional<std::string> text;
   if (table) text = table->GetTest(keyWord);
   if (!text) {

@@ -6,7 +6,7 @@
 #include "game/ads/ads.h"
 #include "game/ads/app_open_ad_manager.h"
 #include "game/ads/mediation_ads.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/screens/language_mar.h"
 #include "game/screens/screen_change.h"
 #include "platform/core/log.h"
@@ -33,24 +33,24 @@ void Save(pf::PreferenceStore& store, std::string_view key, int32_t value) {
 void Loading::RestoreProgress() {
   pf::PreferenceStore& store = *engine().store;
   if (store.has_key(SaveKey::Credit)) {
-    GsData::MyCoins = store.get_int(SaveKey::Credit);
-    if (GsData::MyCoins <= kLowestKeptCredit) {
-      GsData::MyCoins = kToppedUpCredit;
+    Session(engine()).GsData.MyCoins = store.get_int(SaveKey::Credit);
+    if (Session(engine()).GsData.MyCoins <= kLowestKeptCredit) {
+      Session(engine()).GsData.MyCoins = kToppedUpCredit;
       Save(store, SaveKey::Credit, kToppedUpCredit);
     }
   } else {
-    Save(store, SaveKey::Credit, GsData::MyCoins);
+    Save(store, SaveKey::Credit, Session(engine()).GsData.MyCoins);
   }
 
-  GsData::MyCandy = 0;
+  Session(engine()).GsData.MyCandy = 0;
   if (store.has_key(SaveKey::Candy))
-    GsData::MyCandy = store.get_int(SaveKey::Candy);
+    Session(engine()).GsData.MyCandy = store.get_int(SaveKey::Candy);
   else
-    Save(store, SaveKey::Candy, GsData::MyCandy);
+    Save(store, SaveKey::Candy, Session(engine()).GsData.MyCandy);
 
-  GsData::Hi_Score = 0;
+  Session(engine()).GsData.Hi_Score = 0;
   if (store.has_key(SaveKey::HiScore))
-    GsData::Hi_Score = store.get_int(SaveKey::HiScore);
+    Session(engine()).GsData.Hi_Score = store.get_int(SaveKey::HiScore);
   else
     Save(store, SaveKey::HiScore, 0);
 }
@@ -66,7 +66,7 @@ void Loading::on_start() {
   device.set_keep_screen_on(true);
 
   Tcnt = 0;
-  GsData::LanguageMode = LanguageModeFor(device.system_language().language);
+  Session(engine()).GsData.LanguageMode = LanguageModeFor(device.system_language().language);
   NowTimers = engine().time();
 }
 
@@ -84,7 +84,7 @@ void Loading::on_update(float) {
   Blink();
 
   if (Pa == "ad_01") {
-    AppOpenAdManager& open = AppOpenAdManager::Instance();
+    AppOpenAdManager& open = AppOpenAdManager::Instance(engine());
     if (open.IsAdAvailable()) {
       open.ShowAdIfAvailable();
       Pa = "ad_02";
@@ -93,7 +93,7 @@ void Loading::on_update(float) {
     if (Tcnt < kFirstAdToggle) return;
     // The holder publishes the controller when it starts; before that there is no
     // interstitial to show.
-    MediationAds* mediation = Ads::MyMediationAds;
+    MediationAds* mediation = Session(engine()).Ads.MyMediationAds;
     if (mediation && mediation->_isInterstitialAdLoaded) {
       mediation->ShowAd();
       Pa = "ad_03";
@@ -101,13 +101,13 @@ void Loading::on_update(float) {
     }
     HandOver();
   } else if (Pa == "ad_02") {
-    if (AppOpenAdManager::Instance().IsShowIngAd() > 2 || Tcnt > kLastToggle) HandOver();
+    if (AppOpenAdManager::Instance(engine()).IsShowIngAd() > 2 || Tcnt > kLastToggle) HandOver();
   } else if (Pa == "ad_03") {
-    const std::string& flow = MediationAdsInfo::MediationAds_Flow;
+    const std::string& flow = Session(engine()).MediationAdsInfo.MediationAds_Flow;
     if (flow == "Interstitial_ShowOk" || flow == "Interstitial_ShowError" || Tcnt > kLastToggle) {
       Pa = "ad_04";
-      MediationAdsInfo::MediationAds_Flow = "";
-      DirectAdsInfo::IsAdInterstitial_Close = "";
+      Session(engine()).MediationAdsInfo.MediationAds_Flow = "";
+      Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "";
       HandOver();
     }
   }
@@ -117,7 +117,7 @@ void Loading::HandOver() {
   // Once only: a lobby that cannot be built keeps this screen on show rather than leave
   // the player an empty window, and the banner is asked for only once either way.
   handed_over_ = true;
-  DirectAdsInfo::BannerCmd = "Load";
+  Session(engine()).DirectAdsInfo.BannerCmd = "Load";
   ChangeScreen(object(), kLobbyTemplate);
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/ads/ads.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/rewarded_choice.h"
 #include "game/screens/screen_change.h"
@@ -25,14 +25,14 @@ void Save(pf::PreferenceStore* store, std::string_view key, int32_t value) {
 }  // namespace
 
 void MyLobby::on_start() {
-  if (Txt_MyCoins) Txt_MyCoins->set_text(std::to_string(GsData::MyCoins));
-  if (Txt_MyCandys) Txt_MyCandys->set_text(std::to_string(GsData::MyCandy));
+  if (Txt_MyCoins) Txt_MyCoins->set_text(std::to_string(Session(engine()).GsData.MyCoins));
+  if (Txt_MyCandys) Txt_MyCandys->set_text(std::to_string(Session(engine()).GsData.MyCandy));
   pf::PreferenceStore* store = engine().store;
   if (store && store->has_key(SaveKey::AdsCnt)) {
-    GsData::Ads_Cnt = store->get_int(SaveKey::AdsCnt);
-    pf::log_info("Ads_cnt:" + std::to_string(GsData::Ads_Cnt));
+    Session(engine()).GsData.Ads_Cnt = store->get_int(SaveKey::AdsCnt);
+    pf::log_info("Ads_cnt:" + std::to_string(Session(engine()).GsData.Ads_Cnt));
   } else {
-    Save(store, SaveKey::AdsCnt, GsData::Ads_Cnt);
+    Save(store, SaveKey::AdsCnt, Session(engine()).GsData.Ads_Cnt);
   }
 }
 
@@ -42,11 +42,11 @@ void MyLobby::BTN_PlayPinBall() { ChangeScreen(object(), kCandyTemplate); }
 void MyLobby::BTN_PlayPinBall_B() { ChangeScreen(object(), kScoreTemplate); }
 
 void MyLobby::BTN_FreeCoins() {
-  if (ShowRewardedOnTurn(Ads_mode) == RewardedSource::None) {
-    ShowNotice(GsData::LanguageMode != 0 ? "Sorry！No Ad Video. \n\nPlease try again later!"
-                                         : "目前無廣告!!\n\n並請開啟手機網路！");
+  if (ShowRewardedOnTurn(engine(), Ads_mode) == RewardedSource::None) {
+    ShowNotice(Session(engine()).GsData.LanguageMode != 0 ? "Sorry！No Ad Video. \n\nPlease try again later!"
+                                                          : "目前無廣告!!\n\n並請開啟手機網路！");
   }
-  Ads::Ads_mode = "Coins";
+  Session(engine()).Ads.Ads_mode = "Coins";
 }
 
 void MyLobby::BTN_Policy() {
@@ -60,23 +60,23 @@ void MyLobby::BTN_QUIT() {
 }
 
 void MyLobby::Check_Ads_Coins() {
-  if (Ads::Ads_mode != "Coins") return;
-  if (MediationAdsInfo::MediationAds_Flow == "Rewarded_ShowOk") {
-    MediationAdsInfo::MediationAds_Flow = "";
+  if (Session(engine()).Ads.Ads_mode != "Coins") return;
+  if (Session(engine()).MediationAdsInfo.MediationAds_Flow == "Rewarded_ShowOk") {
+    Session(engine()).MediationAdsInfo.MediationAds_Flow = "";
     Grant();
-  } else if (DirectAdsInfo::IsVideoShowed == "Show_Ok") {
+  } else if (Session(engine()).DirectAdsInfo.IsVideoShowed == "Show_Ok") {
     Grant();
-    DirectAdsInfo::IsVideoShowed = "";
+    Session(engine()).DirectAdsInfo.IsVideoShowed = "";
   } else {
     return;
   }
-  Save(engine().store, SaveKey::Credit, GsData::MyCoins);
-  if (Txt_MyCoins) Txt_MyCoins->set_text(std::to_string(GsData::MyCoins));
+  Save(engine().store, SaveKey::Credit, Session(engine()).GsData.MyCoins);
+  if (Txt_MyCoins) Txt_MyCoins->set_text(std::to_string(Session(engine()).GsData.MyCoins));
 }
 
 void MyLobby::Grant() {
-  GsData::MyCoins += kVideoReward;
-  ShowNotice("+ 500 \n\n$：" + std::to_string(GsData::MyCoins));
+  Session(engine()).GsData.MyCoins += kVideoReward;
+  ShowNotice("+ 500 \n\n$：" + std::to_string(Session(engine()).GsData.MyCoins));
 }
 
 void MyLobby::ShowNotice(const std::string& text) {

@@ -2,29 +2,32 @@
 
 #include "game/ads/ads.h"
 #include "game/ads/mediation_ads.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 
-bool MediationRewardedLoaded() { return Ads::MyMediationAds && Ads::MyMediationAds->_isRewardedAdLoaded; }
+bool MediationRewardedLoaded(pf::Engine& engine) {
+  const MediationAds* mediation = Session(engine).Ads.MyMediationAds;
+  return mediation && mediation->_isRewardedAdLoaded;
+}
 
-RewardedSource ShowRewardedOnTurn(int32_t& turn) {
-  const bool mediation = MediationRewardedLoaded();
-  const bool direct = DirectAdsInfo::IsVideoLoaded == "Yes";
+RewardedSource ShowRewardedOnTurn(pf::Engine& engine, int32_t& turn) {
+  const bool mediation = MediationRewardedLoaded(engine);
+  const bool direct = Session(engine).DirectAdsInfo.IsVideoLoaded == "Yes";
   if (mediation && direct) {
     if (turn != 0) {
-      DirectAdsInfo::IsVideoLoaded = "Show";
+      Session(engine).DirectAdsInfo.IsVideoLoaded = "Show";
       turn = 0;
       return RewardedSource::Direct;
     }
-    Ads::MyMediationAds->ShowRewardedAd();
+    Session(engine).Ads.MyMediationAds->ShowRewardedAd();
     turn = 1;
     return RewardedSource::Mediation;
   }
   if (mediation) {
-    Ads::MyMediationAds->ShowRewardedAd();
+    Session(engine).Ads.MyMediationAds->ShowRewardedAd();
     return RewardedSource::Mediation;
   }
   if (direct) {
-    DirectAdsInfo::IsVideoLoaded = "Show";
+    Session(engine).DirectAdsInfo.IsVideoLoaded = "Show";
     return RewardedSource::Direct;
   }
   return RewardedSource::None;

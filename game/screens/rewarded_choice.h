@@ -4,9 +4,13 @@
 // turn passes; with one ready it serves and the turn stays.
 #include <cstdint>
 
+namespace pf {
+struct Engine;
+}
+
 enum class RewardedSource { Mediation, Direct, None };
 
 // Asks the chosen network to show its rewarded video; None when neither has one.
-RewardedSource ShowRewardedOnTurn(int32_t& turn);
+RewardedSource ShowRewardedOnTurn(pf::Engine& engine, int32_t& turn);
 // The mediation network reports a rewarded video loaded.
-bool MediationRewardedLoaded();
+bool MediationRewardedLoaded(pf::Engine& engine);

@@ -1,28 +1,29 @@
 #include "game/ui/ani_btn_fire.h"
 
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 
 void Ani_BtnFire::on_pointer_down() {
   pf::log_info("Down");
-  BtnFireInfo::Down = true;
+  Session(engine()).BtnFireInfo.Down = true;
   DownState = true;
 }
 
 void Ani_BtnFire::on_pointer_up() {
   pf::log_info("Up");
-  BtnFireInfo::Up = true;
+  Session(engine()).BtnFireInfo.Up = true;
   DownState = false;
 }
 
 void Ani_BtnFire::on_pointer_exit() {
   pf::log_info("Exit");
   DownState = false;
-  BtnFireInfo::Exit = true;
+  Session(engine()).BtnFireInfo.Exit = true;
 }
 
 void Ani_BtnFire::on_update(float frame_seconds) {
   if (DownState)
-    BtnFireInfo::timer += frame_seconds;
+    Session(engine()).BtnFireInfo.timer += frame_seconds;
   else
-    BtnFireInfo::timer = 0;
+    Session(engine()).BtnFireInfo.timer = 0;
 }

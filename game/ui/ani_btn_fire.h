@@ -1,17 +1,8 @@
 #pragma once
 // A second pointer handler of the fire button, keeping press/release/leave flags and how
-// long the button has been held. Nothing in the game reads this board.
+// long the button has been held in BtnFireInfo of the run's session. Nothing in the game
+// reads that board.
 #include "platform/scene/component.h"
-
-class BtnFireInfo {
- public:
-  // Set at every press, release and leave; nothing clears them.
-  inline static thread_local bool Down = false;
-  inline static thread_local bool Up = false;
-  inline static thread_local bool Exit = false;
-  // Seconds the button has been held; 0 while it is not held.
-  inline static thread_local float timer = 0;
-};
 
 class Ani_BtnFire : public pf::Component {
  public:

@@ -8,7 +8,7 @@
 #include "autoplay.h"
 #include "game/ads/ad_objects.h"
 #include "game/ads/app_open_ad_manager.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/game_app.h"
 #include "game/screens/loading.h"
 #include "platform/ads/ad_behaviour.h"
@@ -26,11 +26,6 @@ constexpr float kToggle = 0.31f + pf::HeadlessRuntime::kFrameSeconds;  // the lo
 
 class AppStartTest : public cptest::GameTest {
  protected:
-  AppStartTest() { AppOpenAdManager::Reset(); }
-  ~AppStartTest() override {
-    restart();
-    AppOpenAdManager::Reset();
-  }
   void Start(AdProfile profile) {
     AddGameTemplates(rt().templates());
     AdObjectsSetup ads;
@@ -153,7 +148,7 @@ TEST_F(AutoplayTest, PlaysAScoreGameAndReportsTheScoreTheGameKept) {
   ASSERT_EQ(player.results().size(), 1u);
   const app::GameResult& r = player.results()[0];
   EXPECT_GT(r.filled_or_score, 0);
-  EXPECT_EQ(r.filled_or_score, GsData::Hi_Score) << "the first game's score is the hi score";
+  EXPECT_EQ(r.filled_or_score, Session(engine()).GsData.Hi_Score) << "the first game's score is the hi score";
   EXPECT_EQ(rt().store().get_int(SaveKey::HiScore), r.filled_or_score);
   EXPECT_EQ(r.credit_after, 950);
   EXPECT_EQ(rt().store().get_int(SaveKey::Candy), r.candies_won);

@@ -25,7 +25,6 @@ class HeadlessApp {
  public:
   HeadlessApp(const std::string& lang, const std::string& ads) {
     pf::set_log_to_stderr(false);
-    ResetGameBoards();
     pf::RuntimeOptions r;
     r.data_dir = dir_.path();
     r.language_override = lang;
@@ -40,10 +39,7 @@ class HeadlessApp {
     while (!(Shown("BTN_QUIT") && !AdShowing()) && rt_->engine().clock.time < end) rt_->step_frames(1);
     EXPECT_TRUE(Shown("BTN_QUIT")) << "the lobby did not come";
   }
-  ~HeadlessApp() {
-    rt_.reset();
-    ResetGameBoards();
-  }
+  ~HeadlessApp() { rt_.reset(); }
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;
 

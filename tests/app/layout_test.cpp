@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/ads/ad_objects.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/game_texts.h"
 #include "headless_app.h"
@@ -17,8 +17,8 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/label.h"
 #include "platform/ui/image.h"
+#include "platform/ui/label.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 
@@ -150,7 +150,7 @@ TEST_P(LayoutTest, NoCaptionRunsOverAnotherButtonOrOffTheCanvas) {
   Click("BTN_FreeCoins");  // no ads: the notice
   CheckScreen("lobby notice");
   Click("Btn_OK");
-  const int32_t language = GsData::LanguageMode;
+  const int32_t language = Session(rt().engine()).GsData.LanguageMode;
   CheckMessages("lobby", language);
   Click("BTN_PlayPinBall");
   CheckScreen("candy, before a game");

@@ -1,9 +1,11 @@
 // The window's notice that progress cannot be saved: once, on top, gone by itself.
+#include "save_notice.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 #include "platform/runtime/headless.h"
 #include "platform/scene/object.h"
@@ -12,7 +14,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
-#include "save_notice.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -25,6 +26,7 @@ class SaveNoticeTest : public ::testing::Test {
     pf::RuntimeOptions r;
     r.data_dir = dir_.path();
     rt_ = std::make_unique<pf::HeadlessRuntime>(r);
+    NewGameSession(*rt_);
     notice_ = &app::add_save_notice(rt_->scene());
   }
   void Save() {

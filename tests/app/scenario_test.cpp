@@ -22,11 +22,9 @@ class ScenarioTest : public ::testing::Test {
  protected:
   ScenarioTest() {
     pf::set_log_to_stderr(false);
-    cptest::ResetGameBoards();
     options_.data_dir = dir_.path().string();
     options_.lang = "zh_TW";
   }
-  ~ScenarioTest() override { cptest::ResetGameBoards(); }
 
   int RunScript(const std::string& text) {
     const auto file = dir_ / "script.txt";
@@ -34,7 +32,6 @@ class ScenarioTest : public ::testing::Test {
     options_.script = file.string();
     out_.str("");
     err_.str("");
-    cptest::ResetGameBoards();
     return app::run_script_file(options_, out_, err_);
   }
   std::vector<json> States() const {

@@ -28,12 +28,10 @@ class ScoreScenario : public ::testing::TestWithParam<const char*> {
  protected:
   ScoreScenario() {
     pf::set_log_to_stderr(false);
-    cptest::ResetGameBoards();
     options_.data_dir = dir_.path().string();
     options_.lang = "zh_TW";
     options_.ads = GetParam();
   }
-  ~ScoreScenario() override { cptest::ResetGameBoards(); }
 
   static json State(app::ScenarioRun& run) { return json::parse(run.state_line()); }
 
@@ -120,7 +118,6 @@ TEST_P(ScoreScenario, TwoGamesFromTheLobbyAndBackKeepTheBestScoreAndEverythingSa
     EXPECT_EQ(s["labels"]["Txt_MyCandys"], std::to_string(first.won + second.won));
   }
   // The next run of the app restores all of it.
-  cptest::ResetGameBoards();
   std::ostringstream out, err;
   app::ScenarioRun again(options_, out, err);
   ASSERT_EQ(again.line("until screen lobby 35"), 0);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
+#include "game/candy/cs_play_candy_ball.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/screen_change.h"
 #include "platform/runtime/runtime.h"
@@ -39,7 +41,14 @@ class GameScreenTest : public GameTest {
     EXPECT_NE(screen, nullptr);
     return *screen->template get<Controller>();
   }
-  static const std::string& Phase() { return Controller::Play_Pa; }
+  // The phase board of this screen's game in the run's session.
+  PhaseBoard& Board() {
+    if constexpr (std::is_same_v<Controller, Cs_PlayCandyBall>)
+      return session().CandyPhase;
+    else
+      return session().ScorePhase;
+  }
+  const std::string& Phase() { return Board().Play_Pa; }
   std::string Text(const char* label) { return find(label)->template get<pf::Label>()->text(); }
   bool Shown(const std::string& name) {
     pf::Object* o = find(name);

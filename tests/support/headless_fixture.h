@@ -24,10 +24,13 @@ class HeadlessTest : public ::testing::Test {
     if (!rt_) {
       options_.data_dir = data_.path();
       rt_ = std::make_unique<pf::HeadlessRuntime>(options_);
+      prepare(*rt_);
     }
     return *rt_;
   }
   pf::RuntimeOptions& options() { return options_; }
+  // Called on each new runtime before anything is spawned on it.
+  virtual void prepare(pf::HeadlessRuntime&) {}
   pf::Engine& engine() { return rt().engine(); }
   pf::Scene& scene() { return rt().scene(); }
 

@@ -1,8 +1,9 @@
 #pragma once
-// A mediation controller published on Ads::MyMediationAds with its ready flags set by the
+// A mediation controller published on Ads.MyMediationAds of the run's session with its ready flags set by the
 // test, on a hidden object so it never starts its network. Unpublished when it goes.
 #include "game/ads/ads.h"
 #include "game/ads/mediation_ads.h"
+#include "game/data/game_session.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
@@ -15,9 +16,10 @@ class MediationReady {
     holder.set_keeps_across_screens(true);
     holder.set_shown(false);
     ads_ = &holder.add<MediationAds>();
-    Ads::MyMediationAds = ads_;
+    session_ = &Session(holder.engine());
+    session_->Ads.MyMediationAds = ads_;
   }
-  ~MediationReady() { Ads::MyMediationAds = nullptr; }
+  ~MediationReady() { session_->Ads.MyMediationAds = nullptr; }
   MediationReady(const MediationReady&) = delete;
   MediationReady& operator=(const MediationReady&) = delete;
 
@@ -28,6 +30,7 @@ class MediationReady {
 
  private:
   MediationAds* ads_;
+  GameSession* session_;
 };
 
 }  // namespace cptest

@@ -16,7 +16,7 @@
 #include "game/candy/candy_screen.h"
 #include "game/candy/cs_ball03.h"
 #include "game/candy/cs_play_candy_ball.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/score/cs_play_score_ball.h"
 #include "game/score/cs_score_ball.h"
 #include "game/score/score_board_layout.h"
@@ -62,6 +62,7 @@ struct CandyGame {
   static constexpr bool kCatchers = false;
   static constexpr float kRestHeight = candy_board::kRestHeight;
   static void AddTemplates(pf::Templates& t) { candy_screen::AddTemplates(t); }
+  static PhaseBoard& Phase(GameSession& s) { return s.CandyPhase; }
 };
 
 struct ScoreGame {
@@ -72,6 +73,7 @@ struct ScoreGame {
   static constexpr bool kCatchers = true;
   static constexpr float kRestHeight = score_board::kRestHeight;
   static void AddTemplates(pf::Templates& t) { score_screen::AddTemplates(t); }
+  static PhaseBoard& Phase(GameSession& s) { return s.ScorePhase; }
 };
 
 struct Flight {
@@ -92,6 +94,7 @@ class LabBoard {
  public:
   LabBoard(uint64_t seed, float game_seconds, LaunchLabResult& result)
       : rt_(Options(seed)), random_(seed * 7919 + 17), game_seconds_(game_seconds), result_(result) {
+    NewGameSession(rt_);
     GameKind::AddTemplates(rt_.templates());
     // The screens' captions read the language table, as in the game.
     CreateLanguageMar(rt_.engine());
@@ -103,7 +106,7 @@ class LabBoard {
   // Plays one game of all its balls, from the start button to the result dialog. Empty when
   // the game got there; otherwise what kept it from finishing (the board is fresh again).
   std::string PlayGame() {
-    GsData::MyCoins = kCredit;
+    Session(rt_.engine()).GsData.MyCoins = kCredit;
     flights_.clear();
     ++result_.games;
     const float game_start = Now();
@@ -112,7 +115,7 @@ class LabBoard {
     float last_progress = Now();
     int last_fire_inx = 0;
     for (;;) {
-      const std::string& phase = Controller::Play_Pa;
+      const std::string& phase = GameKind::Phase(Session(rt_.engine())).Play_Pa;
       if (phase == "PA_Over") break;
       if (Now() - game_start > game_seconds_) {
         // Whatever is still flying did not come to rest in time.
@@ -199,7 +202,8 @@ class LabBoard {
   std::string StartGame() {
     Click("BTN_StartGame");
     const float start = Now();
-    while (Controller::Play_Pa != "PA_Play" && Now() - start < kRollbackSeconds) Frame();
+    while (GameKind::Phase(Session(rt_.engine())).Play_Pa != "PA_Play" && Now() - start < kRollbackSeconds)
+      Frame();
     const float ready = Now();
     result_.slowest_rollback = std::max(result_.slowest_rollback, ready - start);
     // Let the queue settle before judging it: the score game's ten balls roll further to
@@ -208,7 +212,7 @@ class LabBoard {
     Watch();
     while (!QueueStill() && Now() - ready < kQueueSeconds + kSettleSeconds) Frame();
     std::string why;
-    if (Controller::Play_Pa != "PA_Play")
+    if (GameKind::Phase(Session(rt_.engine())).Play_Pa != "PA_Play")
       why = Format("ball 0 did not reach the launcher within %.0f s of the start button", kRollbackSeconds);
     else if (!QueueStill())
       why = Format("the other balls were not queued still in the channel within %.1f s", kQueueSeconds + kSettleSeconds);
@@ -350,8 +354,8 @@ void Join(LaunchLabResult& all, const LaunchLabResult& one) {
 
 }  // namespace
 
-// Each board is a runtime of its own and the game's boards are per thread, so a thread
-// plays one board at a time and boards never see each other.
+// Each board is a runtime of its own with its own game session, so boards never see each
+// other whichever thread plays them.
 LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
   const int boards = std::max(1, options.boards);
   const size_t per_board = static_cast<size_t>((std::max(0, options.launches) + boards - 1) / boards);
@@ -361,11 +365,10 @@ LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
   std::vector<LaunchLabResult> results(static_cast<size_t>(boards));
   std::atomic<int> next{0};
   auto work = [&] {
-    const int32_t coins = GsData::MyCoins;
     for (int b = next++; b < boards; b = next++)
-      results[static_cast<size_t>(b)] = options.board == LabGame::Score ? PlayBoard<ScoreGame>(options, b, per_board)
-                                                                         : PlayBoard<CandyGame>(options, b, per_board);
-    GsData::MyCoins = coins;
+      results[static_cast<size_t>(b)] = options.board == LabGame::Score
+                                            ? PlayBoard<ScoreGame>(options, b, per_board)
+                                            : PlayBoard<CandyGame>(options, b, per_board);
   };
   if (jobs == 1) {
     work();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/score/cs_play_score_ball.h"
 #include "game/score/score_screen.h"
 #include "game/screens/screen_change.h"
@@ -61,6 +61,7 @@ class Player {
     r.seed = o.seed;
     r.data_dir = dir.string();
     rt_ = std::make_unique<pf::HeadlessRuntime>(r);
+    NewGameSession(*rt_);
     score_screen::AddTemplates(rt_->templates());
     rt_->engine().spawn(kScoreTemplate);
     rt_->step_frames(1);
@@ -68,12 +69,12 @@ class Player {
   }
 
   bool Play(Game& g) {
-    GsData::MyCoins = 1000000;
+    Session(rt_->engine()).GsData.MyCoins = 1000000;
     const float end = rt_->engine().time() + kGameSeconds;
     if (!rt_->click("BTN_StartGame")) return false;
-    while (Cs_PlayScoreBall::Play_Pa != "PA_Over") {
+    while (Session(rt_->engine()).ScorePhase.Play_Pa != "PA_Over") {
       if (rt_->engine().time() > end) return false;
-      if (Cs_PlayScoreBall::Play_Pa == "PA_Play") {
+      if (Session(rt_->engine()).ScorePhase.Play_Pa == "PA_Play") {
         const int frames = random_.range(0, static_cast<int>(max_hold_ * 60) + 1);
         rt_->press("BTN_FireBall");
         rt_->step_frames(frames);
@@ -84,10 +85,10 @@ class Player {
     }
     g.score = screen_->Score();
     g.candies = screen_->CandiesWon();
-    for (size_t j = 0; j < g.holes.size(); ++j) g.holes[j] = Cs_PlayScoreBall::Hold_Sw[j];
+    for (size_t j = 0; j < g.holes.size(); ++j) g.holes[j] = Session(rt_->engine()).ScorePhase.Hold_Sw[j];
     rt_->click("Btn_OK");
     rt_->click("BTN_OK");
-    return Cs_PlayScoreBall::Play_Pa == "PA_Init";
+    return Session(rt_->engine()).ScorePhase.Play_Pa == "PA_Init";
   }
 
  private:

@@ -1,6 +1,6 @@
 #pragma once
-// The long-lived ad objects over the simulated networks in a headless runtime, with every
-// ad board and the app-open singleton back at their start-of-run values.
+// The long-lived ad objects over the simulated networks in a headless runtime of a fresh
+// game session.
 #include <functional>
 
 #include "game/ads/ad_objects.h"
@@ -9,26 +9,15 @@
 #include "game/ads/direct_ads_controller.h"
 #include "game/ads/direct_open_ad_controller.h"
 #include "game/ads/mediation_ads.h"
+#include "game/data/game_session.h"
 #include "platform/ads/direct_sdk.h"
 #include "platform/ads/mediation_sdk.h"
 #include "support/game_boards.h"
 
 namespace cptest {
 
-inline void ResetAdBoards() {
-  Ads::MyMediationAds = nullptr;
-  Ads::Ads_mode = "";
-  AppOpenAdManager::Reset();
-}
-
 class AdsTest : public GameTest {
  protected:
-  AdsTest() { ResetAdBoards(); }
-  ~AdsTest() override {
-    restart();  // the ad objects go while the singleton they detach from is still ours
-    ResetAdBoards();
-  }
-
   static pf::ads::AdBehaviour Behaviour(pf::ads::AdProfile profile = pf::ads::AdProfile::Fill) {
     return pf::ads::behaviour_for(profile, 7, true);
   }
@@ -43,7 +32,7 @@ class AdsTest : public GameTest {
   pf::ads::MediationSdk& MediationNet() { return *AdsObject().get<pf::ads::MediationSdk>(); }
   DirectAdsController& Direct() { return *AdsObject().get<DirectAdsController>(); }
   DirectOpenAdController& Foreground() { return *AdsObject().get<DirectOpenAdController>(); }
-  AppOpenAdManager& AppOpen() { return AppOpenAdManager::Instance(); }
+  AppOpenAdManager& AppOpen() { return AppOpenAdManager::Instance(engine()); }
 
   // Frames until `done` holds (checked after each frame); false after `seconds` of game time.
   bool RunUntil(const std::function<bool()>& done, float seconds = 30) {
@@ -56,7 +45,10 @@ class AdsTest : public GameTest {
   }
   // The direct network's ads are loaded once the interstitial reports "Yes".
   void LoadDirect() {
-    ASSERT_TRUE(RunUntil([] { return DirectAdsInfo::IsAdInterstitial == "Yes" && DirectAdsInfo::IsVideoLoaded == "Yes"; }));
+    ASSERT_TRUE(RunUntil([this] {
+      return session().DirectAdsInfo.IsAdInterstitial == "Yes" &&
+             session().DirectAdsInfo.IsVideoLoaded == "Yes";
+    }));
   }
 
  private:

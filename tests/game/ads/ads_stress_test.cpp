@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "game/ads/ads_fixture.h"
+#include "game/data/game_session.h"
 
 namespace cptest {
 namespace {
@@ -47,21 +48,22 @@ TEST_F(AdsTest, CallbacksFromTheNetworkThreadAreAppliedOnceEachInOrder) {
     step_frames(1);
     std::this_thread::yield();
     // The screens' part: order when "Yes", take each report once.
-    if (DirectAdsInfo::IsVideoShowed == "Show_Ok") {
+    if (Session(engine()).DirectAdsInfo.IsVideoShowed == "Show_Ok") {
       ++rewards;
-      DirectAdsInfo::IsVideoShowed = "";
+      Session(engine()).DirectAdsInfo.IsVideoShowed = "";
     }
-    if (DirectAdsInfo::IsAdInterstitial_Close == "Closed") {
+    if (Session(engine()).DirectAdsInfo.IsAdInterstitial_Close == "Closed") {
       ++closes;
-      DirectAdsInfo::IsAdInterstitial_Close = "";
+      Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "";
     }
     // One full-screen ad at a time, as on a phone: order only when the last one has ended.
     const bool idle = shows_video == rewards && shows_inter == closes;
-    if (idle && DirectAdsInfo::IsVideoLoaded == "Yes" && shows_video < kCycles && shows_video <= shows_inter) {
-      DirectAdsInfo::IsVideoLoaded = "Show";
+    if (idle && Session(engine()).DirectAdsInfo.IsVideoLoaded == "Yes" && shows_video < kCycles &&
+        shows_video <= shows_inter) {
+      Session(engine()).DirectAdsInfo.IsVideoLoaded = "Show";
       ++shows_video;
-    } else if (idle && DirectAdsInfo::IsAdInterstitial == "Yes" && shows_inter < kCycles) {
-      DirectAdsInfo::IsAdInterstitial = "Show";
+    } else if (idle && Session(engine()).DirectAdsInfo.IsAdInterstitial == "Yes" && shows_inter < kCycles) {
+      Session(engine()).DirectAdsInfo.IsAdInterstitial = "Show";
       ++shows_inter;
     }
   }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "game/ads/ads_fixture.h"
+#include "game/data/game_session.h"
 #include "platform/device/device.h"
 
 namespace cptest {
@@ -19,11 +20,9 @@ class AppOpenAds : public AdsTest {
   }
   void BuildAndLoad(AdProfile profile = AdProfile::Fill) {
     Build({.behaviour = Behaviour(profile)});
-    ASSERT_TRUE(RunUntil([] {
-      return log_has_loaded();
-    }) || profile != AdProfile::Fill);
+    ASSERT_TRUE(RunUntil([this] { return log_has_loaded(); }) || profile != AdProfile::Fill);
   }
-  static bool log_has_loaded() { return AppOpenAdManager::Instance().IsAdAvailable(); }
+  bool log_has_loaded() { return AppOpenAdManager::Instance(engine()).IsAdAvailable(); }
   bool HasError(const std::string& start) const {
     for (const pf::LogLine& l : const_cast<AppOpenAds*>(this)->log().lines())
       if (l.level == pf::LogLevel::Error && l.text.rfind(start, 0) == 0) return true;
@@ -102,13 +101,13 @@ TEST_F(AppOpenAds, ALoadFailureLeaves999UntilTheNextShowRequestSays99) {
 
 TEST_F(AppOpenAds, ReturningToTheForegroundHidesTheBannerShowsTheAdAndOrdersTheBannerBack) {
   BuildAndLoad();
-  DirectAdsInfo::BannerCmd = "Load";
-  ASSERT_TRUE(RunUntil([] { return DirectAdsInfo::IsHandleAdLoaded == "Yes"; }));
+  Session(engine()).DirectAdsInfo.BannerCmd = "Load";
+  ASSERT_TRUE(RunUntil([this] { return Session(engine()).DirectAdsInfo.IsHandleAdLoaded == "Yes"; }));
   engine().device->notify_background();
   step_frames(2);
   EXPECT_TRUE(log().contains("App State is Background"));
   EXPECT_FALSE(Foreground().IsNeedCkBanner);
-  EXPECT_EQ(DirectAdsInfo::BannerCmd, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.BannerCmd, "");
 
   engine().device->notify_foreground();
   // The foreground handler runs at the start of the next frame; the direct controller
@@ -123,7 +122,7 @@ TEST_F(AppOpenAds, ReturningToTheForegroundHidesTheBannerShowsTheAdAndOrdersTheB
   EXPECT_EQ(DirectNet().visible_banner(), nullptr);
   ASSERT_TRUE(RunUntil([&] { return !Foreground().IsNeedCkBanner; }, 10));
   EXPECT_EQ(AppOpen().IsShowIngAd(), 3);
-  EXPECT_EQ(DirectAdsInfo::BannerCmd, "Show");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.BannerCmd, "Show");
   step_frames(2);
   EXPECT_TRUE(log().contains("bannerView.Show()"));
   EXPECT_NE(DirectNet().visible_banner(), nullptr);
@@ -132,13 +131,13 @@ TEST_F(AppOpenAds, ReturningToTheForegroundHidesTheBannerShowsTheAdAndOrdersTheB
 TEST_F(AppOpenAds, WithNoAdTheBannerIsOrderedBackInTheNextFrame) {
   BuildAndLoad(AdProfile::None);
   step_seconds(2);
-  DirectAdsInfo::BannerCmd = "Other";
+  Session(engine()).DirectAdsInfo.BannerCmd = "Other";
   engine().device->notify_background();
   engine().device->notify_foreground();
   step_frames(1);  // handler: "Hide", flag, step 99; the controllers then see step 99
   EXPECT_EQ(AppOpen().IsShowIngAd(), 99);
   EXPECT_FALSE(Foreground().IsNeedCkBanner);
-  EXPECT_EQ(DirectAdsInfo::BannerCmd, "Show");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.BannerCmd, "Show");
 }
 
 TEST_F(AppOpenAds, TheFirstLoadUsesTheDirectControllersUnitNotTheInitialOne) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/ads/ads_fixture.h"
+#include "game/data/game_session.h"
 #include "platform/ui/ui_rect.h"
 
 namespace cptest {
@@ -30,39 +31,41 @@ class DirectAds : public AdsTest {
 TEST_F(DirectAds, InterstitialGoesShowEmptyOpenedClosedThenYesAgain) {
   Build();
   LoadDirect();
-  DirectAdsInfo::IsAdInterstitial_Close = "stale";
-  DirectAdsInfo::IsAdInterstitial = "Show";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "stale";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Show";
   step_frames(1);
-  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial_Close, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial_Close, "");
   EXPECT_TRUE(log().contains("Showing interstitial ad."));
-  const auto seen = Watch(DirectAdsInfo::IsAdInterstitial, 10);
+  const auto seen = Watch(Session(engine()).DirectAdsInfo.IsAdInterstitial, 10);
   EXPECT_EQ(seen, (std::vector<std::string>{"", "Opened", "Closed", "Yes"}));
   // The close report stays for the waiting game after the next ad has loaded.
-  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial_Close, "Closed");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial_Close, "Closed");
   EXPECT_EQ(log().count("HandleInterstitialClosed event received"), 1);
 }
 
 TEST_F(DirectAds, RewardedVideoReportsShowOkOnceAndYesOnlyAfterTheNextLoad) {
   Build();
   LoadDirect();
-  DirectAdsInfo::IsVideoShowed = "stale";
-  DirectAdsInfo::IsVideoLoaded = "Show";
+  Session(engine()).DirectAdsInfo.IsVideoShowed = "stale";
+  Session(engine()).DirectAdsInfo.IsVideoLoaded = "Show";
   step_frames(1);
-  EXPECT_EQ(DirectAdsInfo::IsVideoShowed, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoShowed, "");
   step_frames(1);  // the network puts the ad up in its next update
   ASSERT_EQ(DirectNet().showing_format(), AdFormat::Rewarded);
   // A reader clearing the field while the ad is up must not bring "Yes" back.
   bool yes_while_up = false;
   ASSERT_TRUE(RunUntil([&] {
-    yes_while_up = yes_while_up || (DirectNet().showing() && DirectAdsInfo::IsVideoLoaded == "Yes");
-    DirectAdsInfo::IsVideoLoaded = DirectNet().showing() ? "" : DirectAdsInfo::IsVideoLoaded;
-    return DirectAdsInfo::IsVideoShowed == "Show_Ok";
+    yes_while_up =
+        yes_while_up || (DirectNet().showing() && Session(engine()).DirectAdsInfo.IsVideoLoaded == "Yes");
+    Session(engine()).DirectAdsInfo.IsVideoLoaded =
+        DirectNet().showing() ? "" : Session(engine()).DirectAdsInfo.IsVideoLoaded;
+    return Session(engine()).DirectAdsInfo.IsVideoShowed == "Show_Ok";
   }));
   EXPECT_FALSE(yes_while_up);
   EXPECT_TRUE(log().contains("Rewarded ad rewarded the user. Type: coins, amount: 1."));
-  DirectAdsInfo::IsVideoShowed = "";  // the granting reader
-  ASSERT_TRUE(RunUntil([] { return DirectAdsInfo::IsVideoLoaded == "Yes"; }, 10));
-  EXPECT_EQ(DirectAdsInfo::IsVideoShowed, "");
+  Session(engine()).DirectAdsInfo.IsVideoShowed = "";  // the granting reader
+  ASSERT_TRUE(RunUntil([this] { return Session(engine()).DirectAdsInfo.IsVideoLoaded == "Yes"; }, 10));
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoShowed, "");
   EXPECT_TRUE(log().contains("Rewarded ad full screen content closed."));
   EXPECT_EQ(log().count("Rewarded ad loaded."), 2);
 }
@@ -80,29 +83,30 @@ TEST_P(ShowWithoutAd, ClearsTheCommandAndNoResultEverFollows) {
   Build({.behaviour = Behaviour(c.profile)});
   step_seconds(2);  // every load has had its answer
   if (c.interstitial) {
-    DirectAdsInfo::IsAdInterstitial = "Show";
-    DirectAdsInfo::IsAdInterstitial_Close = "Closed";
+    Session(engine()).DirectAdsInfo.IsAdInterstitial = "Show";
+    Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "Closed";
   } else {
-    DirectAdsInfo::IsVideoLoaded = "Show";
-    DirectAdsInfo::IsVideoShowed = "Show_Ok";
+    Session(engine()).DirectAdsInfo.IsVideoLoaded = "Show";
+    Session(engine()).DirectAdsInfo.IsVideoShowed = "Show_Ok";
   }
   log().clear();
   step_frames(1);
-  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial, c.interstitial ? "" : DirectAdsInfo::IsAdInterstitial);
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial,
+            c.interstitial ? "" : Session(engine()).DirectAdsInfo.IsAdInterstitial);
   if (c.interstitial) {
-    EXPECT_EQ(DirectAdsInfo::IsAdInterstitial_Close, "");
+    EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial_Close, "");
     EXPECT_TRUE(log().contains("Interstitial ad is not ready yet."));
   } else {
-    EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, "");
-    EXPECT_EQ(DirectAdsInfo::IsVideoShowed, "");
+    EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoLoaded, "");
+    EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoShowed, "");
     EXPECT_TRUE(log().texts().empty()) << log().texts().front();
   }
   step_seconds(10);
   EXPECT_FALSE(DirectNet().showing());
-  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial, "");
-  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial_Close, "");
-  EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, "");
-  EXPECT_EQ(DirectAdsInfo::IsVideoShowed, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial_Close, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoLoaded, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoShowed, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShowWithoutAd,
@@ -115,11 +119,11 @@ TEST_F(DirectAds, InterstitialThatFailsToOpenLogsReloadsAndLeavesNoStatus) {
   Build();
   LoadDirect();
   DirectNet().fail_next_show(AdFormat::Interstitial);
-  DirectAdsInfo::IsAdInterstitial = "Show";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Show";
   step_frames(1);
-  const auto seen = Watch(DirectAdsInfo::IsAdInterstitial, 3);
+  const auto seen = Watch(Session(engine()).DirectAdsInfo.IsAdInterstitial, 3);
   EXPECT_EQ(seen, (std::vector<std::string>{"", "Yes"}));  // no Opened, no Closed: only the new ad
-  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial_Close, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial_Close, "");
   bool error_line = false;
   for (const pf::LogLine& l : log().lines())
     error_line = error_line || (l.level == pf::LogLevel::Error &&
@@ -131,9 +135,9 @@ TEST_F(DirectAds, InterstitialLoadFailingAfterACloseNeverSaysYesAgain) {
   Build();
   LoadDirect();
   DirectNet().fail_next_load(AdFormat::Interstitial);
-  DirectAdsInfo::IsAdInterstitial = "Show";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Show";
   step_frames(1);
-  const auto seen = Watch(DirectAdsInfo::IsAdInterstitial, 15);
+  const auto seen = Watch(Session(engine()).DirectAdsInfo.IsAdInterstitial, 15);
   EXPECT_EQ(seen, (std::vector<std::string>{"", "Opened", "Closed"}));
   EXPECT_TRUE(log().contains_substring("Interstitial ad failed to load with error: load failure asked for"));
   ASSERT_NE(Direct().interstitialAd, nullptr);  // the destroyed one is still referenced
@@ -157,7 +161,7 @@ TEST_P(Units, TestModeUsesTestUnitsSettingsAreTrimmedAndTheOpenUnitIsKeptAsStore
     d.Rew_androidInterstitial = " rew-inter-1";
     d.android_OpenAds = " open-1\n";
   });
-  DirectAdsInfo::BannerCmd = "Load";
+  Session(engine()).DirectAdsInfo.BannerCmd = "Load";
   ASSERT_TRUE(RunUntil([&] { return Direct().rewardedInterstitialAd && Direct().rewardedAd && Direct().interstitialAd; }));
   ASSERT_NE(Direct().bannerView, nullptr);
   EXPECT_EQ(Direct().bannerView->unit(), test_mode ? DirectAdsController::kTestBannerUnit : "banner-1");
@@ -173,50 +177,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, Units, ::testing::Values(UnitCase{"TestMode", tr
 
 TEST_F(DirectAds, BannerCommandsLoadShowHideAndDestroyOneAFrame) {
   Build();
-  DirectAdsInfo::BannerCmd = "Show";  // no banner yet: "Show" requests one
+  Session(engine()).DirectAdsInfo.BannerCmd = "Show";  // no banner yet: "Show" requests one
   step_frames(1);
   EXPECT_TRUE(log().contains("Loading banner ad."));
   EXPECT_FALSE(log().contains("bannerView.Show()"));
-  EXPECT_EQ(DirectAdsInfo::BannerCmd, "");
-  ASSERT_TRUE(RunUntil([] { return DirectAdsInfo::IsHandleAdLoaded == "Yes"; }));
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.BannerCmd, "");
+  ASSERT_TRUE(RunUntil([this] { return Session(engine()).DirectAdsInfo.IsHandleAdLoaded == "Yes"; }));
   step_frames(1);
   EXPECT_NE(DirectNet().visible_banner(), nullptr);
 
-  DirectAdsInfo::BannerCmd = "Hide";
+  Session(engine()).DirectAdsInfo.BannerCmd = "Hide";
   step_frames(1);
   EXPECT_TRUE(log().contains("HideBanner()"));
   EXPECT_EQ(DirectNet().visible_banner(), nullptr);
-  DirectAdsInfo::BannerCmd = "Show";
+  Session(engine()).DirectAdsInfo.BannerCmd = "Show";
   step_frames(1);
   EXPECT_TRUE(log().contains("bannerView.Show()"));
   EXPECT_NE(DirectNet().visible_banner(), nullptr);
 
   // "Load" with a banner on screen: the old one goes and a new one is asked for at once.
   const auto old_banner = Direct().bannerView;
-  DirectAdsInfo::BannerCmd = "Load";
+  Session(engine()).DirectAdsInfo.BannerCmd = "Load";
   step_frames(1);
   EXPECT_TRUE(old_banner->destroyed());
   EXPECT_NE(Direct().bannerView, old_banner);
   EXPECT_EQ(log().count("Loading banner ad."), 2);
 
-  DirectAdsInfo::BannerCmd = "Destory";
+  Session(engine()).DirectAdsInfo.BannerCmd = "Destory";
   step_frames(1);
   EXPECT_EQ(Direct().bannerView, nullptr);
-  EXPECT_EQ(DirectAdsInfo::BannerCmd, "");
-  DirectAdsInfo::BannerCmd = "Hide";  // no banner: nothing happens, the command is cleared
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.BannerCmd, "");
+  Session(engine()).DirectAdsInfo.BannerCmd = "Hide";  // no banner: nothing happens, the command is cleared
   log().clear();
   step_frames(1);
   EXPECT_FALSE(log().contains("HideBanner()"));
-  EXPECT_EQ(DirectAdsInfo::BannerCmd, "");
-  DirectAdsInfo::BannerCmd = "Other";  // nobody's command: left alone
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.BannerCmd, "");
+  Session(engine()).DirectAdsInfo.BannerCmd = "Other";  // nobody's command: left alone
   step_frames(1);
-  EXPECT_EQ(DirectAdsInfo::BannerCmd, "Other");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.BannerCmd, "Other");
 }
 
 TEST_F(DirectAds, BannerStripIsAShortBottomStripThatLeavesTheLauncherCornerFree) {
   Build();
-  DirectAdsInfo::BannerCmd = "Load";
-  ASSERT_TRUE(RunUntil([] { return DirectAdsInfo::IsHandleAdLoaded == "Yes"; }));
+  Session(engine()).DirectAdsInfo.BannerCmd = "Load";
+  ASSERT_TRUE(RunUntil([this] { return Session(engine()).DirectAdsInfo.IsHandleAdLoaded == "Yes"; }));
   step_frames(1);
   pf::Object* strip = find("TestAd_Banner");
   ASSERT_NE(strip, nullptr);
@@ -228,32 +232,33 @@ TEST_F(DirectAds, BannerStripIsAShortBottomStripThatLeavesTheLauncherCornerFree)
   EXPECT_FLOAT_EQ(c.x - r.size().x / 2, 0);
   EXPECT_LE(c.x + r.size().x / 2, 640 - 160);  // the lower right corner stays free
   EXPECT_FALSE(r.hit_testable());
-  DirectAdsInfo::BannerCmd = "Hide";
+  Session(engine()).DirectAdsInfo.BannerCmd = "Hide";
   step_frames(2);
   EXPECT_FALSE(strip->shown());
 }
 
 TEST_F(DirectAds, BannerLoadFailureIsReported) {
   Build({.behaviour = Behaviour(AdProfile::None)});
-  DirectAdsInfo::BannerCmd = "Load";
-  ASSERT_TRUE(RunUntil([] { return DirectAdsInfo::IsHandleAdLoaded == "Failed"; }));
+  Session(engine()).DirectAdsInfo.BannerCmd = "Load";
+  ASSERT_TRUE(RunUntil([this] { return Session(engine()).DirectAdsInfo.IsHandleAdLoaded == "Failed"; }));
   EXPECT_TRUE(log().contains("HandleFailedToReceiveAd event received "));
 }
 
 TEST_F(DirectAds, RewardedInterstitialShownOnCommandRewardsClosesAndReloadsTwice) {
   Build();
-  ASSERT_TRUE(RunUntil([] { return DirectAdsInfo::Rew_IsHandleAdLoaded == "Yes"; }));
+  ASSERT_TRUE(RunUntil([this] { return Session(engine()).DirectAdsInfo.Rew_IsHandleAdLoaded == "Yes"; }));
   step_seconds(3);
   EXPECT_FALSE(DirectNet().showing());  // nothing in the game orders it
-  DirectAdsInfo::Rew_IsAdInterstitial_Close = "stale";
-  DirectAdsInfo::Rew_IsAdInterstitial_Showed = "stale";
-  DirectAdsInfo::Rew_IsAdInterstitial = "Show";
+  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Close = "stale";
+  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Showed = "stale";
+  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial = "Show";
   step_frames(1);
-  EXPECT_EQ(DirectAdsInfo::Rew_IsAdInterstitial, "");
-  EXPECT_EQ(DirectAdsInfo::Rew_IsAdInterstitial_Close, "");
-  EXPECT_EQ(DirectAdsInfo::Rew_IsAdInterstitial_Showed, "");
-  ASSERT_TRUE(RunUntil([] { return DirectAdsInfo::Rew_IsAdInterstitial_Close == "Close"; }, 10));
-  EXPECT_EQ(DirectAdsInfo::Rew_IsAdInterstitial_Showed, "Show_Ok");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Close, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Showed, "");
+  ASSERT_TRUE(
+      RunUntil([this] { return Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Close == "Close"; }, 10));
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Showed, "Show_Ok");
   EXPECT_TRUE(log().contains("Reward the user"));
   EXPECT_TRUE(log().contains("Rewarded interstitial ad has received a paid event."));
   step_seconds(2);
@@ -271,8 +276,8 @@ TEST_F(DirectAds, LoadResultsAndEventsRunOnTheMainThread) {
     lines.emplace_back(l.text, std::this_thread::get_id());
   });
   LoadDirect();
-  DirectAdsInfo::IsVideoLoaded = "Show";
-  ASSERT_TRUE(RunUntil([] { return DirectAdsInfo::IsVideoShowed == "Show_Ok"; }));
+  Session(engine()).DirectAdsInfo.IsVideoLoaded = "Show";
+  ASSERT_TRUE(RunUntil([this] { return Session(engine()).DirectAdsInfo.IsVideoShowed == "Show_Ok"; }));
   step_seconds(2);
   pf::remove_log_sink(sink);
   std::lock_guard lock(m);

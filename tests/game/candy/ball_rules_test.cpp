@@ -6,6 +6,7 @@
 
 #include "ball_fixture.h"
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/data/game_session.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_P(FlightRule, ActsOnTheExactName) {
       break;
   }
   for (int i = 0; i < 16; ++i)
-    EXPECT_EQ(Cs_PlayCandyBall::Hold_Sw[i], i == c.hole - 1 ? 1 : 0) << "tally entry " << i;
+    EXPECT_EQ(Session(engine()).CandyPhase.Hold_Sw[i], i == c.hole - 1 ? 1 : 0) << "tally entry " << i;
 }
 
 constexpr const char* kPin = "Sounds/PinBallGame/mar1";
@@ -127,7 +128,7 @@ TEST_P(StackRule, StacksInTheZoneOnARestingBall) {
   EXPECT_EQ(Body(ball).kinematic(), c.stacks);
   EXPECT_EQ(Body(ball).locked_axes(), c.stacks ? pf::AxisLock::All : pf::AxisLock::RotZ);
   EXPECT_EQ(Sound(ball), c.stacks ? "Sounds/PinBallGame/ballhitball" : "");
-  for (int h : Cs_PlayCandyBall::Hold_Sw) EXPECT_EQ(h, 0);
+  for (int h : Session(engine()).CandyPhase.Hold_Sw) EXPECT_EQ(h, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zone, StackRule,
@@ -167,17 +168,17 @@ TEST_F(BallTest, WaitingBallIgnoresAnyOtherName) {
     EXPECT_EQ(ball.IsWallDown, 0) << name;
   }
   EXPECT_EQ(Sound(ball), "");
-  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "");
+  EXPECT_EQ(Session(engine()).CandyPhase.Play_Pa, "");
 }
 
 TEST_F(BallTest, ChannelFloorPushesAWaitingBallAndReadiesBallZero) {
-  Cs_PlayCandyBall::ChangePA("PA_Init");
+  Session(engine()).CandyPhase.ChangePA("PA_Init");
   Cs_Ball03& three = MakeBall("Ball_3", {167, 338, 4});
   three.ReSetBall(3);
   three.on_contact_begin(MakeNamed("Wall_Down"));
   ExpectNear(Body(three).velocity(), {80, 0, 0});
   EXPECT_FALSE(Body(three).kinematic());
-  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "PA_Init");
+  EXPECT_EQ(Session(engine()).CandyPhase.Play_Pa, "PA_Init");
 
   Cs_Ball03& zero = MakeBall("Ball_0", {80, 338, 4});
   zero.ReSetBall(0);
@@ -186,19 +187,19 @@ TEST_F(BallTest, ChannelFloorPushesAWaitingBallAndReadiesBallZero) {
   ExpectNear(Pos(zero), {557, 254, 4});
   EXPECT_TRUE(Body(zero).kinematic());
   EXPECT_EQ(Body(zero).locked_axes(), pf::AxisLock::RotZ);
-  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "PA_Play");
+  EXPECT_EQ(Session(engine()).CandyPhase.Play_Pa, "PA_Play");
   EXPECT_TRUE(log().contains("PA_Init->PA_Play"));
 }
 
 TEST_F(BallTest, LaunchedBallTreatsTheChannelFloorAsUnlisted) {
-  Cs_PlayCandyBall::ChangePA("PA_WaitNext");
+  Session(engine()).CandyPhase.ChangePA("PA_WaitNext");
   Cs_Ball03& zero = MakeBall("Ball_0", {80, 338, 4});
   zero.ReSetBall(0);
   InFlight(zero, 60, {200, 180, 5}, {10, -50, 0});
   zero.on_contact_begin(MakeNamed("Wall_Down"));
   ExpectNear(Pos(zero), {200, 180, 4});
   ExpectNear(Body(zero).velocity(), {10, -50, 0});
-  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "PA_WaitNext");
+  EXPECT_EQ(Session(engine()).CandyPhase.Play_Pa, "PA_WaitNext");
 }
 
 TEST(BallNames, SplitIntoBallAndOneMorePart) {

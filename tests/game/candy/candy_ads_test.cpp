@@ -5,9 +5,9 @@
 #include <string>
 
 #include "candy_game_fixture.h"
-#include "support/mediation_ready.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "platform/store/preference_store.h"
+#include "support/mediation_ready.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ class CandyEndTest : public CandyGameTest {
   // A finished game with four filled holes, up to the advertisement request.
   void FinishGame() {
     Open();
-    Cs_PlayCandyBall::Hold_Sw = {1, 0, 2, 1, 0, 1};
-    Cs_PlayCandyBall::ChangePA("PA_CkWin");
+    Session(engine()).CandyPhase.Hold_Sw = {1, 0, 2, 1, 0, 1};
+    Session(engine()).CandyPhase.ChangePA("PA_CkWin");
     ASSERT_TRUE(RunUntil("PA_WaitAds", 2));
   }
   void ExpectResultDialog() {
@@ -29,24 +29,24 @@ class CandyEndTest : public CandyGameTest {
     EXPECT_TRUE(Shown("Tip"));
     EXPECT_FALSE(Shown("WaitUI"));
     EXPECT_EQ(Tip().Go_Mode, "ShowAD");
-    EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "");
-    EXPECT_EQ(DirectAdsInfo::IsAdInterstitial_Close, "");
+    EXPECT_EQ(Session(engine()).MediationAdsInfo.MediationAds_Flow, "");
+    EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial_Close, "");
   }
 };
 
 TEST_F(CandyEndTest, TheRequestComesOnlyAfterOnePointTwoSeconds) {
-  DirectAdsInfo::IsAdInterstitial = "Yes";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Yes";
   Open();
-  Cs_PlayCandyBall::Hold_Sw = {1, 1, 1};
-  Cs_PlayCandyBall::ChangePA("PA_CkWin");
+  Session(engine()).CandyPhase.Hold_Sw = {1, 1, 1};
+  Session(engine()).CandyPhase.ChangePA("PA_CkWin");
   step_frames(1);
   ASSERT_EQ(Phase(), "PA_ShowAds");
   step_frames(71);  // 1.183 s
   EXPECT_EQ(Phase(), "PA_ShowAds");
-  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial, "Yes");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial, "Yes");
   step_frames(2);
   EXPECT_EQ(Phase(), "PA_WaitAds");
-  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial, "Show");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial, "Show");
 }
 
 TEST_F(CandyEndTest, WithNothingToShowTheResultFollowsAtOnce) {
@@ -54,7 +54,7 @@ TEST_F(CandyEndTest, WithNothingToShowTheResultFollowsAtOnce) {
   step_frames(1);
   ASSERT_TRUE(RunUntil("PA_Over", 0.1f));
   ExpectResultDialog();
-  EXPECT_EQ(GsData::Ads_mode, 0);
+  EXPECT_EQ(Session(engine()).GsData.Ads_mode, 0);
   EXPECT_EQ(Tip().Tx_Note->text(), "恭喜!共4洞\n\n得到 100 顆糖果");
   EXPECT_EQ(Tip().Tx_OK->text(), "下一局");
   EXPECT_FALSE(Shown("Btn_GO"));
@@ -62,7 +62,7 @@ TEST_F(CandyEndTest, WithNothingToShowTheResultFollowsAtOnce) {
 }
 
 TEST_F(CandyEndTest, TheResultIsInEnglishForAnyOtherLanguageMode) {
-  GsData::LanguageMode = 2;
+  Session(engine()).GsData.LanguageMode = 2;
   FinishGame();
   ASSERT_TRUE(RunUntil("PA_Over", 0.2f));
   EXPECT_EQ(Tip().Tx_Note->text(), "4 Hold!!\n\nYou Win 100 Candys");
@@ -78,11 +78,11 @@ struct DirectTurnCase {
 class CandyDirectTurn : public CandyEndTest, public ::testing::WithParamInterface<DirectTurnCase> {};
 
 TEST_P(CandyDirectTurn, DirectAloneServes) {
-  GsData::Ads_mode = GetParam().turn_before;
-  DirectAdsInfo::IsAdInterstitial = "Yes";
+  Session(engine()).GsData.Ads_mode = GetParam().turn_before;
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Yes";
   FinishGame();
-  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial, "Show");
-  EXPECT_EQ(GsData::Ads_mode, GetParam().turn_after);
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial, "Show");
+  EXPECT_EQ(Session(engine()).GsData.Ads_mode, GetParam().turn_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, CandyDirectTurn,
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, CandyDirectTurn,
                          [](const auto& row) { return "Turn" + std::to_string(row.param.turn_before); });
 
 TEST_F(CandyEndTest, AnAskedAdThatNeverOpensGivesUpAfterFiveSeconds) {
-  DirectAdsInfo::IsAdInterstitial = "Yes";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Yes";
   FinishGame();
   step_seconds(Cs_PlayCandyBall::kAdOpenSeconds - 0.1f);
   EXPECT_EQ(Phase(), "PA_WaitAds");
@@ -101,25 +101,25 @@ TEST_F(CandyEndTest, AnAskedAdThatNeverOpensGivesUpAfterFiveSeconds) {
 }
 
 TEST_F(CandyEndTest, AnOpenedAdIsWaitedForUntilItCloses) {
-  DirectAdsInfo::IsAdInterstitial = "Yes";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Yes";
   FinishGame();
   step_frames(10);
-  DirectAdsInfo::IsAdInterstitial = "Opened";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Opened";
   step_seconds(30);
   EXPECT_EQ(Phase(), "PA_WaitAds");
-  DirectAdsInfo::IsAdInterstitial = "Closed";
-  DirectAdsInfo::IsAdInterstitial_Close = "Closed";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Closed";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "Closed";
   ASSERT_TRUE(RunUntil("PA_Over", 0.1f));
   ExpectResultDialog();
 }
 
 TEST_F(CandyEndTest, AMediationAdShowingIsWaitedForUntilItsCloseReport) {
-  DirectAdsInfo::IsAdInterstitial = "Yes";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Yes";
   FinishGame();
-  MediationAdsInfo::MediationAds_Flow = "Interstitial_ShowIng";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Interstitial_ShowIng";
   step_seconds(20);
   EXPECT_EQ(Phase(), "PA_WaitAds");
-  MediationAdsInfo::MediationAds_Flow = "Interstitial_ShowOk";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Interstitial_ShowOk";
   ASSERT_TRUE(RunUntil("PA_Over", 0.1f));
   ExpectResultDialog();
 }
@@ -128,14 +128,14 @@ TEST_F(CandyEndTest, AMediationAdShowingIsWaitedForUntilItsCloseReport) {
 class CandyWaitEnd : public CandyEndTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CandyWaitEnd, ReportEndsTheWaitAndIsCleared) {
-  DirectAdsInfo::IsAdInterstitial = "Yes";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Yes";
   FinishGame();
   step_frames(5);
   const std::string report = GetParam();
   if (report == "Closed")
-    DirectAdsInfo::IsAdInterstitial_Close = "Closed";
+    Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "Closed";
   else
-    MediationAdsInfo::MediationAds_Flow = report;
+    Session(engine()).MediationAdsInfo.MediationAds_Flow = report;
   ASSERT_TRUE(RunUntil("PA_Over", 0.1f));
   ExpectResultDialog();
 }
@@ -145,19 +145,19 @@ INSTANTIATE_TEST_SUITE_P(Reports, CandyWaitEnd,
                          [](const auto& row) { return std::string(row.param); });
 
 TEST_F(CandyEndTest, AWholeGameEndsInTheResultDialogAndItsCounter) {
-  GsData::MyCandy = 0;
+  Session(engine()).GsData.MyCandy = 0;
   Open();
   StartGame();
   ASSERT_TRUE(PlayToResult());
   ExpectResultDialog();
   int filled = 0;
-  for (int32_t n : Cs_PlayCandyBall::Hold_Sw) filled += n > 0;
+  for (int32_t n : Session(engine()).CandyPhase.Hold_Sw) filled += n > 0;
   ASSERT_GE(filled, 1);
-  EXPECT_EQ(GsData::MyCandy, kPayout[filled - 1]);
+  EXPECT_EQ(Session(engine()).GsData.MyCandy, kPayout[filled - 1]);
   EXPECT_EQ(Tip().Tx_Note->text(),
             "恭喜!共" + std::to_string(filled) + "洞\n\n得到 " + std::to_string(kPayout[filled - 1]) + " 顆糖果");
   ASSERT_TRUE(click("Btn_OK"));
-  EXPECT_EQ(GsData::Ads_Cnt, 1);
+  EXPECT_EQ(Session(engine()).GsData.Ads_Cnt, 1);
   ASSERT_TRUE(click("BTN_OK"));
   EXPECT_EQ(Phase(), "PA_Init");
   restart();
@@ -185,11 +185,12 @@ TEST_P(CandyInterstitialTurn, RequestFollowsTheRules) {
   const TurnCase& c = GetParam();
   cptest::MediationReady mediation(scene());
   mediation.set(false, c.mediation);
-  GsData::Ads_mode = c.turn_before;
-  if (c.direct) DirectAdsInfo::IsAdInterstitial = "Yes";
+  Session(engine()).GsData.Ads_mode = c.turn_before;
+  if (c.direct) Session(engine()).DirectAdsInfo.IsAdInterstitial = "Yes";
   FinishGame();
-  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial, c.direct_asked ? "Show" : (c.direct ? "Yes" : ""));
-  EXPECT_EQ(GsData::Ads_mode, c.turn_after);
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial,
+            c.direct_asked ? "Show" : (c.direct ? "Yes" : ""));
+  EXPECT_EQ(Session(engine()).GsData.Ads_mode, c.turn_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,8 +215,8 @@ TEST_F(CandyEndTest, AMediationShowThatWritesNothingStillReachesTheResult) {
 TEST_F(CandyGameTest, ARefusedStartWithAVideoLoadedOffersIt) {
   cptest::MediationReady mediation(scene());
   mediation.set(true, false);
-  GsData::MyCoins = 20;
-  GsData::LanguageMode = 1;
+  Session(engine()).GsData.MyCoins = 20;
+  Session(engine()).GsData.LanguageMode = 1;
   Open();
   ASSERT_TRUE(click("BTN_StartGame"));
   EXPECT_TRUE(Shown("Tip"));
@@ -224,26 +225,26 @@ TEST_F(CandyGameTest, ARefusedStartWithAVideoLoadedOffersIt) {
   EXPECT_EQ(Tip().Tx_GO->text(), "Yes");
   EXPECT_FALSE(Shown("Btn_OK"));
   EXPECT_EQ(Tip().Go_Mode, "AdsPoint");
-  GsData::LanguageMode = 0;
+  Session(engine()).GsData.LanguageMode = 0;
   ASSERT_TRUE(click("Btn_NO"));
   ASSERT_TRUE(click("BTN_StartGame"));
   EXPECT_EQ(Tip().Tx_Note->text(), "點數不足!!\n\n是否接受影片任務補點？");
   EXPECT_EQ(Tip().Tx_NO->text(), "否");
   EXPECT_EQ(Tip().Tx_GO->text(), "是");
-  EXPECT_EQ(GsData::MyCoins, 20);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 20);
 }
 
 // With no video anywhere, GO still pays: the dialog reports the reward and the game grants.
 TEST_F(CandyGameTest, GoWithNoVideoAnywhereLetsTheGamePayFiveHundred) {
   cptest::MediationReady mediation(scene());
   mediation.set(true, false);
-  GsData::MyCoins = 20;
+  Session(engine()).GsData.MyCoins = 20;
   Open();
   ASSERT_TRUE(click("BTN_StartGame"));
   mediation.set(false, false);
   ASSERT_TRUE(click("Btn_GO"));
   step_frames(1);
-  EXPECT_EQ(GsData::MyCoins, 520);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 520);
   EXPECT_EQ(Text("Txt_Credit"), "520");
   EXPECT_EQ(Tip().Go_Mode, "Nothing");
 }

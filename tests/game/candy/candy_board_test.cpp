@@ -9,6 +9,7 @@
 #include "ball_fixture.h"
 #include "game/candy/candy_board_layout.h"
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/data/game_session.h"
 #include "platform/scene/scene.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(BoardTest, EveryHoleCountsTheBallThatDropsIn) {
     ExpectNear(Pos(b), {candy_board::CupX(n) + 1.5f, 236, 4}, 1.0f);
     EXPECT_TRUE(Body(b).kinematic());
   }
-  for (int n = 1; n <= 16; ++n) EXPECT_EQ(Cs_PlayCandyBall::Hold_Sw[n - 1], 1) << "hole " << n;
+  for (int n = 1; n <= 16; ++n) EXPECT_EQ(Session(engine()).CandyPhase.Hold_Sw[n - 1], 1) << "hole " << n;
 }
 
 // A second ball over a filled cup: in the stacking zone it stacks on the first and is not
@@ -88,27 +89,27 @@ TEST_F(BoardTest, SecondBallStacksOnTheLeftAndCountsOnTheRight) {
   ASSERT_TRUE(StepUntil(3, [&] { return left2.IsWallDown && right2.IsWallDown; }));
   EXPECT_EQ(left2.IsWallDown, 99);
   EXPECT_GT(Pos(left2).y, Pos(left1).y + 15) << "stacked on top of the first ball";
-  EXPECT_EQ(Cs_PlayCandyBall::Hold_Sw[3], 1);
+  EXPECT_EQ(Session(engine()).CandyPhase.Hold_Sw[3], 1);
   EXPECT_EQ(right2.IsWallDown, 13);
-  EXPECT_EQ(Cs_PlayCandyBall::Hold_Sw[12], 2);
+  EXPECT_EQ(Session(engine()).CandyPhase.Hold_Sw[12], 2);
 }
 
 // A game start as the controller does it: the balls drop through the opened cups, ball 0
 // reaches the launcher and starts the play phase, the rest queue in the channel.
 TEST_F(BoardTest, GameStartRollsTheBallsBackToTheLauncher) {
   MakeGameBalls();
-  Cs_PlayCandyBall::ChangePA("PA_Init");
+  Session(engine()).CandyPhase.ChangePA("PA_Init");
   step_frames(1);
   log().clear();
   RestartBalls();
   for (int i = 0; i < 16; ++i) EXPECT_TRUE(log().contains("Ball_" + std::to_string(i) + " OK")) << i;
-  ASSERT_TRUE(StepUntil(4, [] { return Cs_PlayCandyBall::Play_Pa == "PA_Play"; }));
+  ASSERT_TRUE(StepUntil(4, [this] { return Session(engine()).CandyPhase.Play_Pa == "PA_Play"; }));
   EXPECT_TRUE(log().contains("PA_Init->PA_Play"));
   step_seconds(3);
   ExpectNear(Pos(*balls[0]), {557, 254, 4});
   EXPECT_TRUE(Body(*balls[0]).kinematic());
   ExpectQueuedInTheChannel(balls);
-  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "PA_Play");
+  EXPECT_EQ(Session(engine()).CandyPhase.Play_Pa, "PA_Play");
 }
 
 // The launcher tests the controller relies on: the weakest launch falls back below the

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "candy_game_fixture.h"
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/store/preference_store.h"
@@ -18,8 +18,8 @@ namespace {
 using cptest::CandyGameTest;
 
 TEST_F(CandyGameTest, StartUpShowsANewGameWaitingToBePaid) {
-  GsData::MyCoins = 1234;
-  GsData::MyCandy = 7;
+  Session(engine()).GsData.MyCoins = 1234;
+  Session(engine()).GsData.MyCandy = 7;
   Cs_PlayCandyBall& g = Open();
   EXPECT_EQ(Phase(), "PA_Init");
   EXPECT_TRUE(log().contains("->PA_Init"));
@@ -52,7 +52,7 @@ struct CreditCase {
 class CandyCreditLabel : public CandyGameTest, public ::testing::WithParamInterface<CreditCase> {};
 
 TEST_P(CandyCreditLabel, GroupsDigitsWithAtLeastTwo) {
-  GsData::MyCoins = GetParam().coins;
+  Session(engine()).GsData.MyCoins = GetParam().coins;
   Open();
   EXPECT_EQ(Text("Txt_Credit"), GetParam().label);
 }
@@ -64,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(Credits, CandyCreditLabel,
                          [](const auto& row) { return std::to_string(row.param.coins); });
 
 TEST_F(CandyGameTest, FiftyCreditsAreRefusedAndStopTheMusicLeavingTheDialogAsItWas) {
-  GsData::MyCoins = 50;
+  Session(engine()).GsData.MyCoins = 50;
   Cs_PlayCandyBall& g = Open();
   pf::AudioSource& music = *g.object().get_all<pf::AudioSource>()[1];
   ASSERT_TRUE(music.is_playing());
   const std::string before = Tip().Tx_Note->text();
   ASSERT_TRUE(click("BTN_StartGame"));
   EXPECT_FALSE(music.is_playing());
-  EXPECT_EQ(GsData::MyCoins, 50);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 50);
   EXPECT_FALSE(rt().store().has_key("VuzOvir03_Credit"));
   EXPECT_TRUE(Shown("Tip"));
   EXPECT_EQ(Tip().Tx_Note->text(), before);
@@ -82,10 +82,10 @@ TEST_F(CandyGameTest, FiftyCreditsAreRefusedAndStopTheMusicLeavingTheDialogAsItW
 }
 
 TEST_F(CandyGameTest, FiftyOneCreditsPayForAGameAndLeaveOneSaved) {
-  GsData::MyCoins = 51;
+  Session(engine()).GsData.MyCoins = 51;
   Open();
   StartGame();
-  EXPECT_EQ(GsData::MyCoins, 1);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 1);
   EXPECT_EQ(Text("Txt_Credit"), "$:01");
   EXPECT_FALSE(Shown("BTN_StartGame"));
   EXPECT_TRUE(Shown("BTN_FireBall"));
@@ -102,9 +102,9 @@ TEST_F(CandyGameTest, OnlyPhaseOfEachButtonActs) {
   EXPECT_EQ(g.FireIndex(), 0);
   StartGame();
   // A second start while playing takes nothing.
-  const int coins = GsData::MyCoins;
+  const int coins = Session(engine()).GsData.MyCoins;
   g.Fun_BTN_StartGame();
-  EXPECT_EQ(GsData::MyCoins, coins);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, coins);
 }
 
 TEST_F(CandyGameTest, ALaunchWithNoChargeHasPowerForty) {
@@ -132,7 +132,6 @@ TEST_F(CandyGameTest, HoldingASecondOrMoreLaunchesFromOneHundredTo157) {
   for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
     restart();
     options().seed = seed;
-    cptest::ResetGameBoards();
     candy_screen::AddTemplates(rt().templates());
     Cs_PlayCandyBall& g = Open();
     StartGame();
@@ -211,16 +210,17 @@ class CandyPayout : public CandyGameTest, public ::testing::WithParamInterface<P
 
 // The win is judged from the hole tally the balls keep.
 TEST_P(CandyPayout, FilledHolesPayFromTheTable) {
-  GsData::MyCandy = 10;
+  Session(engine()).GsData.MyCandy = 10;
   Open();
-  for (int i = 0; i < GetParam().holes; ++i) Cs_PlayCandyBall::Hold_Sw[static_cast<size_t>(15 - i)] = 1 + i % 2;
-  Cs_PlayCandyBall::ChangePA("PA_Play");
+  for (int i = 0; i < GetParam().holes; ++i)
+    Session(engine()).CandyPhase.Hold_Sw[static_cast<size_t>(15 - i)] = 1 + i % 2;
+  Session(engine()).CandyPhase.ChangePA("PA_Play");
   step_frames(1);
   for (int n = 3; n <= 16; ++n)
     EXPECT_EQ(Shown(("Img_WinCnt_" + std::to_string(n)).c_str()), n == GetParam().holes) << n;
-  Cs_PlayCandyBall::ChangePA("PA_CkWin");
+  Session(engine()).CandyPhase.ChangePA("PA_CkWin");
   step_frames(1);
-  EXPECT_EQ(GsData::MyCandy, 10 + GetParam().candies);
+  EXPECT_EQ(Session(engine()).GsData.MyCandy, 10 + GetParam().candies);
   EXPECT_EQ(Text("Txt_WinScore"), "X " + std::to_string(GetParam().candies));
   EXPECT_EQ(Text("Txt_Candy"), ":" + std::to_string(10 + GetParam().candies));
   EXPECT_TRUE(Shown("Img_WinUI"));
@@ -242,11 +242,11 @@ INSTANTIATE_TEST_SUITE_P(Table, CandyPayout,
                          [](const auto& row) { return std::to_string(row.param.holes) + "Holes"; });
 
 TEST_F(CandyGameTest, NoFilledHoleAtTheEndPaysNothingInsteadOfReadingOutsideTheTable) {
-  GsData::MyCandy = 3;
+  Session(engine()).GsData.MyCandy = 3;
   Open();
-  Cs_PlayCandyBall::ChangePA("PA_CkWin");
+  Session(engine()).CandyPhase.ChangePA("PA_CkWin");
   step_frames(1);
-  EXPECT_EQ(GsData::MyCandy, 3);
+  EXPECT_EQ(Session(engine()).GsData.MyCandy, 3);
   EXPECT_EQ(Text("Txt_WinScore"), "X 0");
   EXPECT_TRUE(log().contains_substring("filled holes out of the payout table: 0"));
 }
@@ -255,8 +255,8 @@ TEST_F(CandyGameTest, TheWinPlaysAJingleFromNineToFourteen) {
   std::set<std::string> seen;
   Cs_PlayCandyBall& g = Open();
   for (int round = 0; round < 40; ++round) {
-    Cs_PlayCandyBall::Hold_Sw = {1, 1, 1};
-    Cs_PlayCandyBall::ChangePA("PA_CkWin");
+    Session(engine()).CandyPhase.Hold_Sw = {1, 1, 1};
+    Session(engine()).CandyPhase.ChangePA("PA_CkWin");
     step_frames(1);
     seen.insert(g.object().get_all<pf::AudioSource>()[1]->clip());
   }
@@ -267,34 +267,34 @@ TEST_F(CandyGameTest, TheWinPlaysAJingleFromNineToFourteen) {
 }
 
 TEST_F(CandyGameTest, TwoRewardsInOneFrameAddAThousandAndShowTheBareNumber) {
-  GsData::MyCoins = 1000;
-  GsData::LanguageMode = 1;
+  Session(engine()).GsData.MyCoins = 1000;
+  Session(engine()).GsData.LanguageMode = 1;
   Open();
-  MediationAdsInfo::MediationAds_Flow = "Rewarded_ShowOk";
-  DirectAdsInfo::IsVideoShowed = "Show_Ok";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Rewarded_ShowOk";
+  Session(engine()).DirectAdsInfo.IsVideoShowed = "Show_Ok";
   step_frames(1);
-  EXPECT_EQ(GsData::MyCoins, 2000);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 2000);
   EXPECT_EQ(Text("Txt_Credit"), "2000");
-  EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "");
-  EXPECT_EQ(DirectAdsInfo::IsVideoShowed, "");
+  EXPECT_EQ(Session(engine()).MediationAdsInfo.MediationAds_Flow, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoShowed, "");
   EXPECT_TRUE(Shown("Tip"));
   EXPECT_EQ(Tip().Tx_Note->text(), "Get Free Chips !\n\n+ 500 Points");
   EXPECT_EQ(Tip().Tx_OK->text(), "OK");
   EXPECT_EQ(Tip().Go_Mode, "Nothing");
   step_frames(5);
-  EXPECT_EQ(GsData::MyCoins, 2000);  // each report is granted once
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 2000);  // each report is granted once
   restart();
   EXPECT_EQ(rt().store().get_int("VuzOvir03_Credit", -1), 2000);
 }
 
 TEST_F(CandyGameTest, ARewardInMidGameKeepsTheGameGoing) {
-  GsData::LanguageMode = 0;
+  Session(engine()).GsData.LanguageMode = 0;
   Cs_PlayCandyBall& g = Open();
   StartGame();
   HoldFire(70);
-  DirectAdsInfo::IsVideoShowed = "Show_Ok";
+  Session(engine()).DirectAdsInfo.IsVideoShowed = "Show_Ok";
   step_frames(1);
-  EXPECT_EQ(GsData::MyCoins, 1000 - 50 + 500);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 1000 - 50 + 500);
   EXPECT_EQ(Text("Txt_Credit"), "1450");
   EXPECT_EQ(Tip().Tx_Note->text(), "補點成功!\n\n+ 500 點");
   EXPECT_EQ(Tip().Tx_OK->text(), "確認");
@@ -311,11 +311,11 @@ TEST_F(CandyGameTest, ExitInMidGameAndReturnStartsAfreshWithTheCreditGone) {
   EXPECT_EQ(find("Play_CandyBall"), nullptr);
   EXPECT_NE(find("MyLobby"), nullptr);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(find(("Ball_" + std::to_string(i)).c_str()), nullptr) << i;
-  EXPECT_EQ(GsData::MyCoins, 950);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 950);
   scene().destroy(*find("MyLobby"));
   Cs_PlayCandyBall& g = Open();
   EXPECT_EQ(Phase(), "PA_Init");
-  EXPECT_EQ(Cs_PlayCandyBall::Hold_Sw, (std::array<int32_t, 16>{}));
+  EXPECT_EQ(Session(engine()).CandyPhase.Hold_Sw, (std::array<int32_t, 16>{}));
   EXPECT_EQ(g.FireIndex(), 0);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(g.BallAt(i)->IsWallDown, 0);
   EXPECT_EQ(Text("Txt_Credit"), "$:950");
@@ -354,8 +354,8 @@ TEST_F(CandyGameTest, SoundSwitchPausesAppWideAndOutlivesTheScreen) {
 
 TEST_F(CandyGameTest, OkAfterTheResultDealsSixteenFreshBalls) {
   Cs_PlayCandyBall& g = Open();
-  Cs_PlayCandyBall::Hold_Sw = {1, 1, 1, 1};
-  Cs_PlayCandyBall::ChangePA("PA_CkWin");
+  Session(engine()).CandyPhase.Hold_Sw = {1, 1, 1, 1};
+  Session(engine()).CandyPhase.ChangePA("PA_CkWin");
   ASSERT_TRUE(RunUntil("PA_Over", 3));
   EXPECT_TRUE(Shown("Tip"));
   Cs_Ball03* old = g.BallAt(0);
@@ -363,7 +363,7 @@ TEST_F(CandyGameTest, OkAfterTheResultDealsSixteenFreshBalls) {
   ASSERT_TRUE(click("BTN_OK"));
   EXPECT_EQ(Phase(), "PA_Init");
   EXPECT_NE(g.BallAt(0), old);
-  EXPECT_EQ(Cs_PlayCandyBall::Hold_Sw, (std::array<int32_t, 16>{}));
+  EXPECT_EQ(Session(engine()).CandyPhase.Hold_Sw, (std::array<int32_t, 16>{}));
   EXPECT_TRUE(Shown("BTN_StartGame"));
   EXPECT_FALSE(Shown("BTN_OK"));
   EXPECT_FALSE(Shown("Img_WinUI"));

@@ -14,6 +14,7 @@
 #include "game/candy/candy_board_layout.h"
 #include "game/candy/cs_ball03.h"
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/data/game_session.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/templates.h"
 #include "support/game_boards.h"
@@ -90,7 +91,7 @@ class StoredHashTest : public cptest::GameTest {
       balls[i] = objects[i]->get<Cs_Ball03>();
     }
     auto& hasher = scene().create("StepHasher").get()->add<StepHasher>(objects);
-    Cs_PlayCandyBall::ChangePA("PA_Init");
+    Session(engine()).CandyPhase.ChangePA("PA_Init");
     step_frames(1);
 
     rt().physics().set_gravity({0, -110, 0});
@@ -102,14 +103,14 @@ class StoredHashTest : public cptest::GameTest {
     bool waiting = false;
     float launched_at = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
-      if (!waiting && next < kBalls && Cs_PlayCandyBall::Play_Pa == "PA_Play") {
+      if (!waiting && next < kBalls && Session(engine()).CandyPhase.Play_Pa == "PA_Play") {
         refs.Wall_Down->set_shown(true);
         balls[next]->Ball_Fire(kPowers[static_cast<size_t>(r.launches) % kPowers.size()]);
         ++r.launches;
         ++next;
         launched_at = engine().time();
         waiting = true;
-        Cs_PlayCandyBall::ChangePA("PA_WaitNext");
+        Session(engine()).CandyPhase.ChangePA("PA_WaitNext");
       }
       step_frames(1);
       if (!waiting || engine().time() <= launched_at + 1) continue;
@@ -120,7 +121,7 @@ class StoredHashTest : public cptest::GameTest {
         continue;
       }
       balls[next]->ReadyFire();
-      Cs_PlayCandyBall::ChangePA("PA_Play");
+      Session(engine()).CandyPhase.ChangePA("PA_Play");
       waiting = false;
     }
 
@@ -129,7 +130,7 @@ class StoredHashTest : public cptest::GameTest {
       end.add(static_cast<uint32_t>(b->IsWallDown));
       r.at_rest += b->IsWallDown > 0;
     }
-    for (int32_t n : Cs_PlayCandyBall::Hold_Sw) end.add(static_cast<uint32_t>(n));
+    for (int32_t n : Session(engine()).CandyPhase.Hold_Sw) end.add(static_cast<uint32_t>(n));
     r.hash = end.value;
     r.steps = hasher.steps;
     return r;

@@ -4,34 +4,76 @@
 #include <string>
 #include <vector>
 
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/data/phase_board.h"
+#include "platform/runtime/headless.h"
 #include "platform/store/preference_store.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// Read without resetting first: these are the values a run starts with.
+// A session as it is made: these are the values a run starts with.
 TEST(GameDataStart, EveryFieldStartsAtItsRunValue) {
-  EXPECT_EQ(GsData::MyCandy, 0);
-  EXPECT_EQ(GsData::MyCoins, 1000);
-  EXPECT_EQ(GsData::MyTickets, 1);
-  EXPECT_EQ(GsData::LanguageMode, 0);
-  EXPECT_FALSE(GsData::ReShowCoins);
-  EXPECT_TRUE(GsData::IsShowBonusGameUI);
-  EXPECT_EQ(GsData::BetMax, 100);
-  EXPECT_FALSE(GsData::IsSoundOff);
-  EXPECT_EQ(GsData::Ads_Cnt, 0);
-  EXPECT_EQ(GsData::Ads_mode, 0);
-  EXPECT_EQ(GsData::Hi_Score, 0);
-  EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "nothing");
-  const std::vector<const std::string*> direct = {
-      &DirectAdsInfo::IsAdInterstitial,     &DirectAdsInfo::IsAdInterstitial_Close,
-      &DirectAdsInfo::IsHandleAdLoaded,     &DirectAdsInfo::IsVideoLoaded,
-      &DirectAdsInfo::IsVideoShowed,        &DirectAdsInfo::BannerCmd,
-      &DirectAdsInfo::Rew_IsHandleAdLoaded, &DirectAdsInfo::Rew_IsAdInterstitial,
-      &DirectAdsInfo::Rew_IsAdInterstitial_Close, &DirectAdsInfo::Rew_IsAdInterstitial_Showed};
+  const GameSession session;
+  EXPECT_EQ(session.GsData.MyCandy, 0);
+  EXPECT_EQ(session.GsData.MyCoins, 1000);
+  EXPECT_EQ(session.GsData.MyTickets, 1);
+  EXPECT_EQ(session.GsData.LanguageMode, 0);
+  EXPECT_FALSE(session.GsData.ReShowCoins);
+  EXPECT_TRUE(session.GsData.IsShowBonusGameUI);
+  EXPECT_EQ(session.GsData.BetMax, 100);
+  EXPECT_FALSE(session.GsData.IsSoundOff);
+  EXPECT_EQ(session.GsData.Ads_Cnt, 0);
+  EXPECT_EQ(session.GsData.Ads_mode, 0);
+  EXPECT_EQ(session.GsData.Hi_Score, 0);
+  EXPECT_EQ(session.MediationAdsInfo.MediationAds_Flow, "nothing");
+  const std::vector<const std::string*> direct = {&session.DirectAdsInfo.IsAdInterstitial,
+                                                  &session.DirectAdsInfo.IsAdInterstitial_Close,
+                                                  &session.DirectAdsInfo.IsHandleAdLoaded,
+                                                  &session.DirectAdsInfo.IsVideoLoaded,
+                                                  &session.DirectAdsInfo.IsVideoShowed,
+                                                  &session.DirectAdsInfo.BannerCmd,
+                                                  &session.DirectAdsInfo.Rew_IsHandleAdLoaded,
+                                                  &session.DirectAdsInfo.Rew_IsAdInterstitial,
+                                                  &session.DirectAdsInfo.Rew_IsAdInterstitial_Close,
+                                                  &session.DirectAdsInfo.Rew_IsAdInterstitial_Showed};
   for (const std::string* field : direct) EXPECT_EQ(*field, "");
+  EXPECT_EQ(session.UIButtonDown.FireBall, 0);
+  EXPECT_FALSE(session.MyUIButton.pointerDown);
+  EXPECT_FALSE(session.BtnFireInfo.Down || session.BtnFireInfo.Up || session.BtnFireInfo.Exit);
+  EXPECT_EQ(session.BtnFireInfo.timer, 0);
+  EXPECT_EQ(session.Ads.MyMediationAds, nullptr);
+  EXPECT_EQ(session.Ads.Ads_mode, "");
+  EXPECT_EQ(session.LanguageMar.instance, nullptr);
+  EXPECT_EQ(session.DirectAdsController.instance, nullptr);
+  EXPECT_EQ(session.AppOpenAdManager.Instance, nullptr);
+}
+
+// What one run changed, the next runtime never sees: each has a session of its own.
+TEST(GameSessionOfARuntime, EachRuntimeHasItsOwnAndAFreshOneStartsOver) {
+  pf::HeadlessRuntime first(pf::RuntimeOptions{.in_memory_store = true});
+  pf::HeadlessRuntime second(pf::RuntimeOptions{.in_memory_store = true});
+  GameSession& a = NewGameSession(first);
+  GameSession& b = NewGameSession(second);
+  EXPECT_EQ(&Session(first.engine()), &a);
+  EXPECT_EQ(&Session(second.engine()), &b);
+  a.GsData.MyCoins = 7;
+  a.CandyPhase.ChangePA("PA_Play");
+  a.CandyPhase.Hold_Sw[3] = 2;
+  a.DirectAdsInfo.IsVideoLoaded = "Yes";
+  EXPECT_EQ(b.GsData.MyCoins, 1000);
+  EXPECT_EQ(b.CandyPhase.Play_Pa, "");
+  EXPECT_EQ(b.CandyPhase.Hold_Sw[3], 0);
+  EXPECT_EQ(b.DirectAdsInfo.IsVideoLoaded, "");
+  GameSession& again = NewGameSession(first);
+  EXPECT_EQ(&Session(first.engine()), &again);
+  EXPECT_EQ(again.GsData.MyCoins, 1000);
+  EXPECT_EQ(again.CandyPhase.Play_Pa, "");
+}
+
+TEST(GameSessionOfARuntimeDeathTest, ARuntimeNotSetUpForTheGameStopsTheProgramWithAMessage) {
+  pf::HeadlessRuntime bare(pf::RuntimeOptions{.in_memory_store = true});
+  EXPECT_DEATH(Session(bare.engine()), "has no game session");
 }
 
 TEST(GameDataStart, CardInfoKeepsItsFieldOrder) {

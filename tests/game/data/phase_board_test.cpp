@@ -3,54 +3,50 @@
 
 #include <string>
 
-#include "game/candy/cs_play_candy_ball.h"
-#include "game/score/cs_play_score_ball.h"
-#include "support/game_boards.h"
+#include "game/data/game_session.h"
 #include "platform/core/log.h"
 
 namespace {
 
 class PhaseBoardTest : public ::testing::Test {
  protected:
-  PhaseBoardTest() {
-    pf::set_log_to_stderr(false);
-    cptest::ResetGameBoards();
-  }
-  ~PhaseBoardTest() override { cptest::ResetGameBoards(); }
+  PhaseBoardTest() { pf::set_log_to_stderr(false); }
   pf::LogCapture log;
+  GameSession session;
 };
 
 TEST(PhaseBoardStart, BoardsStartEmptyWithSixteenZeroHoles) {
-  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "");
-  EXPECT_EQ(Cs_PlayScoreBall::Play_Pa, "");
-  ASSERT_EQ(Cs_PlayCandyBall::Hold_Sw.size(), 16u);
-  ASSERT_EQ(Cs_PlayScoreBall::Hold_Sw.size(), 16u);
+  const GameSession session;
+  EXPECT_EQ(session.CandyPhase.Play_Pa, "");
+  EXPECT_EQ(session.ScorePhase.Play_Pa, "");
+  ASSERT_EQ(session.CandyPhase.Hold_Sw.size(), 16u);
+  ASSERT_EQ(session.ScorePhase.Hold_Sw.size(), 16u);
   for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(Cs_PlayCandyBall::Hold_Sw[i], 0);
-    EXPECT_EQ(Cs_PlayScoreBall::Hold_Sw[i], 0);
+    EXPECT_EQ(session.CandyPhase.Hold_Sw[i], 0);
+    EXPECT_EQ(session.ScorePhase.Hold_Sw[i], 0);
   }
-  EXPECT_FALSE(Cs_PlayCandyBall::Wall_Over.alive());
+  EXPECT_FALSE(session.CandyPhase.Wall_Over.alive());
 }
 
 TEST_F(PhaseBoardTest, EveryChangeLogsOldArrowNewAndTheFirstHasNothingBefore) {
-  Cs_PlayCandyBall::ChangePA("PA_Init");
-  Cs_PlayCandyBall::ChangePA("PA_Play");
-  Cs_PlayCandyBall::ChangePA("PA_Play");
-  Cs_PlayCandyBall::ChangePA("any text at all");
+  session.CandyPhase.ChangePA("PA_Init");
+  session.CandyPhase.ChangePA("PA_Play");
+  session.CandyPhase.ChangePA("PA_Play");
+  session.CandyPhase.ChangePA("any text at all");
   EXPECT_EQ(log.texts(), (std::vector<std::string>{"->PA_Init", "PA_Init->PA_Play", "PA_Play->PA_Play",
                                                    "PA_Play->any text at all"}));
-  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "any text at all");
+  EXPECT_EQ(session.CandyPhase.Play_Pa, "any text at all");
   EXPECT_EQ(log.lines().front().level, pf::LogLevel::Info);
 }
 
 TEST_F(PhaseBoardTest, TheTwoGamesKeepSeparateBoards) {
-  Cs_PlayCandyBall::ChangePA("PA_Play");
-  Cs_PlayCandyBall::Hold_Sw[3] = 2;
-  EXPECT_EQ(Cs_PlayScoreBall::Play_Pa, "");
-  EXPECT_EQ(Cs_PlayScoreBall::Hold_Sw[3], 0);
-  Cs_PlayScoreBall::ChangePA("PA_WaitIniBall");
+  session.CandyPhase.ChangePA("PA_Play");
+  session.CandyPhase.Hold_Sw[3] = 2;
+  EXPECT_EQ(session.ScorePhase.Play_Pa, "");
+  EXPECT_EQ(session.ScorePhase.Hold_Sw[3], 0);
+  session.ScorePhase.ChangePA("PA_WaitIniBall");
   EXPECT_TRUE(log.contains("->PA_WaitIniBall")) << "the score board's first change has nothing before";
-  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "PA_Play");
+  EXPECT_EQ(session.CandyPhase.Play_Pa, "PA_Play");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/game_session.h"
 #include "game/score/score_board_layout.h"
 #include "platform/core/random.h"
 #include "platform/scene/scene.h"
@@ -133,15 +134,16 @@ TEST_F(PowerSweep, WholeGamesLeaveNoBallLooseOrLost) {
     std::array<Cs_ScoreBall*, score_board::kBalls> balls{};
     for (pf::Object* o : scene().objects())
       if (o->get<Cs_ScoreBall>()) scene().destroy(o->ref());
-    Cs_PlayScoreBall::Hold_Sw = {};
+    Session(engine()).ScorePhase.Hold_Sw = {};
     for (int i = 0; i < score_board::kBalls; ++i)
       balls[i] = &MakeBall("Ball_" + std::to_string(i), {score_board::StartX(i), score_board::kStartRowY, 4});
     step_frames(1);
     rt().physics().set_gravity({0, -110, 0});
     refs.Wall_Down->set_shown(false);
     for (int i = 0; i < score_board::kBalls; ++i) balls[i]->ReSetBall(i);
-    Cs_PlayScoreBall::ChangePA("PA_WaitIniBall");
-    ASSERT_TRUE(StepUntil(6, [] { return Cs_PlayScoreBall::Play_Pa == "PA_Play"; })) << "game " << game;
+    Session(engine()).ScorePhase.ChangePA("PA_WaitIniBall");
+    ASSERT_TRUE(StepUntil(6, [this] { return Session(engine()).ScorePhase.Play_Pa == "PA_Play"; }))
+        << "game " << game;
     step_seconds(1);
     int held = 0;
     for (int i = 0; i < score_board::kBalls; ++i) {
@@ -156,9 +158,9 @@ TEST_F(PowerSweep, WholeGamesLeaveNoBallLooseOrLost) {
       counted += l.outcome == Outcome::Hole && l.hole <= 10;
     }
     int tally = 0;
-    for (int h : Cs_PlayScoreBall::Hold_Sw) tally += h;
+    for (int h : Session(engine()).ScorePhase.Hold_Sw) tally += h;
     EXPECT_LE(tally, held);
-    for (int h = 10; h < 16; ++h) EXPECT_EQ(Cs_PlayScoreBall::Hold_Sw[h], 0);
+    for (int h = 10; h < 16; ++h) EXPECT_EQ(Session(engine()).ScorePhase.Hold_Sw[h], 0);
     for (Cs_ScoreBall* b : balls) EXPECT_GT(b->IsWallDown, 0);
   }
   EXPECT_GT(counted, 0);

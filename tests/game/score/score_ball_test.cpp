@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/data/game_session.h"
 #include "score_fixture.h"
 
 namespace {
@@ -56,10 +57,11 @@ TEST_P(FlightRule, ActsOnTheExactName) {
     EXPECT_EQ(log().texts(), (std::vector<std::string>{"IsWallDown:" + std::to_string(c.rest)}));
   }
   for (int i = 0; i < 16; ++i)
-    EXPECT_EQ(Cs_PlayScoreBall::Hold_Sw[i], c.counted && i == c.rest - 1 ? 1 : 0) << "tally entry " << i;
+    EXPECT_EQ(Session(engine()).ScorePhase.Hold_Sw[i], c.counted && i == c.rest - 1 ? 1 : 0)
+        << "tally entry " << i;
   // The other game's board never moves.
-  for (int h : Cs_PlayCandyBall::Hold_Sw) EXPECT_EQ(h, 0);
-  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "");
+  for (int h : Session(engine()).CandyPhase.Hold_Sw) EXPECT_EQ(h, 0);
+  EXPECT_EQ(Session(engine()).CandyPhase.Play_Pa, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,7 +119,7 @@ TEST_P(StackRule, StacksInTheZoneOnARestingBall) {
   EXPECT_EQ(Body(ball).kinematic(), c.stacks);
   EXPECT_EQ(Body(ball).locked_axes(), c.stacks ? uint8_t{pf::AxisLock::All} : locks);
   EXPECT_EQ(Sound(ball), c.stacks ? "Sounds/PinBallGame/ballhitball" : "");
-  for (int h : Cs_PlayScoreBall::Hold_Sw) EXPECT_EQ(h, 0);
+  for (int h : Session(engine()).ScorePhase.Hold_Sw) EXPECT_EQ(h, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zone, StackRule,
@@ -149,7 +151,7 @@ TEST_F(ScoreBallTest, WaitingBallStopsOnABallOrTheCatcherOnly) {
   EXPECT_TRUE(Body(ball).kinematic());
   EXPECT_EQ(Sound(ball), "");
   EXPECT_EQ(ball.IsWallDown, 0);
-  for (int h : Cs_PlayScoreBall::Hold_Sw) EXPECT_EQ(h, 0);
+  for (int h : Session(engine()).ScorePhase.Hold_Sw) EXPECT_EQ(h, 0);
 
   Cs_ScoreBall& next = MakeBall("Ball_6", {254, 243, 4});
   next.ReSetBall(6);
@@ -159,13 +161,13 @@ TEST_F(ScoreBallTest, WaitingBallStopsOnABallOrTheCatcherOnly) {
 }
 
 TEST_F(ScoreBallTest, ChannelFloorPushesAWaitingBallAndReadiesBallZero) {
-  Cs_PlayScoreBall::ChangePA("PA_WaitIniBall");
+  Session(engine()).ScorePhase.ChangePA("PA_WaitIniBall");
   Cs_ScoreBall& five = MakeBall("Ball_5", {225, 243, 4});
   five.ReSetBall(5);
   five.on_contact_begin(MakeNamed("Wall_Down"));
   ExpectNear(Body(five).velocity(), {80, 0, 0});
   EXPECT_FALSE(Body(five).kinematic());
-  EXPECT_EQ(Cs_PlayScoreBall::Play_Pa, "PA_WaitIniBall");
+  EXPECT_EQ(Session(engine()).ScorePhase.Play_Pa, "PA_WaitIniBall");
 
   Cs_ScoreBall& zero = MakeBall("Ball_0", {80.2f, 243, 4});
   zero.ReSetBall(0);
@@ -178,9 +180,9 @@ TEST_F(ScoreBallTest, ChannelFloorPushesAWaitingBallAndReadiesBallZero) {
   EXPECT_TRUE(Body(zero).kinematic());
   EXPECT_EQ(zero.IsWallDown, 3);
   EXPECT_EQ(Body(zero).locked_axes(), pf::AxisLock::PosZ | pf::AxisLock::RotX);
-  EXPECT_EQ(Cs_PlayScoreBall::Play_Pa, "PA_Play");
+  EXPECT_EQ(Session(engine()).ScorePhase.Play_Pa, "PA_Play");
   EXPECT_TRUE(log().contains("PA_WaitIniBall->PA_Play"));
-  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "");
+  EXPECT_EQ(Session(engine()).CandyPhase.Play_Pa, "");
 }
 
 TEST_F(ScoreBallTest, ReSetBallMakesAStillBallFallAtItsOwnSpeed) {

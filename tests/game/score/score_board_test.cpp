@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "game/data/game_session.h"
 #include "game/score/cs_bar_move.h"
 #include "game/score/score_board_layout.h"
 #include "platform/scene/scene.h"
@@ -68,7 +69,8 @@ TEST_F(ScoreBoardTest, EveryCupHoldsTheBallThatDropsIn) {
     EXPECT_TRUE(Body(b).kinematic());
     EXPECT_EQ(Sound(b), n <= 10 ? "Sounds/line" : "Sounds/PinBallGame/mar6") << "cup " << n;
   }
-  for (int n = 1; n <= 16; ++n) EXPECT_EQ(Cs_PlayScoreBall::Hold_Sw[n - 1], n <= 10 ? 1 : 0) << "hole " << n;
+  for (int n = 1; n <= 16; ++n)
+    EXPECT_EQ(Session(engine()).ScorePhase.Hold_Sw[n - 1], n <= 10 ? 1 : 0) << "hole " << n;
 }
 
 // A second ball over a filled cup: in the stacking zone it stacks on the first and is not
@@ -82,9 +84,9 @@ TEST_F(ScoreBoardTest, SecondBallStacksOnTheLeftAndCountsOnTheRight) {
   ASSERT_TRUE(StepUntil(3, [&] { return left2.IsWallDown && right2.IsWallDown; }));
   EXPECT_EQ(left2.IsWallDown, 99);
   EXPECT_GT(Pos(left2).y, Pos(left1).y + 15) << "stacked on top of the first ball";
-  EXPECT_EQ(Cs_PlayScoreBall::Hold_Sw[1], 1);
+  EXPECT_EQ(Session(engine()).ScorePhase.Hold_Sw[1], 1);
   EXPECT_EQ(right2.IsWallDown, 10);
-  EXPECT_EQ(Cs_PlayScoreBall::Hold_Sw[9], 2);
+  EXPECT_EQ(Session(engine()).ScorePhase.Hold_Sw[9], 2);
 }
 
 // The bar slides on its own as the frames go by, its body with it, and a ball dropped on
@@ -110,20 +112,20 @@ TEST_F(ScoreBoardTest, GameStartRollsTheBallsBackToTheLauncher) {
   std::array<Cs_ScoreBall*, score_board::kBalls> balls{};
   for (int i = 0; i < score_board::kBalls; ++i)
     balls[i] = &MakeBall("Ball_" + std::to_string(i), {score_board::StartX(i), score_board::kStartRowY, 4});
-  Cs_PlayScoreBall::ChangePA("PA_Init");
+  Session(engine()).ScorePhase.ChangePA("PA_Init");
   step_seconds(1);
   for (int i = 0; i < score_board::kBalls; ++i) ExpectNear(Pos(*balls[i]), {score_board::StartX(i), 243, 4});
 
   rt().physics().set_gravity({0, -110, 0});
   refs.Wall_Down->set_shown(false);
   for (int i = 0; i < score_board::kBalls; ++i) balls[i]->ReSetBall(i);
-  Cs_PlayScoreBall::ChangePA("PA_WaitIniBall");
-  ASSERT_TRUE(StepUntil(4, [] { return Cs_PlayScoreBall::Play_Pa == "PA_Play"; }));
+  Session(engine()).ScorePhase.ChangePA("PA_WaitIniBall");
+  ASSERT_TRUE(StepUntil(4, [this] { return Session(engine()).ScorePhase.Play_Pa == "PA_Play"; }));
   step_seconds(3);
   ExpectNear(Pos(*balls[0]), {557, 254, 4});
   EXPECT_TRUE(Body(*balls[0]).kinematic());
   ExpectQueuedInTheChannel(balls);
-  for (int h : Cs_PlayScoreBall::Hold_Sw) EXPECT_EQ(h, 0);
+  for (int h : Session(engine()).ScorePhase.Hold_Sw) EXPECT_EQ(h, 0);
 }
 
 }  // namespace

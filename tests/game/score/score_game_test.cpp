@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "game/score/score_board.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
@@ -27,9 +27,9 @@ const std::set<std::string> kScoreTunes = {"Sounds/PinBallGame/MUSIC10", "Sounds
 std::string Music(Cs_PlayScoreBall& g) { return g.object().get_all<pf::AudioSource>()[1]->clip(); }
 
 TEST_F(ScoreGameTest, StartUpShowsTenBallsTheHoleScoresTheCandyTableAndTheHiScore) {
-  GsData::MyCoins = 1234;
-  GsData::MyCandy = 7;
-  GsData::Hi_Score = 321;
+  Session(engine()).GsData.MyCoins = 1234;
+  Session(engine()).GsData.MyCandy = 7;
+  Session(engine()).GsData.Hi_Score = 321;
   Cs_PlayScoreBall& g = Open();
   EXPECT_EQ(Phase(), "PA_Init");
   EXPECT_EQ(Text("Txt_Credit"), "$:1,234");
@@ -69,7 +69,7 @@ class ScoreTally : public ScoreGameTest, public ::testing::WithParamInterface<Ta
 TEST_P(ScoreTally, EachHoleCountsItsScoreTimesItsBalls) {
   Cs_PlayScoreBall& g = Open();
   StartGame();
-  Cs_PlayScoreBall::Hold_Sw = GetParam().hold_sw;
+  Session(engine()).ScorePhase.Hold_Sw = GetParam().hold_sw;
   step_frames(1);
   int want = 0;
   for (int j = 0; j < 10; ++j) want += kHoldScore[j] * GetParam().hold_sw[j];
@@ -92,7 +92,7 @@ TEST_F(ScoreGameTest, ThreeBallsInHoleTwoAndOneInHoleSevenScoreThreeTimesH2PlusH
   Cs_PlayScoreBall& g = Open();
   StartGame();
   g.HoldScore = {1, 100, 1, 1, 1, 1, 7, 1, 1, 1};
-  Cs_PlayScoreBall::Hold_Sw = {0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 4};
+  Session(engine()).ScorePhase.Hold_Sw = {0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 4};
   step_frames(1);
   EXPECT_EQ(g.Score(), 307);
 }
@@ -107,21 +107,21 @@ struct BandCase {
 class ScoreBand : public ScoreGameTest, public ::testing::WithParamInterface<BandCase> {};
 
 TEST_P(ScoreBand, PaysTheEntryOfItsBand) {
-  GsData::MyCandy = 5;
+  Session(engine()).GsData.MyCandy = 5;
   Cs_PlayScoreBall& g = Open();
   StartGame();
   g.HoldScore = {GetParam().score, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   g.CandyNum = {7, 11, 13};
-  Cs_PlayScoreBall::Hold_Sw = {1};
+  Session(engine()).ScorePhase.Hold_Sw = {1};
   step_frames(1);
   // The win uses the score as last counted: a ball settling after that changes nothing.
-  Cs_PlayScoreBall::Hold_Sw[1] = 4;
-  Cs_PlayScoreBall::ChangePA("PA_CkWin");
+  Session(engine()).ScorePhase.Hold_Sw[1] = 4;
+  Session(engine()).ScorePhase.ChangePA("PA_CkWin");
   step_frames(1);
   EXPECT_EQ(Phase(), "PA_ShowAds");
   EXPECT_EQ(g.Score(), GetParam().score);
   EXPECT_EQ(g.CandiesWon(), GetParam().candies);
-  EXPECT_EQ(GsData::MyCandy, 5 + GetParam().candies);
+  EXPECT_EQ(Session(engine()).GsData.MyCandy, 5 + GetParam().candies);
   EXPECT_EQ(Text("Txt_WinScore"), "X " + std::to_string(GetParam().candies));
   EXPECT_EQ(Text("Txt_Candy"), ":" + std::to_string(5 + GetParam().candies));
   EXPECT_TRUE(Shown("Img_WinUI"));
@@ -147,15 +147,15 @@ struct HiCase {
 class ScoreHi : public ScoreGameTest, public ::testing::WithParamInterface<HiCase> {};
 
 TEST_P(ScoreHi, OnlyAHigherScoreReplacesAndSavesIt) {
-  GsData::Hi_Score = GetParam().hi;
+  Session(engine()).GsData.Hi_Score = GetParam().hi;
   Cs_PlayScoreBall& g = Open();
   StartGame();
   g.HoldScore = {GetParam().score, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  Cs_PlayScoreBall::Hold_Sw = {1};
+  Session(engine()).ScorePhase.Hold_Sw = {1};
   step_frames(1);
-  Cs_PlayScoreBall::ChangePA("PA_CkWin");
+  Session(engine()).ScorePhase.ChangePA("PA_CkWin");
   step_frames(1);
-  EXPECT_EQ(GsData::Hi_Score, GetParam().after);
+  EXPECT_EQ(Session(engine()).GsData.Hi_Score, GetParam().after);
   restart();
   EXPECT_EQ(rt().store().has_key("MyPinBall_Hi_Score"), GetParam().saved);
   if (GetParam().saved) {
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreHi,
 // Between games the display flips between the hi score and the last score, no faster than
 // every 0.5 s, and only while waiting for a start.
 TEST_F(ScoreGameTest, TheHiScoreFlipsOnlyInInitAtMostEveryHalfSecond) {
-  GsData::Hi_Score = 321;
+  Session(engine()).GsData.Hi_Score = 321;
   Open();
   std::vector<float> flips;
   bool hi = Shown("Txt_HiScore_Hi");
@@ -204,8 +204,8 @@ TEST_F(ScoreGameTest, TheHiScoreFlipsOnlyInInitAtMostEveryHalfSecond) {
 class ScoreWholeGame : public ScoreGameTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ScoreWholeGame, TenLaunchesScoreWinAndSaveThenOkStartsAfresh) {
-  GsData::LanguageMode = GetParam();
-  GsData::MyCoins = 1000;
+  Session(engine()).GsData.LanguageMode = GetParam();
+  Session(engine()).GsData.MyCoins = 1000;
   Cs_PlayScoreBall& g = Open();
   StartGame();
   EXPECT_EQ(Text("Txt_BallCnt"), "Ball:10");
@@ -222,19 +222,19 @@ TEST_P(ScoreWholeGame, TenLaunchesScoreWinAndSaveThenOkStartsAfresh) {
   EXPECT_EQ(g.FireIndex(), 10);
   int score = 0, resting = 0;
   for (int j = 0; j < 16; ++j) {
-    if (j < 10) score += kHoldScore[j] * Cs_PlayScoreBall::Hold_Sw[j];
+    if (j < 10) score += kHoldScore[j] * Session(engine()).ScorePhase.Hold_Sw[j];
     if (j >= 10) {
-      EXPECT_EQ(Cs_PlayScoreBall::Hold_Sw[j], 0) << j;
+      EXPECT_EQ(Session(engine()).ScorePhase.Hold_Sw[j], 0) << j;
     }
-    resting += Cs_PlayScoreBall::Hold_Sw[j];
+    resting += Session(engine()).ScorePhase.Hold_Sw[j];
   }
   EXPECT_LE(resting, 10);
   for (int i = 0; i < 10; ++i) EXPECT_GE(g.BallAt(i)->IsWallDown, 1) << i;
   const int won = score >= 1 ? kCandyNum[score / 50] : 0;
   EXPECT_EQ(g.Score(), score);
-  EXPECT_EQ(GsData::MyCandy, won);
-  EXPECT_EQ(GsData::MyCoins, 950);
-  EXPECT_EQ(GsData::Hi_Score, score);
+  EXPECT_EQ(Session(engine()).GsData.MyCandy, won);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 950);
+  EXPECT_EQ(Session(engine()).GsData.Hi_Score, score);
   EXPECT_TRUE(kScoreTunes.count(Music(g))) << Music(g);
   EXPECT_TRUE(Shown("Tip"));
   const std::string s = std::to_string(score), w = std::to_string(won);
@@ -259,7 +259,7 @@ TEST_P(ScoreWholeGame, TenLaunchesScoreWinAndSaveThenOkStartsAfresh) {
   EXPECT_FALSE(Shown("Img_WinUI"));
   EXPECT_TRUE(Shown("BTN_StartGame"));
   EXPECT_TRUE(LitBands().empty());
-  for (int j = 0; j < 10; ++j) EXPECT_EQ(Cs_PlayScoreBall::Hold_Sw[j], 0);
+  for (int j = 0; j < 10; ++j) EXPECT_EQ(Session(engine()).ScorePhase.Hold_Sw[j], 0);
   // The first flip in "PA_Init" puts the hi score up, the next the fresh 0.
   step_frames(1);
   EXPECT_EQ(Text("Txt_Score"), std::to_string(score));
@@ -278,19 +278,19 @@ struct CreditCase {
 class ScoreCredit : public ScoreGameTest, public ::testing::WithParamInterface<CreditCase> {};
 
 TEST_P(ScoreCredit, AGameNeedsMoreThanFifty) {
-  GsData::MyCoins = GetParam().coins;
+  Session(engine()).GsData.MyCoins = GetParam().coins;
   Cs_PlayScoreBall& g = Open();
   ASSERT_TRUE(click("BTN_StartGame"));
   EXPECT_FALSE(g.object().get_all<pf::AudioSource>()[1]->is_playing());
   step_seconds(3);
   if (GetParam().starts) {
     EXPECT_EQ(Phase(), "PA_Play");
-    EXPECT_EQ(GsData::MyCoins, GetParam().coins - 50);
+    EXPECT_EQ(Session(engine()).GsData.MyCoins, GetParam().coins - 50);
     EXPECT_EQ(rt().store().get_int("VuzOvir03_Credit", -1), GetParam().coins - 50);
     EXPECT_FALSE(Shown("Tip"));
   } else {
     EXPECT_EQ(Phase(), "PA_Init");
-    EXPECT_EQ(GsData::MyCoins, GetParam().coins);
+    EXPECT_EQ(Session(engine()).GsData.MyCoins, GetParam().coins);
     EXPECT_FALSE(rt().store().has_key("VuzOvir03_Credit"));
     EXPECT_TRUE(Shown("Tip"));
     EXPECT_TRUE(Shown("BTN_StartGame"));
@@ -312,7 +312,7 @@ TEST_F(ScoreGameTest, OnlyThePhaseOfEachButtonActs) {
   // Nothing runs while the balls roll back: no second payment, no launch.
   g.Fun_BTN_StartGame();
   g.Fun_BTN_FireBall();
-  EXPECT_EQ(GsData::MyCoins, 950);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 950);
   EXPECT_EQ(g.FireIndex(), 0);
   ASSERT_TRUE(RunUntil("PA_Play", 10));
 }
@@ -320,10 +320,10 @@ TEST_F(ScoreGameTest, OnlyThePhaseOfEachButtonActs) {
 TEST_F(ScoreGameTest, AVideoRewardInMidGamePaysAtOnceWithABareCreditLabel) {
   Cs_PlayScoreBall& g = Open();
   StartGame();
-  MediationAdsInfo::MediationAds_Flow = "Rewarded_ShowOk";
-  DirectAdsInfo::IsVideoShowed = "Show_Ok";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Rewarded_ShowOk";
+  Session(engine()).DirectAdsInfo.IsVideoShowed = "Show_Ok";
   step_frames(1);
-  EXPECT_EQ(GsData::MyCoins, 1950);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 1950);
   EXPECT_EQ(Text("Txt_Credit"), "1950");
   EXPECT_TRUE(Shown("Tip"));
   EXPECT_EQ(Tip().Tx_Note->text(), "補點成功!\n\n+ 500 點");
@@ -354,7 +354,7 @@ TEST_F(ScoreGameTest, ExitInMidGameDestroysTheBallsAndComingBackStartsAfresh) {
   StartGame();
   HoldFire(58);
   ASSERT_EQ(Phase(), "PA_WaitNext");
-  Cs_PlayScoreBall::Hold_Sw[3] = 2;
+  Session(engine()).ScorePhase.Hold_Sw[3] = 2;
   std::vector<pf::ObjectRef> balls;
   for (int i = 0; i < 10; ++i) balls.push_back(g.BallAt(i)->object().ref());
   ASSERT_TRUE(click("BTN_Exit"));
@@ -364,8 +364,8 @@ TEST_F(ScoreGameTest, ExitInMidGameDestroysTheBallsAndComingBackStartsAfresh) {
   EXPECT_EQ(Phase(), "PA_WaitNext");  // the board keeps its values
   Cs_PlayScoreBall& again = Open();
   EXPECT_EQ(Phase(), "PA_Init");
-  EXPECT_EQ(Cs_PlayScoreBall::Hold_Sw[3], 0);
-  EXPECT_EQ(GsData::MyCoins, 950);
+  EXPECT_EQ(Session(engine()).ScorePhase.Hold_Sw[3], 0);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 950);
   for (int i = 0; i < 10; ++i) {
     ASSERT_NE(again.BallAt(i), nullptr);
     EXPECT_NEAR(again.BallAt(i)->object().position().y, 243, 1e-3f);
@@ -388,7 +388,7 @@ TEST_F(ScoreGameTest, AScreenWithTooFewBallSlotsOrHoleScoresStillPlays) {
   for (int i = 0; i < 10; ++i) EXPECT_NE(g.BallAt(i), nullptr) << i;
   g.Fun_BTN_StartGame();
   ASSERT_TRUE(RunUntil("PA_Play", 10));
-  Cs_PlayScoreBall::Hold_Sw = {1, 1, 1, 1};
+  Session(engine()).ScorePhase.Hold_Sw = {1, 1, 1, 1};
   step_frames(1);
   EXPECT_EQ(g.Score(), 10);
 }

@@ -81,7 +81,7 @@ TEST_P(LanguageChoice, SystemLanguagePicksTheResourceAndTheMode) {
     WriteResource(name, std::string("Which:") + name + "\n");
   SetSystemLanguage(c.system);
   LanguageMar& table = MakeTable(c.template_default);
-  EXPECT_EQ(LanguageMar::Instance(), &table);
+  EXPECT_EQ(LanguageMar::Instance(engine()), &table);
   EXPECT_EQ(table.GetTest("Which"), std::optional<std::string>(c.loaded));
   EXPECT_EQ(pf::language_name(table.CurrentLanguage()), c.loaded);
   EXPECT_EQ(LanguageModeFor(engine().device->system_language().language), c.language_mode);
@@ -117,10 +117,10 @@ TEST_F(LanguageTable, InstanceIsGoneWithItsObject) {
   WriteResource("English", "Start:Go\n");
   SetSystemLanguage("en");
   MakeTable();
-  ASSERT_NE(LanguageMar::Instance(), nullptr);
+  ASSERT_NE(LanguageMar::Instance(engine()), nullptr);
   scene().destroy(*scene().find("LanguageMar"));
   step_frames(1);
-  EXPECT_EQ(LanguageMar::Instance(), nullptr);
+  EXPECT_EQ(LanguageMar::Instance(engine()), nullptr);
 }
 
 TEST_F(LanguageTable, TableOutlivesScreenChanges) {
@@ -129,7 +129,7 @@ TEST_F(LanguageTable, TableOutlivesScreenChanges) {
   LanguageMar& table = MakeTable();
   scene().destroy_screen_objects();
   step_frames(1);
-  EXPECT_EQ(LanguageMar::Instance(), &table);
+  EXPECT_EQ(LanguageMar::Instance(engine()), &table);
   EXPECT_EQ(table.GetTest("Start"), std::optional<std::string>("Go"));
 }
 

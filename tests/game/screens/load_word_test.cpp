@@ -50,7 +50,8 @@ TEST_F(LoadWordTest, BarBetweenTwoWordsPutsThemOnTwoLines) {
   EXPECT_EQ(hint.text(), "按住蓄力\n放開發射");
   EXPECT_EQ(three.text(), "a\n\nb\n");
   // The table keeps the bar; only the label's copy is broken into lines.
-  EXPECT_EQ(LanguageMar::Instance()->GetTest("FireHint"), std::optional<std::string>("按住蓄力|放開發射"));
+  EXPECT_EQ(LanguageMar::Instance(engine())->GetTest("FireHint"),
+            std::optional<std::string>("按住蓄力|放開發射"));
 }
 
 TEST_F(LoadWordTest, MissingKeyShowsTheKeyAndWarnsOnce) {

@@ -21,12 +21,6 @@ namespace cptest {
 
 class LoadingTest : public GameTest {
  protected:
-  LoadingTest() { AppOpenAdManager::Reset(); }
-  ~LoadingTest() override {
-    restart();  // the ad objects go while the manager they link to still exists
-    AppOpenAdManager::Reset();
-  }
-
   void RegisterScreens(bool with_lobby = true) {
     AddLoadingTemplate(rt().templates());
     if (with_lobby) rt().templates().add(std::string(kLobbyTemplate), [](pf::Engine&, pf::Object&) {});

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/data/g_data.h"
+#include "game/data/game_session.h"
 #include "loading_fixture.h"
 #include "platform/device/device.h"
 #include "platform/store/preference_store.h"
@@ -35,15 +35,15 @@ TEST_P(LoadingSavedTest, RestoresTheSavesAndWritesWhatIsMissingDurably) {
   if (c.hi_score) store.set_int(SaveKey::HiScore, *c.hi_score);
   ASSERT_TRUE(store.flush());
   // Values left from elsewhere must not survive start-up.
-  GsData::MyCandy = 77;
-  GsData::Hi_Score = 88;
+  Session(engine()).GsData.MyCandy = 77;
+  Session(engine()).GsData.Hi_Score = 88;
 
   RegisterScreens();
   StartLoading();
   step_frames(1);
-  EXPECT_EQ(GsData::MyCoins, c.want_credit);
-  EXPECT_EQ(GsData::MyCandy, c.want_candy);
-  EXPECT_EQ(GsData::Hi_Score, c.want_hi_score);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, c.want_credit);
+  EXPECT_EQ(Session(engine()).GsData.MyCandy, c.want_candy);
+  EXPECT_EQ(Session(engine()).GsData.Hi_Score, c.want_hi_score);
 
   // What start-up wrote was flushed: a fresh runtime on the same folder reads it back.
   restart();
@@ -88,11 +88,11 @@ class LoadingLanguageTest : public LoadingTest, public ::testing::WithParamInter
 
 TEST_P(LoadingLanguageTest, ChineseTextsOnlyForTraditionalAndGenericChinese) {
   options().language_override = GetParam().code;
-  GsData::LanguageMode = 42;  // start-up must set it either way
+  Session(engine()).GsData.LanguageMode = 42;  // start-up must set it either way
   RegisterScreens();
   StartLoading();
   step_frames(1);
-  EXPECT_EQ(GsData::LanguageMode, GetParam().mode);
+  EXPECT_EQ(Session(engine()).GsData.LanguageMode, GetParam().mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LoadingLanguageTest,
@@ -143,7 +143,7 @@ TEST_F(LoadingTest, WithoutAnyAdTheLobbyComesInTheFrameOfTheSixteenthToggle) {
   }
   EXPECT_EQ(Start(), nullptr);
   EXPECT_TRUE(LobbyUp());
-  EXPECT_EQ(DirectAdsInfo::BannerCmd, "Load");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.BannerCmd, "Load");
   // 16 toggles more than 0.31 s apart, each in the first frame past its time.
   EXPECT_GT(engine().time(), 16 * 0.31f);
   EXPECT_LT(engine().time(), 16 * (0.31f + pf::HeadlessRuntime::kFrameSeconds) + 0.05f);
@@ -188,26 +188,26 @@ TEST_F(LoadingTest, AToggleNeedsStrictlyMoreThanItsInterval) {
 TEST_F(LoadingTest, AnAppOpenAdReadyInTheFirstFrameIsShownBeforeAnyToggle) {
   RegisterScreens();
   AddAds({.profile = AdProfile::Fill});
-  ASSERT_TRUE(StepUntil([] { return AppOpenAdManager::Instance().IsAdAvailable(); }, 5));
+  ASSERT_TRUE(StepUntil([this] { return AppOpenAdManager::Instance(engine()).IsAdAvailable(); }, 5));
   StartLoading();
   step_frames(1);
   ASSERT_NE(Start(), nullptr);
   EXPECT_EQ(Start()->Pa, "ad_02");
   EXPECT_EQ(Start()->Tcnt, 0);
   EXPECT_FALSE(find("Txt_Load")->shown_self());
-  EXPECT_GE(AppOpenAdManager::Instance().IsShowIngAd(), 1);
-  EXPECT_LE(AppOpenAdManager::Instance().IsShowIngAd(), 2);
+  EXPECT_GE(AppOpenAdManager::Instance(engine()).IsShowIngAd(), 1);
+  EXPECT_LE(AppOpenAdManager::Instance(engine()).IsShowIngAd(), 2);
 
   // The lobby follows in the frame the show step passes 2, long before the 16th toggle.
   int32_t step_before = 0;
   ASSERT_TRUE(StepUntil(
       [&] {
-        if (!LobbyUp()) step_before = AppOpenAdManager::Instance().IsShowIngAd();
+        if (!LobbyUp()) step_before = AppOpenAdManager::Instance(engine()).IsShowIngAd();
         return LobbyUp();
       },
       10));
   EXPECT_LE(step_before, 2);
-  EXPECT_GT(AppOpenAdManager::Instance().IsShowIngAd(), 2);
+  EXPECT_GT(AppOpenAdManager::Instance(engine()).IsShowIngAd(), 2);
   EXPECT_EQ(Start(), nullptr);
   EXPECT_LT(engine().time(), 16 * 0.31f);
 }
@@ -219,7 +219,8 @@ class FlowWatcher : public pf::Component {
   explicit FlowWatcher(std::string wanted) : wanted_(std::move(wanted)) {}
   std::optional<uint64_t> seen_in_frame;
   void on_update(float) override {
-    if (!seen_in_frame && MediationAdsInfo::MediationAds_Flow == wanted_) seen_in_frame = engine().clock.frame;
+    if (!seen_in_frame && Session(engine()).MediationAdsInfo.MediationAds_Flow == wanted_)
+      seen_in_frame = engine().clock.frame;
   }
 
  private:
@@ -251,8 +252,8 @@ TEST_F(LoadingTest, AnInterstitialClosedAfterThreeSecondsLeadsToTheLobbyInTheFra
   ASSERT_TRUE(watcher.seen_in_frame.has_value());
   EXPECT_EQ(*watcher.seen_in_frame, lobby_frame);
   EXPECT_EQ(Start(), nullptr);
-  EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "");
-  EXPECT_EQ(DirectAdsInfo::IsAdInterstitial_Close, "");
+  EXPECT_EQ(Session(engine()).MediationAdsInfo.MediationAds_Flow, "");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsAdInterstitial_Close, "");
 }
 
 struct StuckCase {
@@ -268,7 +269,7 @@ TEST_P(LoadingStuckAdTest, AnAdThatNeverEndsGivesWayAtTheHundredAndFirstToggle) 
   const bool app_open = std::string(GetParam().step) == "ad_02";
   if (app_open) {
     Direct().hold_shows_open(true);
-    ASSERT_TRUE(StepUntil([] { return AppOpenAdManager::Instance().IsAdAvailable(); }, 5));
+    ASSERT_TRUE(StepUntil([this] { return AppOpenAdManager::Instance(engine()).IsAdAvailable(); }, 5));
   } else {
     Direct().fail_next_load(AdFormat::AppOpen);
     Mediation().hold_shows_open(true);
@@ -286,7 +287,7 @@ TEST_P(LoadingStuckAdTest, AnAdThatNeverEndsGivesWayAtTheHundredAndFirstToggle) 
       40));
   EXPECT_EQ(last_toggles, 100) << "the lobby comes at the 101st toggle";
   EXPECT_GT(engine().time(), 101 * 0.31f);
-  EXPECT_EQ(DirectAdsInfo::BannerCmd, "Load");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.BannerCmd, "Load");
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, LoadingStuckAdTest,
@@ -301,9 +302,9 @@ class BannerCmdReader : public pf::Component {
  public:
   int loads = 0;
   void on_update(float) override {
-    if (DirectAdsInfo::BannerCmd == "Load") {
+    if (Session(engine()).DirectAdsInfo.BannerCmd == "Load") {
       ++loads;
-      DirectAdsInfo::BannerCmd = "";
+      Session(engine()).DirectAdsInfo.BannerCmd = "";
     }
   }
 };
@@ -341,9 +342,9 @@ TEST_F(LoadingTest, WithoutALobbyTheStartUpScreenStaysAndAsksForTheBannerOnce) {
   ASSERT_NE(Start(), nullptr) << "the player would be left an empty window";
   EXPECT_TRUE(Start()->HandedOver());
   EXPECT_TRUE(log().contains_substring("Prefabs/MyLobby"));
-  DirectAdsInfo::BannerCmd = "";
+  Session(engine()).DirectAdsInfo.BannerCmd = "";
   step_seconds(2);
-  EXPECT_EQ(DirectAdsInfo::BannerCmd, "") << "the hand-over ran again";
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.BannerCmd, "") << "the hand-over ran again";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/data/game_session.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/lobby_template.h"
 #include "game/screens/my_lobby.h"
@@ -35,8 +36,8 @@ class LobbyTest : public cptest::GameTest {
 };
 
 TEST_F(LobbyTest, ShowsCreditAndCandiesAsPlainNumbers) {
-  GsData::MyCoins = 12345;
-  GsData::MyCandy = 678;
+  Session(engine()).GsData.MyCoins = 12345;
+  Session(engine()).GsData.MyCandy = 678;
   Open();
   EXPECT_EQ(Text("Txt_MyCoins"), "12345");
   EXPECT_EQ(Text("Txt_MyCandys"), "678");
@@ -44,7 +45,7 @@ TEST_F(LobbyTest, ShowsCreditAndCandiesAsPlainNumbers) {
 }
 
 TEST_F(LobbyTest, AFirstStartWritesTheCounterItHas) {
-  GsData::Ads_Cnt = 0;
+  Session(engine()).GsData.Ads_Cnt = 0;
   Open();
   restart();
   ASSERT_TRUE(rt().store().has_key("Ads_cnt"));
@@ -54,9 +55,9 @@ TEST_F(LobbyTest, AFirstStartWritesTheCounterItHas) {
 TEST_F(LobbyTest, EveryStartRestoresTheSavedCounter) {
   rt().store().set_int("Ads_cnt", 2);
   ASSERT_TRUE(rt().store().flush());
-  GsData::Ads_Cnt = 1;
+  Session(engine()).GsData.Ads_Cnt = 1;
   Open();
-  EXPECT_EQ(GsData::Ads_Cnt, 2);
+  EXPECT_EQ(Session(engine()).GsData.Ads_Cnt, 2);
   EXPECT_TRUE(log().contains("Ads_cnt:2"));
 }
 
@@ -67,7 +68,7 @@ struct NoticeCase {
 class LobbyNoVideo : public LobbyTest, public ::testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(LobbyNoVideo, FreeCoinsWithNoVideoShowsTheNoticeAndPaysNothing) {
-  GsData::LanguageMode = GetParam().language;
+  Session(engine()).GsData.LanguageMode = GetParam().language;
   Open();
   ASSERT_TRUE(click("BTN_FreeCoins"));
   EXPECT_TRUE(TipShown());
@@ -76,9 +77,9 @@ TEST_P(LobbyNoVideo, FreeCoinsWithNoVideoShowsTheNoticeAndPaysNothing) {
   EXPECT_FALSE(find("Btn_GO")->shown());
   EXPECT_FALSE(find("Btn_NO")->shown());
   EXPECT_EQ(Tip().Go_Mode, "Nothing");
-  EXPECT_EQ(Ads::Ads_mode, "Coins");
+  EXPECT_EQ(Session(engine()).Ads.Ads_mode, "Coins");
   step_frames(3);
-  EXPECT_EQ(GsData::MyCoins, 1000);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LobbyNoVideo,
@@ -93,60 +94,60 @@ TEST_F(LobbyTest, FreeCoinsWithBothReadyAlternatesAndANewLobbyStartsWithMediatio
   // "Yes" left alone means the mediation network served; "Show" the direct one.
   const char* want[] = {"Yes", "Show", "Yes"};
   for (const char* w : want) {
-    DirectAdsInfo::IsVideoLoaded = "Yes";
+    Session(engine()).DirectAdsInfo.IsVideoLoaded = "Yes";
     if (!find("MyLobby")) Open();
     ASSERT_TRUE(click("BTN_FreeCoins"));
-    EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, w);
+    EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoLoaded, w);
   }
-  EXPECT_EQ(GsData::Ads_mode, 0);  // the lobby keeps its own turn
+  EXPECT_EQ(Session(engine()).GsData.Ads_mode, 0);  // the lobby keeps its own turn
   ASSERT_TRUE(click("BTN_PlayPinBall"));
   EXPECT_EQ(find("MyLobby"), nullptr);
   scene().destroy(*find("Play_CandyBall"));
   step_frames(1);
   Open();
-  DirectAdsInfo::IsVideoLoaded = "Yes";
+  Session(engine()).DirectAdsInfo.IsVideoLoaded = "Yes";
   ASSERT_TRUE(click("BTN_FreeCoins"));
-  EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, "Yes");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoLoaded, "Yes");
 }
 
 TEST_F(LobbyTest, WithOnlyOneNetworkReadyThatOneServesEveryTime) {
   Open();
   for (int i = 0; i < 3; ++i) {
-    DirectAdsInfo::IsVideoLoaded = "Yes";
+    Session(engine()).DirectAdsInfo.IsVideoLoaded = "Yes";
     ASSERT_TRUE(click("BTN_FreeCoins"));
-    EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, "Show") << i;
+    EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoLoaded, "Show") << i;
     EXPECT_FALSE(TipShown());
   }
 }
 
 TEST_F(LobbyTest, ARewardBeforeFreeCoinsWasEverPressedIsLeftAlone) {
   Open();
-  MediationAdsInfo::MediationAds_Flow = "Rewarded_ShowOk";
-  DirectAdsInfo::IsVideoShowed = "Show_Ok";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Rewarded_ShowOk";
+  Session(engine()).DirectAdsInfo.IsVideoShowed = "Show_Ok";
   step_frames(5);
-  EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "Rewarded_ShowOk");
-  EXPECT_EQ(DirectAdsInfo::IsVideoShowed, "Show_Ok");
-  EXPECT_EQ(GsData::MyCoins, 1000);
+  EXPECT_EQ(Session(engine()).MediationAdsInfo.MediationAds_Flow, "Rewarded_ShowOk");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoShowed, "Show_Ok");
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 1000);
 }
 
 TEST_F(LobbyTest, AWatchedVideoPaysFiveHundredOncePerFrameAndSavesIt) {
   Open();
   ASSERT_TRUE(click("BTN_FreeCoins"));
   ASSERT_TRUE(click("Btn_OK"));
-  MediationAdsInfo::MediationAds_Flow = "Rewarded_ShowOk";
-  DirectAdsInfo::IsVideoShowed = "Show_Ok";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Rewarded_ShowOk";
+  Session(engine()).DirectAdsInfo.IsVideoShowed = "Show_Ok";
   step_frames(1);
-  EXPECT_EQ(GsData::MyCoins, 1500);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 1500);
   EXPECT_EQ(Text("Txt_MyCoins"), "1500");
   EXPECT_TRUE(TipShown());
   EXPECT_EQ(Tip().Tx_Note->text(), "+ 500 \n\n$：1500");
   EXPECT_EQ(Tip().Tx_OK->text(), "OK");
-  EXPECT_EQ(DirectAdsInfo::IsVideoShowed, "Show_Ok");  // the second report waits a frame
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoShowed, "Show_Ok");  // the second report waits a frame
   step_frames(1);
-  EXPECT_EQ(GsData::MyCoins, 2000);
-  EXPECT_EQ(DirectAdsInfo::IsVideoShowed, "");
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 2000);
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoShowed, "");
   step_frames(3);
-  EXPECT_EQ(GsData::MyCoins, 2000);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 2000);
   restart();
   EXPECT_EQ(rt().store().get_int("VuzOvir03_Credit", -1), 2000);
 }
@@ -157,9 +158,9 @@ TEST_F(LobbyTest, TheCheckStaysActiveInEveryLaterLobby) {
   scene().destroy(*find("MyLobby"));
   step_frames(1);
   Open();
-  DirectAdsInfo::IsVideoShowed = "Show_Ok";
+  Session(engine()).DirectAdsInfo.IsVideoShowed = "Show_Ok";
   step_frames(1);
-  EXPECT_EQ(GsData::MyCoins, 1500);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, 1500);
 }
 
 TEST_F(LobbyTest, TheCandyButtonLeavesForTheCandyGame) {

@@ -3,15 +3,16 @@
 
 #include <string>
 
+#include "game/data/game_session.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/msg_tip_template.h"
-#include "support/mediation_ready.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
-#include "platform/ui/label.h"
 #include "support/game_boards.h"
+#include "support/mediation_ready.h"
 
 namespace {
 
@@ -114,32 +115,32 @@ INSTANTIATE_TEST_SUITE_P(Modes, MsgTipClose,
                          [](const auto& row) { return std::string(row.param.mode) + "_" + row.param.button; });
 
 TEST_F(MsgTipTest, OnlyGoInAdsPointAsksForAVideo) {
-  DirectAdsInfo::IsVideoLoaded = "Yes";
+  Session(engine()).DirectAdsInfo.IsVideoLoaded = "Yes";
   for (const char* mode : {"Nothing", "ShowAD", "", "adspoint"}) {
     Open("x", "", "Yes", "", mode);
     ASSERT_TRUE(click("Btn_GO"));
-    EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, "Yes") << mode;
-    EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "nothing") << mode;
+    EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoLoaded, "Yes") << mode;
+    EXPECT_EQ(Session(engine()).MediationAdsInfo.MediationAds_Flow, "nothing") << mode;
   }
 }
 
 TEST_F(MsgTipTest, GoWithNoVideoAnywhereReportsARewardForTheScreenToGrant) {
   Open("x", "No", "Yes", "", "AdsPoint");
   ASSERT_TRUE(click("Btn_GO"));
-  EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "Rewarded_ShowOk");
-  EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, "");
+  EXPECT_EQ(Session(engine()).MediationAdsInfo.MediationAds_Flow, "Rewarded_ShowOk");
+  EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoLoaded, "");
   EXPECT_FALSE(PanelShown());
 }
 
 TEST_F(MsgTipTest, GoWithOnlyTheDirectVideoUsesItAndKeepsTheTurn) {
   for (int turn : {0, 1}) {
-    GsData::Ads_mode = turn;
-    DirectAdsInfo::IsVideoLoaded = "Yes";
+    Session(engine()).GsData.Ads_mode = turn;
+    Session(engine()).DirectAdsInfo.IsVideoLoaded = "Yes";
     Open("x", "No", "Yes", "", "AdsPoint");
     ASSERT_TRUE(click("Btn_GO"));
-    EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, "Show");
-    EXPECT_EQ(GsData::Ads_mode, turn);
-    EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "nothing");
+    EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoLoaded, "Show");
+    EXPECT_EQ(Session(engine()).GsData.Ads_mode, turn);
+    EXPECT_EQ(Session(engine()).MediationAdsInfo.MediationAds_Flow, "nothing");
   }
 }
 
@@ -148,17 +149,17 @@ TEST_F(MsgTipTest, OkOnResultsCountsOneTwoZeroAndSavesEachStep) {
   for (int expected : want) {
     Open("result", "", "", "Next", "ShowAD");
     ASSERT_TRUE(click("Btn_OK"));
-    EXPECT_EQ(GsData::Ads_Cnt, expected);
+    EXPECT_EQ(Session(engine()).GsData.Ads_Cnt, expected);
   }
   restart();  // the saved value must be on disk, not only in the open store
   EXPECT_EQ(rt().store().get_int("Ads_cnt", -1), 1);
 }
 
 TEST_F(MsgTipTest, OkInAnotherModeLeavesTheCounter) {
-  GsData::Ads_Cnt = 2;
+  Session(engine()).GsData.Ads_Cnt = 2;
   Open("x", "", "", "OK", "Nothing");
   ASSERT_TRUE(click("Btn_OK"));
-  EXPECT_EQ(GsData::Ads_Cnt, 2);
+  EXPECT_EQ(Session(engine()).GsData.Ads_Cnt, 2);
   EXPECT_FALSE(rt().store().has_key("Ads_cnt"));
 }
 
@@ -188,12 +189,12 @@ TEST_F(MsgTipTest, GoWithBothReadyAlternatesMediationDirectMediationDirect) {
   const char* want[] = {"Yes", "Show", "Yes", "Show"};
   const int turn_after[] = {1, 0, 1, 0};
   for (int i = 0; i < 4; ++i) {
-    DirectAdsInfo::IsVideoLoaded = "Yes";
+    Session(engine()).DirectAdsInfo.IsVideoLoaded = "Yes";
     Open("x", "No", "Yes", "", "AdsPoint");
     ASSERT_TRUE(click("Btn_GO"));
-    EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, want[i]) << i;
-    EXPECT_EQ(GsData::Ads_mode, turn_after[i]) << i;
-    EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "nothing") << i;
+    EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoLoaded, want[i]) << i;
+    EXPECT_EQ(Session(engine()).GsData.Ads_mode, turn_after[i]) << i;
+    EXPECT_EQ(Session(engine()).MediationAdsInfo.MediationAds_Flow, "nothing") << i;
   }
 }
 
@@ -201,12 +202,12 @@ TEST_F(MsgTipTest, GoWithOnlyMediationReadyUsesItAndKeepsTheTurn) {
   cptest::MediationReady mediation(scene());
   mediation.set(true, false);
   for (int turn : {0, 1}) {
-    GsData::Ads_mode = turn;
+    Session(engine()).GsData.Ads_mode = turn;
     Open("x", "No", "Yes", "", "AdsPoint");
     ASSERT_TRUE(click("Btn_GO"));
-    EXPECT_EQ(GsData::Ads_mode, turn);
-    EXPECT_EQ(DirectAdsInfo::IsVideoLoaded, "");
-    EXPECT_EQ(MediationAdsInfo::MediationAds_Flow, "nothing");
+    EXPECT_EQ(Session(engine()).GsData.Ads_mode, turn);
+    EXPECT_EQ(Session(engine()).DirectAdsInfo.IsVideoLoaded, "");
+    EXPECT_EQ(Session(engine()).MediationAdsInfo.MediationAds_Flow, "nothing");
   }
 }
 

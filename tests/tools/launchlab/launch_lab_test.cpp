@@ -1,6 +1,7 @@
 // A short launch lab on the real board: whole games, random powers, every ball accounted for.
-#include <gtest/gtest.h>
+#include "launchlab/launch_lab.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,25 +12,21 @@
 #include <sstream>
 
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/data/game_session.h"
 #include "game/pinball/board_table.h"
 #include "game/score/cs_play_score_ball.h"
 #include "game/score/score_board_layout.h"
-#include "launchlab/launch_lab.h"
-#include "support/game_boards.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/ui/sprites.h"
+#include "support/game_boards.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 class LaunchLabTest : public ::testing::Test {
  protected:
-  LaunchLabTest() {
-    pf::set_log_to_stderr(false);
-    cptest::ResetGameBoards();
-  }
-  ~LaunchLabTest() override { cptest::ResetGameBoards(); }
+  LaunchLabTest() { pf::set_log_to_stderr(false); }
 };
 
 class LaunchLabBoards : public LaunchLabTest, public ::testing::WithParamInterface<LabGame> {};
@@ -110,16 +107,13 @@ TEST_F(LaunchLabTest, TableEndsWithTheSummaryLine) {
   }
 }
 
-// Boards are shared out to threads, each with its own runtime and its own phase board: the
+// Boards are shared out to threads, each with its own runtime and its own game session: the
 // joined result is the same as on one thread, launch for launch.
 TEST_P(LaunchLabBoards, ThreadsGiveTheSameResultsAsOne) {
   const LaunchLabOptions one{.board = GetParam(), .launches = 48, .boards = 3, .first_seed = 5, .jobs = 1};
   LaunchLabOptions three = one;
   three.jobs = 3;
   const LaunchLabResult b = RunLaunches(three);
-  // The boards' threads had phase boards of their own: this thread's are untouched.
-  EXPECT_EQ(Cs_PlayCandyBall::Play_Pa, "");
-  EXPECT_EQ(Cs_PlayScoreBall::Play_Pa, "");
   const LaunchLabResult a = RunLaunches(one);
   EXPECT_EQ(a.threads, 1);
   EXPECT_EQ(b.threads, 3);
