@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "game/util/text_codec.h"
 #include "platform/core/log.h"
@@ -13,8 +14,8 @@
 namespace text_codec {
 namespace {
 
-// One iconv descriptor per direction and thread: a descriptor carries shift state and
-// must not be shared between threads.
+// One iconv descriptor per conversion call: a descriptor carries shift state and must not
+// be shared between threads, and opening one is cheap next to the text it converts.
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -40,23 +41,12 @@ class Converter {
   iconv_t cd_;
 };
 
-Converter& encoder() {
-  thread_local Converter c("CP950", "UTF-8");
-  return c;
-}
-
-Converter& decoder() {
-  thread_local Converter c("UTF-8", "CP950");
-  return c;
-}
-
 // Lead and trail bytes of the two-byte characters of the table.
 bool is_lead(uint8_t b) { return b >= 0xA1 && b <= 0xF9; }
 bool is_high_trail(uint8_t b) { return b >= 0xA1 && b <= 0xFE; }
 
 // Encodes one well-formed UTF-8 character; 0 bytes written means it has no Big5 form.
-std::size_t encode_one(std::string_view ch, char (&out)[8]) {
-  Converter& enc = encoder();
+std::size_t encode_one(Converter& enc, std::string_view ch, char (&out)[8]) {
   if (!enc.ok()) return 0;
   char* in = const_cast<char*>(ch.data());
   std::size_t in_left = ch.size();
@@ -71,6 +61,8 @@ std::size_t encode_one(std::string_view ch, char (&out)[8]) {
 std::string to_big5(std::string_view utf8, std::size_t max_bytes) {
   std::string out;
   out.reserve(std::min(utf8.size(), max_bytes));
+  // Opened on the first character that needs it: plain ASCII never asks iconv.
+  std::optional<Converter> enc;
   for (std::size_t pos = 0; pos < utf8.size();) {
     const std::size_t start = pos;
     const char32_t cp = next_code_point(utf8, pos);
@@ -80,7 +72,8 @@ std::string to_big5(std::string_view utf8, std::size_t max_bytes) {
       buf[0] = static_cast<char>(cp);
     } else {
       // A replaced (ill-formed) sequence has no Big5 form either.
-      n = cp == kReplacement ? 0 : encode_one(utf8.substr(start, pos - start), buf);
+      if (cp != kReplacement && !enc) enc.emplace("CP950", "UTF-8");
+      n = cp == kReplacement ? 0 : encode_one(*enc, utf8.substr(start, pos - start), buf);
       if (n == 0) {
         buf[0] = '?';
         n = 1;
@@ -94,7 +87,7 @@ std::string to_big5(std::string_view utf8, std::size_t max_bytes) {
 
 std::string from_big5(std::string_view big5) {
   std::string out;
-  Converter& dec = decoder();
+  Converter dec("UTF-8", "CP950");
   if (!dec.ok()) return from_ascii(big5);
   iconv_t cd = dec.get();
   char* in = const_cast<char*>(big5.data());
