@@ -1,5 +1,7 @@
 // The scenario driver: its script language, its exit codes, the state line, and whole candy
 // games played through it from the lobby to the result dialog and back, under each ad profile.
+#include "scenario.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,8 +12,6 @@
 #include "options.h"
 #include "platform/core/log.h"
 #include "platform/store/preference_store.h"
-#include "scenario.h"
-#include "support/game_boards.h"
 #include "support/temp_dir.h"
 
 namespace {

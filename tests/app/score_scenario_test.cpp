@@ -9,8 +9,8 @@
 
 #include "game/score/score_screen.h"
 #include "options.h"
+#include "platform/core/log.h"
 #include "scenario.h"
-#include "support/game_boards.h"
 #include "support/temp_dir.h"
 
 namespace {

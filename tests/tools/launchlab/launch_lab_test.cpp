@@ -12,14 +12,12 @@
 #include <sstream>
 
 #include "game/candy/cs_play_candy_ball.h"
-#include "game/data/game_session.h"
 #include "game/pinball/board_table.h"
 #include "game/score/cs_play_score_ball.h"
 #include "game/score/score_board_layout.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/ui/sprites.h"
-#include "support/game_boards.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -105,6 +103,17 @@ TEST_F(LaunchLabTest, TableEndsWithTheSummaryLine) {
                   (threads == 1 ? std::string("1 thread\n") : std::string("4 threads\n")));
     EXPECT_EQ(t.substr(last_start), last);
   }
+}
+
+// Boards played one after another on one thread each start a fresh run: the first phase
+// change of every board has nothing before it, whatever the board before left behind.
+TEST_P(LaunchLabBoards, BoardsOnOneThreadEachStartAFreshRun) {
+  pf::LogCapture log;
+  const LaunchLabResult r =
+      RunLaunches({.board = GetParam(), .launches = 3, .boards = 3, .first_seed = 5, .jobs = 1});
+  EXPECT_TRUE(r.given_up.empty());
+  EXPECT_EQ(log.count("->PA_Init"), 3);
+  EXPECT_FALSE(log.contains("PA_Init->PA_Init"));
 }
 
 // Boards are shared out to threads, each with its own runtime and its own game session: the
