@@ -225,6 +225,8 @@ int main(int argc, char** argv) {
   const app::ParseResult parsed = app::parse_options(args);
   if (!parsed.error.empty()) return cli::report_bad_command_line("candy-pinball", parsed.error, app::usage());
   app::Options o = parsed.options;
+  // Before anything logs; every front end, the lab and scenarios alike, follows it.
+  pf::set_stderr_level(o.verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
   if (o.help) {
     std::cout << app::usage();
     return 0;
