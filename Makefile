@@ -5,7 +5,7 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 ARGS   ?=
 
-.PHONY: run test build configure bootstrap bench fuzz tsan clean
+.PHONY: run test build configure bootstrap bench fuzz tsan asan clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -22,6 +22,7 @@ run: build
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
 	@scripts/run-tsan
+	@scripts/run-asan
 	@$(MAKE) --no-print-directory fuzz
 
 # Bounded fuzz run of the byte-list readers and the cipher, under ASan and UBSan.
@@ -31,6 +32,10 @@ fuzz: bootstrap
 
 tsan: bootstrap
 	@scripts/run-tsan
+
+# The tests at the limits of credit, candies, scores and saved counters, under ASan and UBSan.
+asan: bootstrap
+	@scripts/run-asan
 
 bench: PRESET = release
 bench: build

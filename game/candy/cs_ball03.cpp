@@ -1,6 +1,7 @@
 #include "game/candy/cs_ball03.h"
 
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/data/saturating.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/object.h"
@@ -66,8 +67,10 @@ void Cs_Ball03::Capture(pf::Vec3 at) {
   m_Body->teleport({at.x, kRestHeight, kBoardZ});
   Hold(*m_Body);
   // A stacked ball is at rest but in no hole: it never counts.
-  if (IsWallDown <= PhaseBoard<Cs_PlayCandyBall>::kHoleCount)
-    Cs_PlayCandyBall::Hold_Sw[static_cast<size_t>(IsWallDown - 1)] += 1;
+  if (IsWallDown <= PhaseBoard<Cs_PlayCandyBall>::kHoleCount) {
+    int32_t& tally = Cs_PlayCandyBall::Hold_Sw[static_cast<size_t>(IsWallDown - 1)];
+    tally = sat::Add(tally, 1);
+  }
   m_Body->teleport({at.x, kRestHeight, kBoardZ});
 }
 

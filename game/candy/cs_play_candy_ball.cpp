@@ -5,6 +5,7 @@
 #include "game/assets/asset_list.h"
 #include "game/candy/cs_ball03.h"
 #include "game/data/g_data.h"
+#include "game/data/saturating.h"
 #include "game/play/game_account.h"
 #include "game/play/phase_steps.h"
 #include "game/play/power_charge.h"
@@ -110,7 +111,7 @@ void Cs_PlayCandyBall::Ck_Win() {
   }
   SetShown(Img_WinUI, true);
   if (Txt_WinScore) Txt_WinScore->set_text("X " + std::to_string(wincnt));
-  GsData::MyCandy += wincnt;
+  GsData::MyCandy = sat::Add(GsData::MyCandy, wincnt);
   play::WriteCandy(Txt_Candy);
   play::SaveProgress(engine(), SaveKey::Candy, GsData::MyCandy);
   PlayMusic(engine().random->range(9, 15));

@@ -5,6 +5,7 @@
 #include "game/ads/ads.h"
 #include "game/ads/mediation_ads.h"
 #include "game/data/g_data.h"
+#include "game/data/saturating.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/game_texts.h"
 #include "platform/core/log.h"
@@ -17,7 +18,7 @@ namespace play {
 namespace {
 
 void GrantVideo(pf::Engine& engine, const AccountRefs& refs) {
-  GsData::MyCoins += kVideoReward;
+  GsData::MyCoins = sat::Add(GsData::MyCoins, kVideoReward);
   // The bare number until the next screen or game start writes the usual form.
   if (refs.Txt_Credit) refs.Txt_Credit->set_text(std::to_string(GsData::MyCoins));
   SaveProgress(engine, SaveKey::Credit, GsData::MyCoins);
@@ -58,7 +59,7 @@ bool PayForGame(pf::Engine& engine, const AccountRefs& refs) {
       SetShown(refs.Tip, true);
     return false;
   }
-  GsData::MyCoins -= kGameCost;
+  GsData::MyCoins = sat::Add(GsData::MyCoins, -kGameCost);
   SaveProgress(engine, SaveKey::Credit, GsData::MyCoins);
   WriteCredit(refs.Txt_Credit);
   return true;

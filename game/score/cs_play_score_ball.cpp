@@ -6,6 +6,7 @@
 
 #include "game/assets/asset_list.h"
 #include "game/data/g_data.h"
+#include "game/data/saturating.h"
 #include "game/play/game_account.h"
 #include "game/play/phase_steps.h"
 #include "game/play/power_charge.h"
@@ -141,7 +142,7 @@ int32_t Cs_PlayScoreBall::Ck_Hold_Cnt() {
   MyWinScore = 0;
   for (int j = 0; j < Ball_Cnt; ++j) {
     const auto n = static_cast<size_t>(j);
-    if (Hold_Sw[n] >= 1 && n < HoldScore.size()) MyWinScore += HoldScore[n] * Hold_Sw[n];
+    if (Hold_Sw[n] >= 1 && n < HoldScore.size()) MyWinScore = sat::Add(MyWinScore, sat::Mul(HoldScore[n], Hold_Sw[n]));
   }
   SetText(Txt_Score, MyWinScore);
   if (MyWinScore >= 1) Show_ImgWinCnt(MyWinScore / kBandWidth);
@@ -168,7 +169,7 @@ void Cs_PlayScoreBall::Ck_Win() {
   wincnt = MyWinScore >= 1 ? CandiesForScore(MyWinScore) : 0;
   SetShown(Img_WinUI, true);
   if (Txt_WinScore) Txt_WinScore->set_text("X " + std::to_string(wincnt));
-  GsData::MyCandy += wincnt;
+  GsData::MyCandy = sat::Add(GsData::MyCandy, wincnt);
   play::WriteCandy(Txt_Candy);
   play::SaveProgress(engine(), SaveKey::Candy, GsData::MyCandy);
   PlayMusic(engine().random->range(kFirstTune, kLastTune + 1));

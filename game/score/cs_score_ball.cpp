@@ -1,5 +1,6 @@
 #include "game/score/cs_score_ball.h"
 
+#include "game/data/saturating.h"
 #include "game/score/cs_play_score_ball.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
@@ -75,7 +76,8 @@ void Cs_ScoreBall::Capture(pf::RigidBody& body, pf::Vec3 at) {
   body.teleport({at.x, kRestHeight, kBoardZ});
   Hold(body);
   if (IsWallDown > kCountedHoles) return;
-  Cs_PlayScoreBall::Hold_Sw[static_cast<size_t>(IsWallDown - 1)] += 1;
+  int32_t& tally = Cs_PlayScoreBall::Hold_Sw[static_cast<size_t>(IsWallDown - 1)];
+  tally = sat::Add(tally, 1);
   PlaySound(kSoundLine);
 }
 

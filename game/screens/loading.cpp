@@ -7,6 +7,8 @@
 #include "game/ads/app_open_ad_manager.h"
 #include "game/ads/mediation_ads.h"
 #include "game/data/g_data.h"
+#include "game/data/saturating.h"
+#include "game/data/saved_value.h"
 #include "game/screens/language_mar.h"
 #include "game/screens/screen_change.h"
 #include "platform/core/log.h"
@@ -23,17 +25,19 @@ constexpr int32_t kToppedUpCredit = 1000;
 constexpr int kCanvasWidth = 640;
 constexpr int kCanvasHeight = 960;
 
-void Save(pf::PreferenceStore& store, std::string_view key, int32_t value) {
-  store.set_int(key, value);
-  if (!store.flush()) pf::log_error("could not save " + std::string(key));
-}
+// No play takes credit, candies or the hi score below 0 or past the top (sums stop there).
+// A saved credit from 0 up to the top-up line is the top-up rule's, not a fault.
+constexpr SavedRange kCreditRange{0, sat::kMax, kToppedUpCredit};
+constexpr SavedRange kCandyRange{0, sat::kMax, 0};
+constexpr SavedRange kHiScoreRange{0, sat::kMax, 0};
+
+void Save(pf::PreferenceStore& store, std::string_view key, int32_t value) { SaveValue(&store, key, value); }
 
 }  // namespace
 
 void Loading::RestoreProgress() {
   pf::PreferenceStore& store = *engine().store;
-  if (store.has_key(SaveKey::Credit)) {
-    GsData::MyCoins = store.get_int(SaveKey::Credit);
+  if (RestoreValue(store, SaveKey::Credit, kCreditRange, GsData::MyCoins) != Restored::Missing) {
     if (GsData::MyCoins <= kLowestKeptCredit) {
       GsData::MyCoins = kToppedUpCredit;
       Save(store, SaveKey::Credit, kToppedUpCredit);
@@ -43,15 +47,11 @@ void Loading::RestoreProgress() {
   }
 
   GsData::MyCandy = 0;
-  if (store.has_key(SaveKey::Candy))
-    GsData::MyCandy = store.get_int(SaveKey::Candy);
-  else
+  if (RestoreValue(store, SaveKey::Candy, kCandyRange, GsData::MyCandy) == Restored::Missing)
     Save(store, SaveKey::Candy, GsData::MyCandy);
 
   GsData::Hi_Score = 0;
-  if (store.has_key(SaveKey::HiScore))
-    GsData::Hi_Score = store.get_int(SaveKey::HiScore);
-  else
+  if (RestoreValue(store, SaveKey::HiScore, kHiScoreRange, GsData::Hi_Score) == Restored::Missing)
     Save(store, SaveKey::HiScore, 0);
 }
 

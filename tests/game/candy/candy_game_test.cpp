@@ -2,6 +2,7 @@
 // machine, payout, rewards, the sound switch and the way out.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -240,6 +241,41 @@ INSTANTIATE_TEST_SUITE_P(Table, CandyPayout,
                                            PayoutCase{13, 30}, PayoutCase{14, 50}, PayoutCase{15, 100},
                                            PayoutCase{16, 200}),
                          [](const auto& row) { return std::to_string(row.param.holes) + "Holes"; });
+
+// At the top of their range candies and credit stop there instead of wrapping.
+class CandyLimits : public CandyGameTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(CandyLimits, CandiesWonAtTheTopStayAtTheTop) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  GsData::MyCandy = GetParam();
+  Open();
+  Cs_PlayCandyBall::Hold_Sw = {1, 1, 1};  // three filled holes win 200
+  Cs_PlayCandyBall::ChangePA("PA_CkWin");
+  step_frames(1);
+  EXPECT_EQ(GsData::MyCandy, kTop);
+  EXPECT_EQ(Text("Txt_WinScore"), "X 200");
+  EXPECT_EQ(Text("Txt_Candy"), ":" + std::to_string(kTop));
+  restart();
+  EXPECT_EQ(rt().store().get_int("MyPinBall_Candy", -1), kTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Candies, CandyLimits,
+                         ::testing::Values(std::numeric_limits<int32_t>::max(),
+                                           std::numeric_limits<int32_t>::max() - 199),
+                         [](const auto& row) { return row.index == 0 ? "AtTheTop" : "LessThanTheWinBelow"; });
+
+TEST_F(CandyLimits, AVideoNearTheTopOfTheCreditStopsAtTheTop) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  GsData::MyCoins = kTop - 499;
+  Open();
+  MediationAdsInfo::MediationAds_Flow = "Rewarded_ShowOk";
+  DirectAdsInfo::IsVideoShowed = "Show_Ok";
+  step_frames(1);
+  EXPECT_EQ(GsData::MyCoins, kTop);
+  EXPECT_EQ(Text("Txt_Credit"), std::to_string(kTop));
+  restart();
+  EXPECT_EQ(rt().store().get_int("VuzOvir03_Credit", -1), kTop);
+}
 
 TEST_F(CandyGameTest, NoFilledHoleAtTheEndPaysNothingInsteadOfReadingOutsideTheTable) {
   GsData::MyCandy = 3;
