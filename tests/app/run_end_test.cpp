@@ -63,10 +63,12 @@ TEST(AutoplayBound, NoVideoAndTooLittleCreditStopsTheRunWithOneLineAndAFailure) 
                                 "and no rewarded video could be had.*"))
       << r.err;
   EXPECT_TRUE(has_line_matching(r.out, "game 1: candy, [0-9]+ filled holes, [0-9]+ candies won, credit 50")) << r.out;
-  // A bounded number of offers, not a press every frame.
+  // A bounded number of offers, each given time to pay, not a press every frame.
+  const std::string log = cptest::read_file(dir / "candy-pinball.log");
   const std::string touches = "autoplay: touches BTN_FreeCoins";
   size_t presses = 0;
-  for (size_t at = r.err.find(touches); at != std::string::npos; at = r.err.find(touches, at + 1)) ++presses;
+  for (size_t at = log.find(touches); at != std::string::npos; at = log.find(touches, at + 1)) ++presses;
+  EXPECT_GE(presses, 1u);
   EXPECT_LE(presses, 10u);
 }
 
