@@ -12,11 +12,12 @@ constexpr int kMaxEchoedSkips = 3;
 
 class SkipReport {
  public:
-  SkipReport(std::string_view file, std::string what) : file_(file), what_(std::move(what)) {}
+  SkipReport(std::string_view file, std::string one, std::string many)
+      : file_(file), one_(std::move(one)), many_(std::move(many)) {}
   ~SkipReport() {
     if (count_ > kMaxEchoedSkips)
       pf::log_warning("language file " + std::string(file_) + ": " + std::to_string(count_ - kMaxEchoedSkips) +
-                      " more " + what_);
+                      " more " + (count_ - kMaxEchoedSkips == 1 ? one_ : many_));
   }
   SkipReport(const SkipReport&) = delete;
   SkipReport& operator=(const SkipReport&) = delete;
@@ -27,24 +28,30 @@ class SkipReport {
 
  private:
   std::string_view file_;
-  std::string what_;
+  std::string one_, many_;
   int count_ = 0;
 };
 
 }  // namespace
 
 std::string LogExcerpt(std::string_view text) {
-  if (text.size() <= kMaxExcerpt) return text_codec::sanitize_utf8(text);
-  size_t cut = kMaxExcerpt;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text_codec::sanitize_utf8(text.substr(0, cut)) + "…";
+  size_t cut = text.size();
+  if (cut > kMaxExcerpt) {
+    cut = kMaxExcerpt;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  }
+  std::string out = text_codec::sanitize_utf8(text.substr(0, cut));
+  // Control characters would act on the terminal that shows the log.
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return cut < text.size() ? out + "…" : out;
 }
 
 void ReadLanguageText(std::string_view text, std::string_view file, LanguageDict& dict) {
   // Editors may save a byte-order mark; it is not part of the first key.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  SkipReport no_colon(file, "lines without a colon are skipped");
-  SkipReport repeated(file, "repeated keys keep their first text");
+  SkipReport no_colon(file, "line without a colon is skipped", "lines without a colon are skipped");
+  SkipReport repeated(file, "repeated key keeps its first text", "repeated keys keep their first text");
   for (size_t start = 0; start <= text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();

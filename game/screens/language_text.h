@@ -12,6 +12,6 @@ using LanguageDict = std::map<std::string, std::string, std::less<>>;
 // byte-order mark is not part of the first key.
 void ReadLanguageText(std::string_view text, std::string_view file, LanguageDict& dict);
 
-// `text` as a log line may echo it: ill-formed UTF-8 replaced, at most about 80 bytes cut at
-// a whole character and ended with "…" when cut.
+// `text` as a log line may echo it: ill-formed UTF-8 replaced, control characters shown as
+// "?", at most about 80 bytes cut at a whole character and ended with "…" when cut.
 std::string LogExcerpt(std::string_view text);

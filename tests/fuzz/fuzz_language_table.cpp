@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       ++warnings;
       check(line.text.size() <= 400);  // an echo of 80 ill-formed bytes is 240
       check(text_codec::sanitize_utf8(line.text) == line.text);
+      for (const char c : line.text) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
     });
     return true;
   }();
@@ -62,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string excerpt = LogExcerpt(text);
   check(excerpt.size() <= 80 + 3 * 80);  // each byte may become U+FFFD, plus the ellipsis
   check(text_codec::sanitize_utf8(excerpt) == excerpt);
-  if (text.size() <= 80) check(excerpt == text_codec::sanitize_utf8(text));
+  for (const char c : excerpt) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+  if (text.size() <= 80) check(excerpt.size() == text_codec::sanitize_utf8(text).size());  // not cut
   return 0;
 }

@@ -126,7 +126,7 @@ TEST_F(LanguageTable, MissingResourceWarnsAndLeavesTheTableEmpty) {
 TEST_F(LanguageTable, SkippedLinesAreEchoedCut) {
   const std::string line(10'000'000, 'x');
   // A cut must not split a character: 79 bytes, then a three-byte one.
-  WriteResource("English", line + "\n" + std::string(79, 'y') + "語言\xFF\nStart:Go\n");
+  WriteResource("English", line + "\n" + std::string(79, 'y') + "語言\xFF\n\x1B[2Jclear\tscreen\xFF\r\nStart:Go\n");
   SetSystemLanguage("en");
   const LanguageMar& table = MakeTable();
   EXPECT_EQ(table.GetTest("Start"), std::optional<std::string>("Go"));
@@ -134,6 +134,8 @@ TEST_F(LanguageTable, SkippedLinesAreEchoedCut) {
   const std::string head = "language file " + file + ": a line without a colon is skipped: \"";
   EXPECT_TRUE(log().contains(head + std::string(80, 'x') + "…\"")) << ::testing::PrintToString(log().texts());
   EXPECT_TRUE(log().contains(head + std::string(79, 'y') + "…\"")) << ::testing::PrintToString(log().texts());
+  // Nothing that would act on a terminal, nothing that is not UTF-8.
+  EXPECT_TRUE(log().contains(head + "?[2Jclear?screen\uFFFD?\"")) << ::testing::PrintToString(log().texts());
 }
 
 TEST_F(LanguageTable, InstanceIsGoneWithItsObject) {
