@@ -25,7 +25,8 @@ test: build
 	@scripts/run-asan
 	@$(MAKE) --no-print-directory fuzz
 
-# Bounded fuzz run of the byte-list readers and the cipher, under ASan and UBSan.
+# Bounded fuzz run of the byte-list readers, the cipher, the language-file reader and the
+# scenario-script reader, under ASan and UBSan, two targets at a time (FUZZ_JOBS).
 FUZZ_SECONDS ?= 60
 fuzz: bootstrap
 	@scripts/run-fuzz $(FUZZ_SECONDS)

@@ -160,7 +160,7 @@ TEST_P(StopSignalMode, FinishesTheFrameSavesPrintsAndExitsZero) {
   const SignalCase& c = GetParam();
   TempDir dir("run-end");
   const fs::path script = dir / "long.txt";
-  std::ofstream(script) << "until screen lobby 35\nwait 100000\nstate\n";
+  std::ofstream(script) << "until screen lobby 35\nwait 80000\nstate\n";
   std::vector<std::string> args = c.args;
   for (auto& a : args)
     if (a == "SCRIPT") a = script.string();

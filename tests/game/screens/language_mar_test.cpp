@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/caption_keys.h"
 #include "game/screens/language_fixture.h"
 #include "game/screens/language_mar.h"
 #include "platform/device/device.h"
@@ -36,7 +37,7 @@ TEST_P(LanguageParse, LinesBecomeEntries) {
   int warnings = 0;
   for (const pf::LogLine& line : log().lines()) {
     if (line.level == pf::LogLevel::Info && line.text.rfind("Key:", 0) == 0) info.push_back(line.text);
-    if (line.level == pf::LogLevel::Warning) ++warnings;
+    if (line.level == pf::LogLevel::Warning && !cptest::IsCaptionSummary(line.text)) ++warnings;
   }
   EXPECT_EQ(info, c.info_lines);
   EXPECT_EQ(warnings, c.warnings);
@@ -61,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LineWithoutColonIsSkippedWithAWarning", "no colon here\nA:1", {{"A", "1"}}, {"Key:AValue:1"}, 1},
         ParseCase{"RepeatedKeyKeepsTheFirstWithAWarning", "A:first\nA:second", {{"A", "first"}},
                   {"Key:AValue:first"}, 1},
-        ParseCase{"EmptyResource", "", {}, {}, 0}),
+        ParseCase{"EmptyResource", "", {}, {}, 0},
+        // Garbage is echoed a few lines, then counted in one.
+        ParseCase{"ManyLinesWithoutColonAreCounted", "junk\njunk\njunk\njunk\njunk\nA:1", {{"A", "1"}},
+                  {"Key:AValue:1"}, 4},
+        ParseCase{"ManyRepeatedKeysAreCounted", "A:1\nA:2\nA:3\nA:4\nA:5\nA:6", {{"A", "1"}}, {"Key:AValue:1"}, 4}),
     [](const ::testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
 
 struct ChoiceCase {
@@ -108,9 +113,29 @@ TEST_F(LanguageTable, MissingResourceWarnsAndLeavesTheTableEmpty) {
   EXPECT_TRUE(table.Dict().empty());
   EXPECT_EQ(table.GetTest("Start"), std::nullopt);
   EXPECT_EQ(log().count("没有此语言的预编译"), 1);
+  // Then once in English, naming the file.
+  const std::string file = (pf::resource_root() / "ChineseTraditional.txt").string();
+  EXPECT_TRUE(log().contains("language file " + file + " is missing; " + std::to_string(Caption::All.size()) +
+                             " captions show their keys"))
+      << ::testing::PrintToString(log().texts());
   int warnings = 0;
   for (const pf::LogLine& line : log().lines()) warnings += line.level == pf::LogLevel::Warning;
-  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(warnings, 2);
+}
+
+TEST_F(LanguageTable, SkippedLinesAreEchoedCut) {
+  const std::string line(10'000'000, 'x');
+  // A cut must not split a character: 79 bytes, then a three-byte one.
+  WriteResource("English", line + "\n" + std::string(79, 'y') + "語言\xFF\n\x1B[2Jclear\tscreen\xFF\r\nStart:Go\n");
+  SetSystemLanguage("en");
+  const LanguageMar& table = MakeTable();
+  EXPECT_EQ(table.GetTest("Start"), std::optional<std::string>("Go"));
+  const std::string file = (pf::resource_root() / "English.txt").string();
+  const std::string head = "language file " + file + ": a line without a colon is skipped: \"";
+  EXPECT_TRUE(log().contains(head + std::string(80, 'x') + "…\"")) << ::testing::PrintToString(log().texts());
+  EXPECT_TRUE(log().contains(head + std::string(79, 'y') + "…\"")) << ::testing::PrintToString(log().texts());
+  // Nothing that would act on a terminal, nothing that is not UTF-8.
+  EXPECT_TRUE(log().contains(head + "?[2Jclear?screen\uFFFD?\"")) << ::testing::PrintToString(log().texts());
 }
 
 TEST_F(LanguageTable, InstanceIsGoneWithItsObject) {
