@@ -78,12 +78,13 @@ std::vector<NameCase> NameCases() {
       {"WallDown", {PieceKind::Other}},
       {"", {PieceKind::Other}},
   };
-  for (const char* pin : {"釘子L1", "釘子L2", "釘子L3", "釘子L4", "釘子L5", "釘子L6", "釘子L7", "釘子L8", "釘子L9",
-                          "釘子L10", "釘子L11", "釘子L12", "釘子L01", "釘子R01"})
+  for (const char* pin : {"釘子L1", "釘子L2", "釘子L3", "釘子L4", "釘子L5", "釘子L6", "釘子L7", "釘子L8",
+                          "釘子L9", "釘子L10", "釘子L11", "釘子L12", "釘子L01", "釘子R01"})
     cases.push_back({pin, {PieceKind::Pin}});
   for (int m = 1; m <= 6; ++m) cases.push_back({"釘子m00" + std::to_string(m), {PieceKind::MiddlePin}});
   for (int n = 1; n <= 16; ++n)
-    cases.push_back({std::string("WallDown") + (n < 10 ? "0" : "") + std::to_string(n), {PieceKind::Hole, n}});
+    cases.push_back(
+        {std::string("WallDown") + (n < 10 ? "0" : "") + std::to_string(n), {PieceKind::Hole, n}});
   return cases;
 }
 
@@ -151,7 +152,8 @@ TEST_F(PieceTagTest, BothBoardsTagEveryPieceByItsName) {
       kinds[b].insert(static_cast<int>(kept.kind));
       if (kept.kind == PieceKind::Hole) holes[b].insert(kept.hole);
     });
-    EXPECT_TRUE(untagged.empty()) << "board " << b << " built " << untagged.size() << " names untagged, such as '"
+    EXPECT_TRUE(untagged.empty()) << "board " << b << " built " << untagged.size()
+                                  << " names untagged, such as '"
                                   << (untagged.empty() ? "" : *untagged.begin()) << "'";
     EXPECT_GT(pieces, 100) << "board " << b;
     EXPECT_EQ(holes[b].size(), 16u) << "board " << b;
