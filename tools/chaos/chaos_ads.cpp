@@ -94,7 +94,7 @@ class Player {
     const double until = now() + 60;
     for (json s = state(); has_button(s, "TestAd_Close"); s = state()) {
       if (s["time"].get<double>() > until) throw Stuck("a full-screen advertisement stays up for 60 s");
-      if (chance(0.2)) line("click TestAd_Close");
+      if (chance(0.03)) line("click TestAd_Close");
       else line("wait 0.2");
     }
   }
