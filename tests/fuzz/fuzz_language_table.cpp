@@ -36,10 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }();
   (void)quiet;
 
-  std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::string_view text = input;
   warnings = 0;
   LanguageDict dict;
-  ReadLanguageText(text, kFile, dict);
+  ReadLanguageText(input, kFile, dict);
   // A few of each kind of skipped line, then one count each.
   check(warnings <= 8);
 
@@ -56,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     check(at != std::string_view::npos);
   }
 
+  // The same bytes again (a second mark after the first is text, not a mark).
   LanguageDict again = dict;
-  ReadLanguageText(text, kFile, again);
+  ReadLanguageText(input, kFile, again);
   check(again == dict);
 
   const std::string excerpt = LogExcerpt(text);
