@@ -153,6 +153,20 @@ void prefer_software_rendering_without_gpu() {
 #endif
 }
 
+// The title bar and borders are known only once the window is up: with them it must still
+// fit the display's usable area.
+void fit_to_display(OpenWindow& w) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &usable) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const WindowSize fitted = fit_window_size(w.windowed, usable.w, usable.h, left + right, top + bottom);
+  if (fitted == w.windowed) return;
+  w.windowed = fitted;
+  SDL_SetWindowSize(w.window, fitted.width, fitted.height);
+  SDL_SetWindowPosition(w.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 // The window with a vsynced renderer (software if nothing better); nullptr with an error line.
 std::unique_ptr<OpenWindow> open_window(Runtime& runtime, const WindowOptions& options) {
   auto w = std::make_unique<OpenWindow>();
@@ -164,6 +178,7 @@ std::unique_ptr<OpenWindow> open_window(Runtime& runtime, const WindowOptions& o
     return nullptr;
   }
   set_icon(w->window, options.icon);
+  fit_to_display(*w);
   w->sdl_renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!w->sdl_renderer) w->sdl_renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
   if (!w->sdl_renderer) {
