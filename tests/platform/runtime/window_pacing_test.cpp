@@ -84,8 +84,12 @@ TEST_P(WindowFit, TheWindowAndItsFrameFitTheUsableArea) {
   const FitCase& c = GetParam();
   const pf::WindowSize s = pf::fit_window_size(c.size, c.usable_width, c.usable_height, c.frame_width, c.frame_height);
   EXPECT_EQ(s, c.expected);
-  if (c.usable_height > 0) EXPECT_LE(s.height + c.frame_height, c.usable_height);
-  if (c.usable_width > 0) EXPECT_LE(s.width + c.frame_width, c.usable_width);
+  if (c.usable_height > 0) {
+    EXPECT_LE(s.height + c.frame_height, c.usable_height);
+  }
+  if (c.usable_width > 0) {
+    EXPECT_LE(s.width + c.frame_width, c.usable_width);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
