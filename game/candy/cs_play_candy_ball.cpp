@@ -41,7 +41,7 @@ bool Cs_PlayCandyBall::DelayTime_Chk(float _time) const { return engine().time()
 void Cs_PlayCandyBall::DelayTime_Zero() { NowTimer = engine().time(); }
 
 play::AccountRefs Cs_PlayCandyBall::Account() const { return {Txt_Credit, Tip, Cs_Tip}; }
-play::PowerGauge Cs_PlayCandyBall::Gauge() const { return {PinBall_Power_Tx, PinBall_Power, ShowPowerTexture}; }
+play::PowerGauge Cs_PlayCandyBall::Gauge() const { return {PinBall_Power_Tx, PinBall_Power, ShowPowerTexture, &GaugeRows}; }
 
 void Cs_PlayCandyBall::on_start() {
   Sound_Eft = &object().add<pf::AudioSource>();
@@ -52,6 +52,7 @@ void Cs_PlayCandyBall::on_start() {
   FirePower = 0;
   Init_Ball();
   ShowPowerTexture = std::make_shared<pf::Texture>(play::kGaugeWidth, play::kGaugeHeight);
+  GaugeRows = 0;
   SetShown(BTN_FireBall, false);
   SetShown(BTN_OK, false);
   ChangePA("PA_Init");

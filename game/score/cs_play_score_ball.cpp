@@ -56,7 +56,7 @@ bool Cs_PlayScoreBall::DelayTime_Chk(float _time) const { return engine().time()
 void Cs_PlayScoreBall::DelayTime_Zero() { NowTimer = engine().time(); }
 
 play::AccountRefs Cs_PlayScoreBall::Account() const { return {Txt_Credit, Tip, Cs_Tip}; }
-play::PowerGauge Cs_PlayScoreBall::Gauge() const { return {PinBall_Power_Tx, PinBall_Power, ShowPowerTexture}; }
+play::PowerGauge Cs_PlayScoreBall::Gauge() const { return {PinBall_Power_Tx, PinBall_Power, ShowPowerTexture, &GaugeRows}; }
 
 void Cs_PlayScoreBall::on_start() {
   Sound_Eft = &object().add<pf::AudioSource>();
@@ -70,6 +70,7 @@ void Cs_PlayScoreBall::on_start() {
   Ini_HoldNum();
   Ini_CandyNum();
   ShowPowerTexture = std::make_shared<pf::Texture>(play::kGaugeWidth, play::kGaugeHeight);
+  GaugeRows = 0;
   SetShown(BTN_FireBall, false);
   SetShown(BTN_OK, false);
   ChangePA("PA_Init");

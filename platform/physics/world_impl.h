@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "contact_tracker.h"
@@ -87,6 +88,33 @@ inline btDefaultCollisionConstructionInfo collision_pools() {
   return info;
 }
 
+// Bullet's world with its per-step passes over every collision object (bounding boxes,
+// kinematic states, islands) made to skip the fixed colliders, for which each pass does
+// nothing: they are asleep (no box update), no rigid bodies (no kinematic state), and
+// static (in no island; their tag, companion and hit fraction keep the values the passes
+// would give them). The passes keep the world's own order for everything else, so a step
+// is the same to the bit.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void updateAabbs() override;
+
+ protected:
+  void saveKinematicState(btScalar step) override;
+  void calculateSimulationIslands() override;
+
+ private:
+  // The world's objects but the fixed colliders, in the world's order.
+  const btAlignedObjectArray<btCollisionObject*>& moving();
+
+  btAlignedObjectArray<btCollisionObject*> moving_;
+  bool moving_stale_ = true;
+};
+
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
@@ -99,7 +127,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 
   Vec3 gravity{0, -110, 0};
   PhysicsStats stats;

@@ -144,6 +144,27 @@ TEST(SavedRun, ASoundFolderEndsWithNoUnsavedLineAndExitZero) {
   EXPECT_TRUE(fs::exists(dir / "autoplay-result.png"));
 }
 
+// Several games, one picture: the last game's result, named once written; a picture that
+// cannot be written fails the run and is not named.
+TEST(SavedRun, AutoplayPicturesTheLastResultOnlyWhereItCanBeWritten) {
+  TempDir dir("run-end");
+  const fs::path shot = dir / "result.png";
+  const ChildResult r = run_game({"--headless", "--autoplay", "candy", "--games", "2", "--ads", "none", "--data-dir",
+                                  dir.path().string(), "--screenshot", shot.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line_matching(r.out, "game 2: candy, .*")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "screenshot: " + shot.string())) << r.out;
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_FALSE(fs::exists(dir / "autoplay-result.png")) << "the picture asked for replaces the default one";
+
+  const fs::path nowhere = dir / "no" / "such" / "result.png";
+  const ChildResult bad = run_game({"--headless", "--autoplay", "candy", "--games", "2", "--ads", "none",
+                                    "--data-dir", dir.path().string(), "--screenshot", nowhere.string()});
+  EXPECT_EQ(bad.exit_code, 1) << bad.err;
+  EXPECT_TRUE(has_line_matching(bad.err, "\\[error\\] screenshot .* could not be written: .*")) << bad.err;
+  EXPECT_EQ(bad.out.find("screenshot:"), std::string::npos) << bad.out;
+}
+
 // A stop signal in each mode that can run long, sent once the run is under way.
 struct SignalCase {
   const char* name;

@@ -16,7 +16,7 @@ constexpr uint64_t kMaxBoards = 1'000;
 const char* const kUsage =
     "usage: candy-launchlab [options]\n"
     "  --launches N        launches in all, at least (1 to 10000000, default 2000)\n"
-    "  --boards B          independent boards, seeds S, S+1, ... (1 to 1000, default 8)\n"
+    "  --boards B          independent boards, seeds S, S+1, ... (1 to 1000, default: one per job)\n"
     "  --jobs J            threads the boards are played on (1 to 1024, default: all cores)\n"
     "  --seed S            seed of the first board (default 1)\n"
     "  --board NAME        the game whose screen is played: candy (default) or score\n"

@@ -175,6 +175,31 @@ TEST_F(CandyGameTest, TheGaugeRisesFromTheBottomAndStopsRedrawingAtTheCap) {
   EXPECT_EQ(gauge.get_pixel(30, 149), full->get_pixel(30, 149));
 }
 
+// Only rows the charge adds are drawn: a second charge must start from the empty picture,
+// and a frame that adds no whole row must not send the picture to the renderer again.
+TEST_F(CandyGameTest, EachChargeRefillsTheGaugeFromEmptyAndOnlyNewRowsAreRedrawn) {
+  Cs_PlayCandyBall& g = Open();
+  StartGame();
+  const auto empty = pf::Texture::load("Sprites/UI/gauge_empty");
+  const auto full = pf::Texture::load("Sprites/UI/gauge_full");
+  ASSERT_TRUE(empty && full);
+  HoldFire(75);  // a full charge, launched
+  ASSERT_TRUE(RunUntil("PA_Play", 30));
+  ASSERT_TRUE(press("BTN_FireBall"));
+  step_frames(4);  // power 1.67: 12 rows
+  const pf::Texture& gauge = *g.GaugeTexture();
+  EXPECT_EQ(gauge.get_pixel(30, 11), full->get_pixel(30, 11));
+  EXPECT_EQ(gauge.get_pixel(30, 12), empty->get_pixel(30, 12));
+  EXPECT_EQ(gauge.get_pixel(30, 100), empty->get_pixel(30, 100)) << "the first charge's rows were kept";
+  const uint64_t version = gauge.version();
+  rt().frame(0.001f);  // 0.02 more power: no new row
+  EXPECT_EQ(gauge.version(), version);
+  step_frames(1);  // 2.5 more rows
+  EXPECT_GT(gauge.version(), version);
+  EXPECT_EQ(gauge.get_pixel(30, 14), full->get_pixel(30, 14));
+  EXPECT_EQ(gauge.get_pixel(30, 15), empty->get_pixel(30, 15));
+}
+
 TEST_F(CandyGameTest, ABallFallingBackIsReadiedAgainWithoutRewritingTheBallLabel) {
   Cs_PlayCandyBall& g = Open();
   StartGame();
