@@ -5,7 +5,7 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 ARGS   ?=
 
-.PHONY: run test build configure bootstrap bench fuzz tsan clean
+.PHONY: run test build configure bootstrap bench fuzz tsan asan clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -22,15 +22,21 @@ run: build
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
 	@scripts/run-tsan
+	@scripts/run-asan
 	@$(MAKE) --no-print-directory fuzz
 
-# Bounded fuzz run of the byte-list readers and the cipher, under ASan and UBSan.
+# Bounded fuzz run of the byte-list readers, the cipher, the language-file reader and the
+# scenario-script reader, under ASan and UBSan, two targets at a time (FUZZ_JOBS).
 FUZZ_SECONDS ?= 60
 fuzz: bootstrap
 	@scripts/run-fuzz $(FUZZ_SECONDS)
 
 tsan: bootstrap
 	@scripts/run-tsan
+
+# The tests at the limits of credit, candies, scores and saved counters, under ASan and UBSan.
+asan: bootstrap
+	@scripts/run-asan
 
 bench: PRESET = release
 bench: build

@@ -29,17 +29,9 @@ constexpr float kVideoWaitSeconds = 7.0f;
 // Far outside the canvas: a pointer here is over no control.
 constexpr pf::Vec2 kNowhere{-10000, -10000};
 
-template <class T>
-T* FindComponent(pf::Scene& scene) {
-  for (pf::Object* o : scene.objects())
-    if (!o->destroy_pending())
-      if (T* t = o->get<T>()) return t;
-  return nullptr;
-}
 int FilledHoles(const Cs_PlayCandyBall& candy) {
-  return static_cast<int>(std::count_if(Session(candy.engine()).CandyPhase.Hold_Sw.begin(),
-                                        Session(candy.engine()).CandyPhase.Hold_Sw.end(),
-                                        [](int32_t n) { return n > 0; }));
+  const auto& tally = Session(candy.engine()).CandyPhase.Hold_Sw;
+  return static_cast<int>(std::count_if(tally.begin(), tally.end(), [](int32_t n) { return n > 0; }));
 }
 
 }  // namespace
@@ -97,6 +89,41 @@ void AutoPlayer::Fail(std::string why) {
 
 void AutoPlayer::Progress() { progress_at_ = engine().clock.time; }
 
+// The screen found last stays until it is being destroyed: a screen change builds the new
+// screen and destroys the old one at once, so only then is every object looked through.
+void AutoPlayer::FindScreen() {
+  if (const pf::Object* o = screen_.get(); o && !o->destroy_pending()) return;
+  screen_ = {};
+  lobby_ = nullptr;
+  candy_ = nullptr;
+  score_ = nullptr;
+  // The first of each kind in creation order, the lobby before the game screens.
+  pf::Object *lobby = nullptr, *candy = nullptr, *score = nullptr;
+  for (pf::Object* o : engine().scene->objects()) {
+    if (o->destroy_pending()) continue;
+    if (!lobby && o->get<MyLobby>()) lobby = o;
+    if (!candy && o->get<Cs_PlayCandyBall>()) candy = o;
+    if (!score && o->get<Cs_PlayScoreBall>()) score = o;
+  }
+  if (lobby) {
+    screen_ = lobby->ref();
+    lobby_ = lobby->get<MyLobby>();
+  } else if (candy) {
+    screen_ = candy->ref();
+    candy_ = candy->get<Cs_PlayCandyBall>();
+  } else if (score) {
+    screen_ = score->ref();
+    score_ = score->get<Cs_PlayScoreBall>();
+  }
+}
+
+bool AutoPlayer::ResultOnScreen() {
+  if (!result_taken_) return false;
+  FindScreen();
+  if (setup_.game == AutoGame::Candy) return candy_ && Session(engine()).CandyPhase.Play_Pa == "PA_Over";
+  return score_ && Session(engine()).ScorePhase.Play_Pa == "PA_Over";
+}
+
 void AutoPlayer::on_update(float) {
   if (finished_) return;
   const double now = engine().clock.time;
@@ -131,11 +158,10 @@ void AutoPlayer::on_update(float) {
 
   // A message on screen comes first: the free-coins offer is taken, anything else read and
   // closed (the candy game's result is taken down as it is closed).
+  FindScreen();
   if (Shown("Tip")) {
-    if (Session(engine()).CandyPhase.Play_Pa == "PA_Over")
-      if (const auto* candy = FindComponent<Cs_PlayCandyBall>(*engine().scene)) TakeResult(FilledHoles(*candy));
-    if (Session(engine()).ScorePhase.Play_Pa == "PA_Over")
-      if (const auto* score = FindComponent<Cs_PlayScoreBall>(*engine().scene)) TakeResult(score->Score());
+    if (Session(engine()).CandyPhase.Play_Pa == "PA_Over" && candy_) TakeResult(FilledHoles(*candy_));
+    if (Session(engine()).ScorePhase.Play_Pa == "PA_Over" && score_) TakeResult(score_->Score());
     if (Shown("Btn_GO")) {
       Click("Btn_GO");
       return;
@@ -145,21 +171,22 @@ void AutoPlayer::on_update(float) {
       return;
     }
   }
-  if (FindComponent<MyLobby>(*engine().scene)) {
+  if (lobby_) {
     PlayLobby();
     return;
   }
-  if (const auto* candy = FindComponent<Cs_PlayCandyBall>(*engine().scene)) {
-    PlayGame(Session(engine()).CandyPhase.Play_Pa, FilledHoles(*candy));
-  } else if (const auto* score = FindComponent<Cs_PlayScoreBall>(*engine().scene)) {
-    PlayGame(Session(engine()).ScorePhase.Play_Pa, score->Score());
+  if (candy_) {
+    PlayGame(Session(engine()).CandyPhase.Play_Pa, FilledHoles(*candy_));
+  } else if (score_) {
+    PlayGame(Session(engine()).ScorePhase.Play_Pa, score_->Score());
   }
 }
 
 std::string_view AutoPlayer::ScreenName() {
-  if (FindComponent<MyLobby>(*engine().scene)) return "lobby";
-  if (FindComponent<Cs_PlayCandyBall>(*engine().scene)) return "candy";
-  if (FindComponent<Cs_PlayScoreBall>(*engine().scene)) return "score";
+  FindScreen();
+  if (lobby_) return "lobby";
+  if (candy_) return "candy";
+  if (score_) return "score";
   return "start-up";
 }
 

@@ -13,6 +13,11 @@
 #include "platform/core/random.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/component.h"
+#include "platform/scene/object_ref.h"
+
+class Cs_PlayCandyBall;
+class Cs_PlayScoreBall;
+class MyLobby;
 
 namespace app {
 
@@ -55,6 +60,8 @@ class AutoPlayer : public pf::Component {
   bool finished() const { return finished_; }
   // Why it gave up; empty while playing or after every game was played.
   const std::string& failure() const { return failure_; }
+  // Whether the result of the game taken last is still on screen.
+  bool ResultOnScreen();
 
   void on_update(float frame_seconds) override;
 
@@ -70,6 +77,8 @@ class AutoPlayer : public pf::Component {
   // Something moved on: a game started or ended, or the credit changed.
   void Progress();
   std::string_view ScreenName();
+  // Brings screen_ and the component pointers up to date with the scene.
+  void FindScreen();
 
   AutoplaySetup setup_;
   PostPointer post_;
@@ -87,6 +96,11 @@ class AutoPlayer : public pf::Component {
   int coins_tries_ = 0;  // free-coins presses since the credit last rose
   bool finished_ = false;
   std::string failure_;
+  // The screen being played and its controller (one of the three, or none at start-up).
+  pf::ObjectRef screen_;
+  MyLobby* lobby_ = nullptr;
+  Cs_PlayCandyBall* candy_ = nullptr;
+  Cs_PlayScoreBall* score_ = nullptr;
 };
 
 }  // namespace app

@@ -132,6 +132,8 @@ int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::Au
   app::register_templates(rt);
   app::start_game(rt, o, true);
   app::AutoPlayer& player = add_player(rt, o, game);
+  const size_t asked = static_cast<size_t>(o.games.value_or(1));
+  // A result is waiting for its picture: only the last game's is drawn, once.
   bool shot_due = false;
   player.on_result = [&](const app::GameResult& r) {
     std::printf("%s\n", app::result_line(game, r).c_str());
@@ -142,18 +144,22 @@ int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::Au
   if (shot.empty()) shot = default_picture(data, rt, kResultShotName);
   bool shot_written = false;
   int rc = 0;
+  auto take_shot = [&] {
+    shot_due = false;
+    if (!pf::render_to_png(rt.scene(), rt.ui(), shot)) return false;
+    shot_written = true;
+    return true;
+  };
   while (!player.finished() && !rt.quit_requested() && pf::stop_signal() == 0) {
     rt.frame(pf::HeadlessRuntime::kFrameSeconds);
-    if (shot_due && !shot.empty()) {
-      // The result dialog is on screen now; the last game's picture is kept.
-      shot_due = false;
-      if (!pf::render_to_png(rt.scene(), rt.ui(), shot)) {
-        rc = 1;
-        break;
-      }
-      shot_written = true;
+    // The last game's result dialog is on screen now.
+    if (shot_due && !shot.empty() && player.results().size() >= asked && !take_shot()) {
+      rc = 1;
+      break;
     }
   }
+  // Ended before the last game (a stop signal, a failure): the result still shown, if any.
+  if (shot_due && !shot.empty() && player.ResultOnScreen() && !take_shot()) rc = 1;
   if (!player_done(player, o)) rc = 1;
   rc = app::finish_run(rt, {.front_end = "autoplay", .rc = rc});
   if (shot_written) std::printf("screenshot: %s\n", shot.string().c_str());
@@ -225,6 +231,8 @@ int main(int argc, char** argv) {
   const app::ParseResult parsed = app::parse_options(args);
   if (!parsed.error.empty()) return cli::report_bad_command_line("candy-pinball", parsed.error, app::usage());
   app::Options o = parsed.options;
+  // Before anything logs; every front end, the lab and scenarios alike, follows it.
+  pf::set_stderr_level(o.verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
   if (o.help) {
     std::cout << app::usage();
     return 0;

@@ -22,6 +22,7 @@ std::string usage() {
          "  --jobs N            threads the launch lab plays its boards on (default: all cores)\n"
          "  --board NAME        the game the launch lab plays: candy (default) or score\n"
          "  --script FILE       play the scenario in FILE, one command a line (implies --headless)\n"
+         "  -v, --verbose       show info lines on the terminal too (the log file has them always)\n"
          "  --help              show this text\n";
 }
 
@@ -36,6 +37,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--launch-lab") {
       o.launch_lab = true;
+    } else if (a == "--verbose" || a == "-v") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

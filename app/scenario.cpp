@@ -32,39 +32,6 @@ constexpr int kStopped = -1;
 // Far outside the canvas: a pointer here is over no control.
 constexpr pf::Vec2 kNowhere{-10000, -10000};
 
-bool parse_seconds(const std::string& text, float& out) {
-  std::istringstream in(text);
-  double v = 0;
-  if (!(in >> v) || !in.eof() || !std::isfinite(v) || v < 0) return false;
-  out = static_cast<float>(v);
-  return true;
-}
-
-// Checks the words of one line: the command and its arguments.
-std::string check_line(const std::vector<std::string>& w) {
-  const std::string& c = w[0];
-  const size_t n = w.size();
-  float s = 0;
-  if (c == "wait") return n == 2 && parse_seconds(w[1], s) ? "" : "wait needs a number of seconds";
-  if (c == "press" || c == "release" || c == "leave" || c == "click")
-    return n == 2 ? "" : c + " needs one control name";
-  if (c == "hold") return n == 3 && parse_seconds(w[2], s) ? "" : "hold needs a control name and seconds";
-  if (c == "key") {
-    if (n == 3 && w[1] == "space" && (w[2] == "down" || w[2] == "up")) return "";
-    if (n == 2 && w[1] == "escape") return "";
-    return "key needs \"space down\", \"space up\" or \"escape\"";
-  }
-  if (c == "until") {
-    if (n == 3) return "";
-    if (n == 4 && parse_seconds(w[3], s)) return "";
-    return "until needs a field, a value and optional seconds";
-  }
-  if (c == "ads") return n == 2 && pf::ads::parse_ad_profile(w[1]) ? "" : "ads needs fill, none, offline or flaky";
-  if (c == "state") return n == 1 ? "" : "state takes nothing";
-  if (c == "shot") return n == 2 ? "" : "shot needs a file name";
-  return "unknown command \"" + c + "\"";
-}
-
 pf::RuntimeOptions runtime_options(const Options& o) {
   pf::RuntimeOptions r;
   r.seed = o.seed;
@@ -105,12 +72,8 @@ class ScenarioSession {
     }
     return pf::stop_signal() == 0;
   }
-  // Whole frames covering at least `seconds`; the reader bounds the seconds, the count fits.
-  bool seconds(double seconds) {
-    constexpr double kMostFrames = 1e15;  // far beyond any script, well inside uint64_t
-    const double count = std::ceil(seconds / pf::HeadlessRuntime::kFrameSeconds - 1e-4);
-    return frames(count > 0 ? static_cast<uint64_t>(std::min(count, kMostFrames)) : 0);
-  }
+  // Whole frames covering at least `seconds`.
+  bool seconds(double seconds) { return frames(static_cast<uint64_t>(frames_for_seconds(seconds))); }
   // The centre of the shown control, or nothing.
   std::optional<pf::Vec2> control(const std::string& name) {
     pf::Object* o = rt_.ui().find_control(name);
@@ -191,18 +154,6 @@ class ScenarioSession {
   int line_ = 0;
 };
 
-namespace {
-
-ScenarioLine split_line(int number, std::string text) {
-  if (const size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
-  std::istringstream words(text);
-  ScenarioLine line{.number = number};
-  for (std::string w; words >> w;) line.words.push_back(w);
-  return line;
-}
-
-}  // namespace
-
 ScenarioRun::ScenarioRun(const Options& options, std::ostream& out, std::ostream& err)
     : session_(std::make_unique<ScenarioSession>(options, out, err)) {}
 ScenarioRun::~ScenarioRun() = default;
@@ -215,27 +166,6 @@ int ScenarioRun::line(const std::string& text) {
 }
 
 std::string ScenarioRun::state_line() { return game_state(session_->runtime()).dump(); }
-
-bool parse_scenario(std::istream& in, Scenario& out, std::string& error) {
-  std::string text;
-  int number = 0;
-  bool ran = false;  // a command that runs frames has been seen
-  while (std::getline(in, text)) {
-    ScenarioLine line = split_line(++number, text);
-    if (line.words.empty()) continue;
-    if (const std::string problem = check_line(line.words); !problem.empty()) {
-      error = "line " + std::to_string(number) + ": " + problem;
-      return false;
-    }
-    if (line.words[0] == "ads" && !ran) {
-      out.ads_profile = line.words[1];
-      continue;
-    }
-    if (line.words[0] != "state") ran = true;
-    out.lines.push_back(std::move(line));
-  }
-  return true;
-}
 
 int run_scenario(const Options& options, const Scenario& scenario, std::ostream& out, std::ostream& err) {
   Options o = options;

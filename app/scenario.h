@@ -11,20 +11,9 @@
 #include <vector>
 
 #include "options.h"
+#include "scenario_script.h"
 
 namespace app {
-
-struct ScenarioLine {
-  int number = 0;  // in the file, from 1
-  std::vector<std::string> words;
-};
-
-struct Scenario {
-  std::vector<ScenarioLine> lines;
-  // The ad profile the networks start with: the last `ads` line before anything runs (a
-  // later one switches them from then on).
-  std::optional<std::string> ads_profile;
-};
 
 class ScenarioSession;
 
@@ -44,8 +33,6 @@ class ScenarioRun {
   int number_ = 0;
 };
 
-// Reads and checks every line before anything runs; a bad line gives its message.
-bool parse_scenario(std::istream& in, Scenario& out, std::string& error);
 // Runs the app headless under the script; state lines go to `out`, errors to `err`.
 int run_scenario(const Options& options, const Scenario& scenario, std::ostream& out, std::ostream& err);
 // Reads the file and runs it.

@@ -2,6 +2,7 @@
 
 #include "game/candy/cs_play_candy_ball.h"
 #include "game/data/game_session.h"
+#include "game/data/saturating.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/object.h"
@@ -29,30 +30,43 @@ void Cs_Ball03::ReadyFire() {
 
 void Cs_Ball03::on_contact_begin(pf::Object& other) {
   if (!m_Body) return;
-  const std::string& name = other.name();
+  const pinball::PieceTag piece = pinball::TagOf(other);
   const pf::Vec3 at = object().position();
   if (canGo)
-    FlightRules(other, name, at);
+    FlightRules(other, piece, at);
   else
-    WaitingRules(name);
+    WaitingRules(piece.kind);
 }
 
-void Cs_Ball03::FlightRules(pf::Object& other, const std::string& name, pf::Vec3 at) {
-  switch (Classify(name)) {
-    case Touch::Ball: StackOn(other.get<Cs_Ball03>(), at, *m_Body); return;
-    case Touch::WallUp: TurnAtWallUp(*m_Body); return;
-    case Touch::Quiet: return;
-    case Touch::Pin: PlaySound(kSoundPin); return;
-    case Touch::MiddlePin:
+void Cs_Ball03::FlightRules(pf::Object& other, pinball::PieceTag piece, pf::Vec3 at) {
+  using pinball::PieceKind;
+  switch (piece.kind) {
+    case PieceKind::Ball:
+      StackOn(other.get<Cs_Ball03>(), at, *m_Body);
+      return;
+    case PieceKind::WallUp:
+      TurnAtWallUp(*m_Body);
+      return;
+    case PieceKind::Quiet:
+      return;
+    case PieceKind::Pin:
+      PlaySound(kSoundPin);
+      return;
+    case PieceKind::MiddlePin:
       PlaySound(kSoundMiddlePin);
       Capture(at);
       return;
-    case Touch::Hole:
-      IsWallDown = HoleNumber(name);
+    case PieceKind::Hole:
+      IsWallDown = piece.hole;
       Capture(at);
       if (IsWallDown == 16) pf::log_info("BallNum" + std::to_string(BallNum) + "IsWallDown:" + std::to_string(IsWallDown));
       return;
-    case Touch::Other: Capture(at); return;
+    // The channel floor and the score game's catcher are unlisted names here.
+    case PieceKind::ChannelFloor:
+    case PieceKind::Catcher:
+    case PieceKind::Other:
+      Capture(at);
+      return;
   }
 }
 
@@ -67,18 +81,20 @@ void Cs_Ball03::Capture(pf::Vec3 at) {
   m_Body->teleport({at.x, kRestHeight, kBoardZ});
   Hold(*m_Body);
   // A stacked ball is at rest but in no hole: it never counts.
-  if (IsWallDown <= PhaseBoard::kHoleCount)
-    Session(engine()).CandyPhase.Hold_Sw[static_cast<size_t>(IsWallDown - 1)] += 1;
+  if (IsWallDown <= PhaseBoard::kHoleCount) {
+    int32_t& tally = Session(engine()).CandyPhase.Hold_Sw[static_cast<size_t>(IsWallDown - 1)];
+    tally = sat::Add(tally, 1);
+  }
   m_Body->teleport({at.x, kRestHeight, kBoardZ});
 }
 
-void Cs_Ball03::WaitingRules(const std::string& name) {
-  if (IsBallName(name)) {
+void Cs_Ball03::WaitingRules(pinball::PieceKind kind) {
+  if (kind == pinball::PieceKind::Ball) {
     m_Body->set_kinematic(true);
     PlaySound(kSoundBall);
     return;
   }
-  if (name == "Wall_Down") {
+  if (kind == pinball::PieceKind::ChannelFloor) {
     m_Body->set_velocity(kChannelPush);
     if (BallNum == 0) {
       ReadyFire();

@@ -1,9 +1,7 @@
 #pragma once
 // A ball of the candy game. The controller names it "Ball_<n>" and drives it with
 // ReSetBall, ReadyFire and Ball_Fire; the ball adds its own extra force every physics
-// step and acts on the name of whatever it first touches.
-#include <string>
-
+// step and acts on the name of whatever it first touches (read through its piece tag).
 #include "game/pinball/pin_ball.h"
 
 class Cs_Ball03 : public PinBall {
@@ -20,8 +18,8 @@ class Cs_Ball03 : public PinBall {
   pf::RigidBody* Body() override { return m_Body; }
 
  private:
-  void FlightRules(pf::Object& other, const std::string& name, pf::Vec3 at);
-  void WaitingRules(const std::string& name);
+  void FlightRules(pf::Object& other, pinball::PieceTag piece, pf::Vec3 at);
+  void WaitingRules(pinball::PieceKind kind);
   void Capture(pf::Vec3 at);
 
   pf::RigidBody* m_Body = nullptr;

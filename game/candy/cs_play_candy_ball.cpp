@@ -5,6 +5,7 @@
 #include "game/assets/asset_list.h"
 #include "game/candy/cs_ball03.h"
 #include "game/data/game_session.h"
+#include "game/data/saturating.h"
 #include "game/play/game_account.h"
 #include "game/play/phase_steps.h"
 #include "game/play/power_charge.h"
@@ -40,7 +41,9 @@ bool Cs_PlayCandyBall::DelayTime_Chk(float _time) const { return engine().time()
 void Cs_PlayCandyBall::DelayTime_Zero() { NowTimer = engine().time(); }
 
 play::AccountRefs Cs_PlayCandyBall::Account() const { return {Txt_Credit, Tip, Cs_Tip}; }
-play::PowerGauge Cs_PlayCandyBall::Gauge() const { return {PinBall_Power_Tx, PinBall_Power, ShowPowerTexture}; }
+play::PowerGauge Cs_PlayCandyBall::Gauge() const {
+  return {PinBall_Power_Tx, PinBall_Power, ShowPowerTexture, &GaugeRows};
+}
 
 void Cs_PlayCandyBall::on_start() {
   Sound_Eft = &object().add<pf::AudioSource>();
@@ -51,6 +54,7 @@ void Cs_PlayCandyBall::on_start() {
   FirePower = 0;
   Init_Ball();
   ShowPowerTexture = std::make_shared<pf::Texture>(play::kGaugeWidth, play::kGaugeHeight);
+  GaugeRows = 0;
   SetShown(BTN_FireBall, false);
   SetShown(BTN_OK, false);
   Phase().ChangePA("PA_Init");
@@ -111,7 +115,7 @@ void Cs_PlayCandyBall::Ck_Win() {
   }
   SetShown(Img_WinUI, true);
   if (Txt_WinScore) Txt_WinScore->set_text("X " + std::to_string(wincnt));
-  Session(engine()).GsData.MyCandy += wincnt;
+  Session(engine()).GsData.MyCandy = sat::Add(Session(engine()).GsData.MyCandy, wincnt);
   play::WriteCandy(Txt_Candy);
   play::SaveProgress(engine(), SaveKey::Candy, Session(engine()).GsData.MyCandy);
   PlayMusic(engine().random->range(9, 15));

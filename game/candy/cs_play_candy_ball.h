@@ -104,6 +104,7 @@ class Cs_PlayCandyBall : public pf::Component {
   pf::AudioSource* Sound_Eft = nullptr;
   pf::AudioSource* Music_Eft = nullptr;
   std::shared_ptr<pf::Texture> ShowPowerTexture;
+  mutable int GaugeRows = 0;  // rows of ShowPowerTexture drawn full
   int32_t Fire_inx = 0;
   float FirePower = 0;
   int32_t Hold_Cnt = 0;

@@ -1,5 +1,6 @@
 #include "game/pinball/board_table.h"
 
+#include "game/pinball/piece_kind.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -19,6 +20,8 @@ Field BuildField(pf::Object& root, const std::string& name, const Layout& layout
   floors.set_position({0, 0, 0});
   for (const Piece& piece : layout.pieces)
     AddPiece(scene, piece.group == Group::CupFloors ? floors : field, piece);
+  // Balls read every piece's kind on each contact: work it out once, here.
+  TagTree(field);
   return out;
 }
 

@@ -68,6 +68,7 @@ pf::Object& AddPiece(pf::Scene& scene, pf::Object& parent, const Piece& piece);
 
 // A board built from its table under `root`: the playfield object `name`, and inside it
 // the "CupFloors" object that holds the CupFloors group (the one the controllers hide).
+// Every object of it carries its piece tag.
 struct Field {
   pf::ObjectRef playfield;
   pf::ObjectRef cup_floors;

@@ -1,10 +1,11 @@
 #pragma once
 // What the balls of both games have in common: their public state, the launch, the extra
-// force of every physics step, and how they read the name of what they touch. Each game's
-// ball derives from this and keeps its own rules for holes, resting and waiting.
+// force of every physics step, and what they do on meeting a ball or the top rail. Each
+// game's ball derives from this and keeps its own rules for holes, resting and waiting.
 #include <cstdint>
 #include <string>
 
+#include "game/pinball/piece_kind.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
 
@@ -47,21 +48,7 @@ class PinBall : public pf::Component {
   void Ball_Fire(int power);
 
   // True for an object name of exactly two "_"-separated parts, the first "Ball".
-  static bool IsBallName(const std::string& name);
-  // 1..16 for "WallDown01".."WallDown16", else 0.
-  static int HoleNumber(const std::string& name);
-
-  // What a name in the flight rules' table stands for; the ball-name test comes first.
-  enum class Touch {
-    Ball,       // another ball
-    WallUp,     // the top rail: turns a ball moving right downwards
-    Quiet,      // "Wall_Right1", "隔板": nothing happens
-    Pin,        // the L and R pins: a tick
-    MiddlePin,  // the m pins: a tock, then the capture rule
-    Hole,       // "WallDown01".."WallDown16"
-    Other,      // anything else: the capture rule
-  };
-  static Touch Classify(const std::string& name);
+  static bool IsBallName(const std::string& name) { return pinball::IsBallName(name); }
 
   void on_fixed_step(float step_seconds) override;
 

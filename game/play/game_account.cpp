@@ -5,6 +5,7 @@
 #include "game/ads/ads.h"
 #include "game/ads/mediation_ads.h"
 #include "game/data/game_session.h"
+#include "game/data/saturating.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/game_texts.h"
 #include "platform/core/log.h"
@@ -17,7 +18,7 @@ namespace play {
 namespace {
 
 void GrantVideo(pf::Engine& engine, const AccountRefs& refs) {
-  Session(engine).GsData.MyCoins += kVideoReward;
+  Session(engine).GsData.MyCoins = sat::Add(Session(engine).GsData.MyCoins, kVideoReward);
   // The bare number until the next screen or game start writes the usual form.
   if (refs.Txt_Credit) refs.Txt_Credit->set_text(std::to_string(Session(engine).GsData.MyCoins));
   SaveProgress(engine, SaveKey::Credit, Session(engine).GsData.MyCoins);
@@ -58,7 +59,7 @@ bool PayForGame(pf::Engine& engine, const AccountRefs& refs) {
       SetShown(refs.Tip, true);
     return false;
   }
-  Session(engine).GsData.MyCoins -= kGameCost;
+  Session(engine).GsData.MyCoins = sat::Add(Session(engine).GsData.MyCoins, -kGameCost);
   SaveProgress(engine, SaveKey::Credit, Session(engine).GsData.MyCoins);
   WriteCredit(refs.Txt_Credit);
   return true;

@@ -1,5 +1,7 @@
 #include "game/play/power_charge.h"
 
+#include <algorithm>
+
 #include "game/data/game_session.h"
 #include "platform/core/random.h"
 #include "platform/ui/image.h"
@@ -13,9 +15,9 @@ void ChargePower(pf::Engine& engine, float frame_seconds, float& FirePower, bool
   if (code == 1 || IsPowerAdd) {
     if (!IsPowerAdd) {
       if (gauge.work && gauge.pictures[0]) {
-        gauge.work->set_pixels(0, 0, kGaugeWidth, kGaugeHeight,
-                               gauge.pictures[0]->get_pixels(0, 0, kGaugeWidth, kGaugeHeight));
+        gauge.work->copy_block(*gauge.pictures[0], 0, 0, kGaugeWidth, kGaugeHeight);
         gauge.work->apply();
+        if (gauge.full_rows) *gauge.full_rows = 0;
       }
       IsPowerAdd = true;
     }
@@ -35,10 +37,17 @@ void ChargePower(pf::Engine& engine, float frame_seconds, float& FirePower, bool
 void DrawPower(float FirePower, const PowerGauge& gauge) {
   if (!gauge.work) return;
   const int h = static_cast<int>(FirePower * kGaugeHeight / kMaxPower);
-  if (const auto& full = gauge.pictures[1])
-    for (int x = 0; x < kGaugeWidth; ++x)
-      for (int y = 0; y < h; ++y) gauge.work->set_pixel(x, y, full->get_pixel(x, y));
-  gauge.work->apply();
+  // The rows below the known level are full already: only new rows are drawn and uploaded.
+  const int from = gauge.full_rows ? *gauge.full_rows : 0;
+  if (const auto& full = gauge.pictures[1]) {
+    if (h > from || !gauge.full_rows) {
+      gauge.work->copy_block(*full, 0, from, kGaugeWidth, h - from);
+      gauge.work->apply();
+      if (gauge.full_rows) *gauge.full_rows = std::min(h, kGaugeHeight);
+    }
+  } else {
+    gauge.work->apply();
+  }
   if (gauge.image) gauge.image->set_texture(gauge.work);
 }
 

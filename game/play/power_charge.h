@@ -25,6 +25,9 @@ struct PowerGauge {
   const std::array<std::shared_ptr<pf::Texture>, 2>& pictures;  // empty, full
   pf::TextureImage* image;
   const std::shared_ptr<pf::Texture>& work;  // the working picture, kGaugeWidth x kGaugeHeight
+  // Rows of `work` from the bottom that show the full picture already; nullptr: unknown,
+  // every draw copies them all again.
+  int* full_rows = nullptr;
 };
 
 // One frame of charging from the fire button's code: a press (or a charge in progress) adds

@@ -6,6 +6,7 @@
 
 #include "game/assets/asset_list.h"
 #include "game/data/game_session.h"
+#include "game/data/saturating.h"
 #include "game/play/game_account.h"
 #include "game/play/phase_steps.h"
 #include "game/play/power_charge.h"
@@ -55,7 +56,9 @@ bool Cs_PlayScoreBall::DelayTime_Chk(float _time) const { return engine().time()
 void Cs_PlayScoreBall::DelayTime_Zero() { NowTimer = engine().time(); }
 
 play::AccountRefs Cs_PlayScoreBall::Account() const { return {Txt_Credit, Tip, Cs_Tip}; }
-play::PowerGauge Cs_PlayScoreBall::Gauge() const { return {PinBall_Power_Tx, PinBall_Power, ShowPowerTexture}; }
+play::PowerGauge Cs_PlayScoreBall::Gauge() const {
+  return {PinBall_Power_Tx, PinBall_Power, ShowPowerTexture, &GaugeRows};
+}
 
 void Cs_PlayScoreBall::on_start() {
   Sound_Eft = &object().add<pf::AudioSource>();
@@ -69,6 +72,7 @@ void Cs_PlayScoreBall::on_start() {
   Ini_HoldNum();
   Ini_CandyNum();
   ShowPowerTexture = std::make_shared<pf::Texture>(play::kGaugeWidth, play::kGaugeHeight);
+  GaugeRows = 0;
   SetShown(BTN_FireBall, false);
   SetShown(BTN_OK, false);
   Phase().ChangePA("PA_Init");
@@ -142,7 +146,8 @@ int32_t Cs_PlayScoreBall::Ck_Hold_Cnt() {
   MyWinScore = 0;
   for (int j = 0; j < Ball_Cnt; ++j) {
     const auto n = static_cast<size_t>(j);
-    if (Phase().Hold_Sw[n] >= 1 && n < HoldScore.size()) MyWinScore += HoldScore[n] * Phase().Hold_Sw[n];
+    if (Phase().Hold_Sw[n] >= 1 && n < HoldScore.size())
+      MyWinScore = sat::Add(MyWinScore, sat::Mul(HoldScore[n], Phase().Hold_Sw[n]));
   }
   SetText(Txt_Score, MyWinScore);
   if (MyWinScore >= 1) Show_ImgWinCnt(MyWinScore / kBandWidth);
@@ -169,7 +174,7 @@ void Cs_PlayScoreBall::Ck_Win() {
   wincnt = MyWinScore >= 1 ? CandiesForScore(MyWinScore) : 0;
   SetShown(Img_WinUI, true);
   if (Txt_WinScore) Txt_WinScore->set_text("X " + std::to_string(wincnt));
-  Session(engine()).GsData.MyCandy += wincnt;
+  Session(engine()).GsData.MyCandy = sat::Add(Session(engine()).GsData.MyCandy, wincnt);
   play::WriteCandy(Txt_Candy);
   play::SaveProgress(engine(), SaveKey::Candy, Session(engine()).GsData.MyCandy);
   PlayMusic(engine().random->range(kFirstTune, kLastTune + 1));

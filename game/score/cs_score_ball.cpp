@@ -1,6 +1,7 @@
 #include "game/score/cs_score_ball.h"
 
 #include "game/data/game_session.h"
+#include "game/data/saturating.h"
 #include "game/score/cs_play_score_ball.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
@@ -34,35 +35,45 @@ void Cs_ScoreBall::ReadyFire() {
 void Cs_ScoreBall::on_contact_begin(pf::Object& other) {
   pf::RigidBody* body = Body();
   if (!body) return;
-  const std::string& name = other.name();
+  const pinball::PieceTag piece = pinball::TagOf(other);
   const pf::Vec3 at = object().position();
   if (canGo)
-    FlightRules(*body, other, name, at);
+    FlightRules(*body, other, piece, at);
   else
-    WaitingRules(*body, name, at);
+    WaitingRules(*body, piece.kind, at);
 }
 
-void Cs_ScoreBall::FlightRules(pf::RigidBody& body, pf::Object& other, const std::string& name, pf::Vec3 at) {
-  // Not in the shared table: the catcher holds a ball without counting it.
-  if (name == "Wall_Down00") {
-    IsWallDown = kStacked;
-    Capture(body, at);
-    return;
-  }
-  switch (Classify(name)) {
-    case Touch::Ball: StackOn(other.get<Cs_ScoreBall>(), at, body); return;
-    case Touch::WallUp: TurnAtWallUp(body); return;
-    case Touch::Quiet: return;
-    case Touch::Pin: PlaySound(kSoundPin); return;
-    case Touch::MiddlePin:
+void Cs_ScoreBall::FlightRules(pf::RigidBody& body, pf::Object& other, pinball::PieceTag piece, pf::Vec3 at) {
+  using pinball::PieceKind;
+  switch (piece.kind) {
+    case PieceKind::Ball:
+      StackOn(other.get<Cs_ScoreBall>(), at, body);
+      return;
+    case PieceKind::WallUp:
+      TurnAtWallUp(body);
+      return;
+    case PieceKind::Quiet:
+      return;
+    case PieceKind::Pin:
+      PlaySound(kSoundPin);
+      return;
+    case PieceKind::MiddlePin:
       PlaySound(kSoundMiddlePin);
       Capture(body, at);
       return;
-    case Touch::Hole:
-      IsWallDown = HoleNumber(name);
+    case PieceKind::Hole:
+      IsWallDown = piece.hole;
       Capture(body, at);
       return;
-    case Touch::Other: Capture(body, at); return;
+    // The catcher holds a ball without counting it.
+    case PieceKind::Catcher:
+      IsWallDown = kStacked;
+      Capture(body, at);
+      return;
+    case PieceKind::ChannelFloor:
+    case PieceKind::Other:
+      Capture(body, at);
+      return;
   }
 }
 
@@ -76,21 +87,22 @@ void Cs_ScoreBall::Capture(pf::RigidBody& body, pf::Vec3 at) {
   body.teleport({at.x, kRestHeight, kBoardZ});
   Hold(body);
   if (IsWallDown > kCountedHoles) return;
-  Session(engine()).ScorePhase.Hold_Sw[static_cast<size_t>(IsWallDown - 1)] += 1;
+  int32_t& tally = Session(engine()).ScorePhase.Hold_Sw[static_cast<size_t>(IsWallDown - 1)];
+  tally = sat::Add(tally, 1);
   PlaySound(kSoundLine);
 }
 
-void Cs_ScoreBall::WaitingRules(pf::RigidBody& body, const std::string& name, pf::Vec3 at) {
-  if (IsBallName(name)) {
+void Cs_ScoreBall::WaitingRules(pf::RigidBody& body, pinball::PieceKind kind, pf::Vec3 at) {
+  if (kind == pinball::PieceKind::Ball) {
     body.set_kinematic(true);
     PlaySound(kSoundBall);
     return;
   }
-  if (name == "Wall_Down00") {
+  if (kind == pinball::PieceKind::Catcher) {
     body.set_kinematic(true);
     return;
   }
-  if (name == "Wall_Down") {
+  if (kind == pinball::PieceKind::ChannelFloor) {
     body.set_velocity(kChannelPush);
     if (BallNum == 0) {
       // Straight onto the launcher, keeping its rest state and its freezes.

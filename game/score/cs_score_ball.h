@@ -2,8 +2,6 @@
 // A ball of the score game. Like the candy ball, but it rests a little higher, counts only
 // holes 1 to 10, can be caught by "Wall_Down00", falls under gravity while it waits, and
 // keeps its rest state and freezes when readied on the launcher.
-#include <string>
-
 #include "game/pinball/pin_ball.h"
 
 class Cs_ScoreBall : public PinBall {
@@ -24,7 +22,7 @@ class Cs_ScoreBall : public PinBall {
   pf::RigidBody* Body() override;
 
  private:
-  void FlightRules(pf::RigidBody& body, pf::Object& other, const std::string& name, pf::Vec3 at);
-  void WaitingRules(pf::RigidBody& body, const std::string& name, pf::Vec3 at);
+  void FlightRules(pf::RigidBody& body, pf::Object& other, pinball::PieceTag piece, pf::Vec3 at);
+  void WaitingRules(pf::RigidBody& body, pinball::PieceKind kind, pf::Vec3 at);
   void Capture(pf::RigidBody& body, pf::Vec3 at);
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/assets/asset_list.h"
+#include "game/pinball/piece_kind.h"
 #include "game/score/cs_bar_move.h"
 #include "game/score/cs_score_ball.h"
 #include "game/score/score_board_layout.h"
@@ -38,6 +39,7 @@ PlayfieldRefs BuildPlayfield(pf::Object& root) {
                                             .size = {2 * def.half.x, 2 * def.half.y + 2},
                                             .order = pinball::kOrderPins});
   bar.add<Cs_BarMove>();
+  pinball::TagTree(rail);
   return refs;
 }
 

@@ -1,6 +1,8 @@
 #include "game/screens/cs_msg_tip.h"
 
 #include "game/data/game_session.h"
+#include "game/data/saturating.h"
+#include "game/data/saved_value.h"
 #include "game/screens/rewarded_choice.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -44,12 +46,9 @@ void Cs_MsgTip::MyBTN_NO() { CloseMsgTip(); }
 
 void Cs_MsgTip::MyBTN_OK() {
   if (Go_Mode == "ShowAD") {
-    Session(engine()).GsData.Ads_Cnt += 1;
+    Session(engine()).GsData.Ads_Cnt = sat::Add(Session(engine()).GsData.Ads_Cnt, 1);
     if (Session(engine()).GsData.Ads_Cnt > 2) Session(engine()).GsData.Ads_Cnt = 0;
-    if (pf::PreferenceStore* store = engine().store) {
-      store->set_int(SaveKey::AdsCnt, Session(engine()).GsData.Ads_Cnt);
-      store->flush();
-    }
+    SaveValue(engine().store, SaveKey::AdsCnt, Session(engine()).GsData.Ads_Cnt);
   }
   CloseMsgTip();
 }

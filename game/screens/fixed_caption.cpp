@@ -15,10 +15,10 @@ void FillCaptionNow(pf::Object& label, std::string_view key) {
   const LanguageMar* table = LanguageMar::Instance(label.engine());
   std::optional<std::string> text;
   if (table) text = table->GetTest(key);
-  if (!text) {
+  // A caption key the table lacks was already counted in the table's own line.
+  if (!text && !(table && table->KeyReportedMissing(key)))
     pf::log_warning("no text for the key \"" + std::string(key) + "\"; the label " + label.name() + " shows the key");
-    text = std::string(key);
-  }
+  if (!text) text = std::string(key);
   for (char& c : *text)
     if (c == '|') c = '\n';
   if (auto* l = label.get<pf::Label>()) l->set_text(std::move(*text));

@@ -1,10 +1,12 @@
 #include "game/screens/language_mar.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
 
 #include "game/data/game_session.h"
+#include "game/screens/caption_keys.h"
+#include "game/screens/language_text.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/device/device.h"
@@ -14,31 +16,17 @@
 
 namespace {
 
-// The whole resource, or nothing when there is no such file or it cannot be read.
-std::optional<std::string> LoadTextResource(std::string_view name) {
-  const auto path = pf::find_resource(name, {".txt"});
-  if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  // Editors may save a byte-order mark; it is not part of the first key.
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  return text;
-}
+enum class ReadResult { Read, Missing, Unreadable };
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = text.find(separator, start);
-    if (end == std::string_view::npos) {
-      out.push_back(text.substr(start));
-      return out;
-    }
-    out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+// The whole file; a file that exists but cannot be read is told apart from none.
+ReadResult ReadTextFile(const std::filesystem::path& path, std::string& text) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return ReadResult::Missing;
+  if (!std::filesystem::is_regular_file(path, ec)) return ReadResult::Unreadable;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ReadResult::Unreadable;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return in.bad() ? ReadResult::Unreadable : ReadResult::Read;
 }
 
 }  // namespace
@@ -72,31 +60,41 @@ std::optional<std::string> LanguageMar::GetTest(std::string_view key) const {
 }
 
 void LanguageMar::LoadLanguage() {
-  const std::string_view name = pf::language_name(language);
-  const std::optional<std::string> text = LoadTextResource(name);
-  if (!text) {
+  const std::string name(pf::language_name(language));
+  const std::filesystem::path path =
+      pf::find_resource(name, {".txt"}).value_or(pf::resource_root() / (name + ".txt"));
+  std::string text;
+  const ReadResult read = ReadTextFile(path, text);
+  if (read == ReadResult::Read) {
+    ReadLanguageText(text, path.string(), dict);
+  } else {
     pf::log_warning("没有此语言的预编译");
-    return;
   }
-  for (const std::string_view line : Split(*text, '\n')) {
-    if (line.empty()) continue;
-    const std::vector<std::string_view> parts = Split(line, ':');
-    // Files are expected to hold neither; skipping keeps the rest of the table usable.
-    if (parts.size() < 2) {
-      pf::log_warning("language file " + std::string(name) + ": a line without a colon is skipped: \"" +
-                      std::string(line) + "\"");
-      continue;
-    }
-    const std::string key(parts[0]);
-    const std::string value(parts[1]);
-    if (!dict.emplace(key, value).second) {
-      pf::log_warning("language file " + std::string(name) + ": the key \"" + key +
-                      "\" occurs again; the first text is kept");
-      continue;
-    }
-    pf::log_info("Key:" + key + "Value:" + value);
+  ReportCaptionsWithoutText(path.string(), read == ReadResult::Missing      ? " is missing"
+                                           : read == ReadResult::Unreadable ? " is unreadable"
+                                                                            : "");
+}
+
+void LanguageMar::ReportCaptionsWithoutText(const std::string& file, std::string_view problem) {
+  std::string keys;
+  for (const std::string_view key : Caption::All) {
+    if (dict.count(key)) continue;
+    reported_keys.emplace(key);
+    keys += (keys.empty() ? "" : ", ") + std::string(key);
+  }
+  if (reported_keys.empty()) return;
+  // One line for the whole table; each label that then shows its key stays quiet.
+  const size_t n = reported_keys.size();
+  const std::string shown =
+      std::to_string(n) + (n == 1 ? " caption shows its key" : " captions show their keys");
+  if (!problem.empty()) {
+    pf::log_warning("language file " + file + std::string(problem) + "; " + shown);
+  } else {
+    pf::log_warning("language file " + file + ": " + shown + ", which it lacks: " + LogExcerpt(keys));
   }
 }
+
+bool LanguageMar::KeyReportedMissing(std::string_view key) const { return reported_keys.count(key) != 0; }
 
 int32_t LanguageModeFor(pf::Language system_language) {
   return system_language == pf::Language::ChineseTraditional || system_language == pf::Language::Chinese ? 0 : 1;

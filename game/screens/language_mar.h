@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ class LanguageMar : public pf::Component {
   // Reads the resource of `language` into the table, adding to what it holds.
   void LoadLanguage();
 
+  // Whether the load already said that `key`, a caption key, has no text (labels that show
+  // it need not say so again).
+  bool KeyReportedMissing(std::string_view key) const;
+
   pf::Language CurrentLanguage() const { return language; }
   const std::map<std::string, std::string, std::less<>>& Dict() const { return dict; }
 
@@ -46,6 +51,10 @@ class LanguageMar : public pf::Component {
   LanguageMarBoard* board_ = nullptr;
   pf::Language language;
   std::map<std::string, std::string, std::less<>> dict;
+  std::set<std::string, std::less<>> reported_keys;
+
+  // One warning naming the file and counting the caption keys the table lacks.
+  void ReportCaptionsWithoutText(const std::string& file, std::string_view problem);
 };
 
 // Chinese texts (0) for Traditional and generic Chinese systems, English (1) for every other,

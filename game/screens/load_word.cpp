@@ -11,11 +11,11 @@ void LoadWord::on_start() {
   const LanguageMar* table = LanguageMar::Instance(engine());
   std::optional<std::string> text;
   if (table) text = table->GetTest(keyWord);
-  if (!text) {
-    pf::log_warning(std::string(table ? "no text for the key \"" : "no language table for the key \"") + keyWord +
-                    "\"; the label " + object().name() + " shows the key");
-    text = keyWord;
+  if (!text && !(table && table->KeyReportedMissing(keyWord))) {
+    pf::log_warning(std::string(table ? "no text for the key \"" : "no language table for the key \"") +
+                    keyWord + "\"; the label " + object().name() + " shows the key");
   }
+  if (!text) text = keyWord;
   for (char& c : *text)
     if (c == '|') c = '\n';
   pf::Label* label = object().get<pf::Label>();

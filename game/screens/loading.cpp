@@ -7,6 +7,8 @@
 #include "game/ads/app_open_ad_manager.h"
 #include "game/ads/mediation_ads.h"
 #include "game/data/game_session.h"
+#include "game/data/saturating.h"
+#include "game/data/saved_value.h"
 #include "game/screens/language_mar.h"
 #include "game/screens/screen_change.h"
 #include "platform/core/log.h"
@@ -23,17 +25,20 @@ constexpr int32_t kToppedUpCredit = 1000;
 constexpr int kCanvasWidth = 640;
 constexpr int kCanvasHeight = 960;
 
-void Save(pf::PreferenceStore& store, std::string_view key, int32_t value) {
-  store.set_int(key, value);
-  if (!store.flush()) pf::log_error("could not save " + std::string(key));
-}
+// No play takes credit, candies or the hi score below 0 or past the top (sums stop there).
+// A saved credit from 0 up to the top-up line is the top-up rule's, not a fault.
+constexpr SavedRange kCreditRange{0, sat::kMax, kToppedUpCredit};
+constexpr SavedRange kCandyRange{0, sat::kMax, 0};
+constexpr SavedRange kHiScoreRange{0, sat::kMax, 0};
+
+void Save(pf::PreferenceStore& store, std::string_view key, int32_t value) { SaveValue(&store, key, value); }
 
 }  // namespace
 
 void Loading::RestoreProgress() {
   pf::PreferenceStore& store = *engine().store;
-  if (store.has_key(SaveKey::Credit)) {
-    Session(engine()).GsData.MyCoins = store.get_int(SaveKey::Credit);
+  if (RestoreValue(store, SaveKey::Credit, kCreditRange, Session(engine()).GsData.MyCoins) !=
+      Restored::Missing) {
     if (Session(engine()).GsData.MyCoins <= kLowestKeptCredit) {
       Session(engine()).GsData.MyCoins = kToppedUpCredit;
       Save(store, SaveKey::Credit, kToppedUpCredit);
@@ -43,15 +48,12 @@ void Loading::RestoreProgress() {
   }
 
   Session(engine()).GsData.MyCandy = 0;
-  if (store.has_key(SaveKey::Candy))
-    Session(engine()).GsData.MyCandy = store.get_int(SaveKey::Candy);
-  else
+  if (RestoreValue(store, SaveKey::Candy, kCandyRange, Session(engine()).GsData.MyCandy) == Restored::Missing)
     Save(store, SaveKey::Candy, Session(engine()).GsData.MyCandy);
 
   Session(engine()).GsData.Hi_Score = 0;
-  if (store.has_key(SaveKey::HiScore))
-    Session(engine()).GsData.Hi_Score = store.get_int(SaveKey::HiScore);
-  else
+  if (RestoreValue(store, SaveKey::HiScore, kHiScoreRange, Session(engine()).GsData.Hi_Score) ==
+      Restored::Missing)
     Save(store, SaveKey::HiScore, 0);
 }
 

@@ -4,6 +4,8 @@
 
 #include "game/ads/ads.h"
 #include "game/data/game_session.h"
+#include "game/data/saturating.h"
+#include "game/data/saved_value.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/rewarded_choice.h"
 #include "game/screens/screen_change.h"
@@ -16,11 +18,10 @@
 
 namespace {
 
-void Save(pf::PreferenceStore* store, std::string_view key, int32_t value) {
-  if (!store) return;
-  store->set_int(key, value);
-  if (!store->flush()) pf::log_error("could not save " + std::string(key));
-}
+void Save(pf::PreferenceStore* store, std::string_view key, int32_t value) { SaveValue(store, key, value); }
+
+// The result-dialog counter cycles 1, 2, 0.
+constexpr SavedRange kAdsCntRange{0, 2, 0};
 
 }  // namespace
 
@@ -28,12 +29,13 @@ void MyLobby::on_start() {
   if (Txt_MyCoins) Txt_MyCoins->set_text(std::to_string(Session(engine()).GsData.MyCoins));
   if (Txt_MyCandys) Txt_MyCandys->set_text(std::to_string(Session(engine()).GsData.MyCandy));
   pf::PreferenceStore* store = engine().store;
-  if (store && store->has_key(SaveKey::AdsCnt)) {
-    Session(engine()).GsData.Ads_Cnt = store->get_int(SaveKey::AdsCnt);
+  const Restored restored =
+      store ? RestoreValue(*store, SaveKey::AdsCnt, kAdsCntRange, Session(engine()).GsData.Ads_Cnt)
+            : Restored::Missing;
+  if (restored == Restored::Taken)
     pf::log_info("Ads_cnt:" + std::to_string(Session(engine()).GsData.Ads_Cnt));
-  } else {
+  else if (restored == Restored::Missing)
     Save(store, SaveKey::AdsCnt, Session(engine()).GsData.Ads_Cnt);
-  }
 }
 
 void MyLobby::on_update(float /*frame_seconds*/) { Check_Ads_Coins(); }
@@ -75,7 +77,7 @@ void MyLobby::Check_Ads_Coins() {
 }
 
 void MyLobby::Grant() {
-  Session(engine()).GsData.MyCoins += kVideoReward;
+  Session(engine()).GsData.MyCoins = sat::Add(Session(engine()).GsData.MyCoins, kVideoReward);
   ShowNotice("+ 500 \n\n$：" + std::to_string(Session(engine()).GsData.MyCoins));
 }
 

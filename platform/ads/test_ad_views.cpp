@@ -130,8 +130,16 @@ BannerStrip::BannerStrip(Scene& scene, ObjectRef parent, const std::string& unit
                              .order = kBannerOrder, .hit_testable = false});
   root.add<Image>(ImageDef{.color = {250, 214, 70, 255}});
   Object& inner = *scene_.create("TestAd_BannerText", &root).get();
-  inner.add<UiRect>(UiRectDef{.size = {width - 8.0f, height - 8.0f}, .order = kBannerOrder + 1, .hit_testable = false});
-  inner.add<Label>(LabelDef{.text = "TEST BANNER\n" + unit, .font_size = std::clamp(height * 2 / 5, 8, 20),
+  const Vec2 box{width - 8.0f, height - 8.0f};
+  inner.add<UiRect>(UiRectDef{.size = box, .order = kBannerOrder + 1, .hit_testable = false});
+  // Two lines with the font's line skip (about 1.5 sizes) must fit the strip's height, and
+  // the unit's line (glyphs about 0.6 sizes wide) its width.
+  const std::string second = unit.empty() ? std::string() : "\n" + unit;
+  const int by_height = static_cast<int>(box.y / (unit.empty() ? 1.6f : 3.2f));
+  const size_t longest = std::max<size_t>(11, unit.size());
+  const int by_width = static_cast<int>(box.x / (0.6f * static_cast<float>(longest)));
+  inner.add<Label>(LabelDef{.text = "TEST BANNER" + second,
+                            .font_size = std::clamp(std::min(by_height, by_width), 6, 20),
                             .color = {60, 40, 10, 255}});
 }
 

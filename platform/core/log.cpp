@@ -1,11 +1,14 @@
 #include "platform/core/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
 
 #include "platform/core/listeners.h"
 
@@ -16,6 +19,7 @@ struct LogState {
   std::mutex mutex;
   ListenerList<const LogLine&> sinks;
   bool to_stderr = true;
+  LogLevel stderr_lowest = LogLevel::Info;
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
 };
@@ -41,7 +45,7 @@ void log(LogLevel level, std::string_view text) {
   std::vector<LogSink> sinks;
   {
     std::lock_guard lock(s.mutex);
-    if (s.to_stderr) {
+    if (s.to_stderr && level >= s.stderr_lowest) {
       if (!s.console) {
         s.console = std::make_shared<spdlog::logger>(
             "console", std::make_shared<spdlog::sinks::stderr_sink_mt>());
@@ -78,19 +82,40 @@ void set_log_to_stderr(bool on) {
   s.to_stderr = on;
 }
 
-void set_log_file(const std::filesystem::path& file) {
+void set_stderr_level(LogLevel lowest) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  s.file.reset();
-  if (file.empty()) return;
-  try {
-    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
-    s.file = std::make_shared<spdlog::logger>("file", sink);
-    s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
-  } catch (const spdlog::spdlog_ex&) {
-    // A log file we cannot open must not stop the game; stderr still has every line.
+  s.stderr_lowest = lowest;
+}
+
+bool set_log_file(const std::filesystem::path& file, LogFileLimits limits) {
+  LogState& s = state();
+  std::string why;
+  {
+    std::lock_guard lock(s.mutex);
+    s.file.reset();
+    if (file.empty()) return true;
+    // spdlog's own message names neither the file alone nor the reason alone; an open of our
+    // own says why in the words the system uses.
+    if (std::FILE* probe = std::fopen(file.c_str(), "ab")) {
+      std::fclose(probe);
+      try {
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), limits.max_bytes,
+                                                                           limits.backups);
+        s.file = std::make_shared<spdlog::logger>("file", sink);
+        s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+        return true;
+      } catch (const spdlog::spdlog_ex& e) {
+        why = e.what();
+      }
+    } else {
+      why = std::error_code(errno, std::generic_category()).message();
+    }
     s.file.reset();
   }
+  // A log file we cannot open must not stop the game; the terminal still has the warnings.
+  log_warning("cannot open the log file " + file.string() + ": " + why + "; logging to the terminal only");
+  return false;
 }
 
 LogCapture::LogCapture() {

@@ -59,6 +59,11 @@ void Device::request_resolution(int width, int height, bool fullscreen) {
   display_.width = width;
   display_.height = height;
   display_.fullscreen = fullscreen;
+#if !defined(__ANDROID__) && !defined(__IPHONEOS__)
+  // On a desktop full screen is the player's choice (F11), not the game's.
+  if (fullscreen && mode_ == DeviceMode::Window)
+    log_info("Device: full screen requested; ignored on a desktop (F11 switches it)");
+#endif
   display_changed();
 }
 

@@ -51,6 +51,90 @@ PhysicsWorld::Impl::Impl() {
   info.m_erp2 = kSplitErp;
 }
 
+void SteppedWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+  btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+  moving_stale_ = true;
+}
+
+void SteppedWorld::removeCollisionObject(btCollisionObject* object) {
+  btDiscreteDynamicsWorld::removeCollisionObject(object);
+  moving_stale_ = true;
+}
+
+void SteppedWorld::removeRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+  moving_stale_ = true;
+}
+
+const btAlignedObjectArray<btCollisionObject*>& SteppedWorld::moving() {
+  if (moving_stale_) {
+    // Removing swaps the last object into the gap: the order is taken from the world again.
+    moving_.resize(0);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      const bool fixed = o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT &&
+                         o->isStaticObject() && o->getActivationState() == ISLAND_SLEEPING;
+      if (!fixed) moving_.push_back(o);
+    }
+    moving_stale_ = false;
+  }
+  return moving_;
+}
+
+void SteppedWorld::updateAabbs() {
+  const auto& objects = moving();
+  for (int i = 0; i < objects.size(); ++i)
+    if (m_forceUpdateAllAabbs || objects[i]->isActive()) updateSingleAabb(objects[i]);
+}
+
+void SteppedWorld::saveKinematicState(btScalar step) {
+  const auto& objects = moving();
+  for (int i = 0; i < objects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(objects[i]);
+    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+      body->saveKinematicState(step);
+  }
+}
+
+// Bullet's own island pass (the island manager's activation and store passes, with the
+// predictive manifolds and constraints between), over the moving objects only.
+void SteppedWorld::calculateSimulationIslands() {
+  const auto& objects = moving();
+  btSimulationIslandManager& islands = *getSimulationIslandManager();
+  int index = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(btScalar(1.));
+  }
+  islands.initUnionFind(index);
+  islands.findUnions(getDispatcher(), this);
+  auto unite = [&](const btCollisionObject* a, const btCollisionObject* b) {
+    if (a && !a->isStaticOrKinematicObject() && b && !b->isStaticOrKinematicObject())
+      islands.getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+  };
+  for (int i = 0; i < m_predictiveManifolds.size(); ++i)
+    unite(m_predictiveManifolds[i]->getBody0(), m_predictiveManifolds[i]->getBody1());
+  for (int i = 0; i < m_constraints.size(); ++i)
+    if (m_constraints[i]->isEnabled())
+      unite(&m_constraints[i]->getRigidBodyA(), &m_constraints[i]->getRigidBodyB());
+  index = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (!o->isStaticOrKinematicObject()) {
+      o->setIslandTag(islands.getUnionFind().find(index));
+      // The object's place in the world's array, as Bullet's island building reads it.
+      islands.getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+      o->setCompanionId(-1);
+      ++index;
+    } else {
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+    }
+  }
+}
+
 PhysicsWorld::Impl::~Impl() {
   // Components may outlive the world (the scene shuts down later): cut them loose.
   for (RigidBody::Impl* b : bodies) {

@@ -1,17 +1,18 @@
 #pragma once
 // The Bullet side of the physics module: what the public Impl structs hold.
-#include <memory>
-#include <vector>
-
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <memory>
+#include <vector>
+
 #include "contact_tracker.h"
-#include "sphere_cylinder.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/object.h"
 #include "platform/scene/object_ref.h"
+#include "sphere_cylinder.h"
 
 namespace pf {
 
@@ -87,6 +88,33 @@ inline btDefaultCollisionConstructionInfo collision_pools() {
   return info;
 }
 
+// Bullet's world with its per-step passes over every collision object (bounding boxes,
+// kinematic states, islands) made to skip the fixed colliders, for which each pass does
+// nothing: they are asleep (no box update), no rigid bodies (no kinematic state), and
+// static (in no island; their tag, companion and hit fraction keep the values the passes
+// would give them). The passes keep the world's own order for everything else, so a step
+// is the same to the bit.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+  void removeCollisionObject(btCollisionObject* object) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void updateAabbs() override;
+
+ protected:
+  void saveKinematicState(btScalar step) override;
+  void calculateSimulationIslands() override;
+
+ private:
+  // The world's objects but the fixed colliders, in the world's order.
+  const btAlignedObjectArray<btCollisionObject*>& moving();
+
+  btAlignedObjectArray<btCollisionObject*> moving_;
+  bool moving_stale_ = true;
+};
+
 struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
@@ -99,7 +127,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 
   Vec3 gravity{0, -110, 0};
   PhysicsStats stats;

@@ -1,6 +1,11 @@
 #include "platform/runtime/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -84,6 +89,9 @@ struct OpenWindow {
   std::unique_ptr<Renderer> renderer;
   bool vsync = false;
   bool fullscreen = false;
+  // Full screen as a window over the whole display, where no window manager would act on
+  // SDL's full-screen request.
+  bool own_fullscreen = false;
   // The size to remember: the window's own, not the full screen's.
   WindowSize windowed;
 
@@ -145,6 +153,20 @@ void prefer_software_rendering_without_gpu() {
 #endif
 }
 
+// The title bar and borders are known only once the window is up: with them it must still
+// fit the display's usable area.
+void fit_to_display(OpenWindow& w) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &usable) != 0) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(w.window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  const WindowSize fitted = fit_window_size(w.windowed, usable.w, usable.h, left + right, top + bottom);
+  if (fitted == w.windowed) return;
+  w.windowed = fitted;
+  SDL_SetWindowSize(w.window, fitted.width, fitted.height);
+  SDL_SetWindowPosition(w.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 // The window with a vsynced renderer (software if nothing better); nullptr with an error line.
 std::unique_ptr<OpenWindow> open_window(Runtime& runtime, const WindowOptions& options) {
   auto w = std::make_unique<OpenWindow>();
@@ -156,6 +178,7 @@ std::unique_ptr<OpenWindow> open_window(Runtime& runtime, const WindowOptions& o
     return nullptr;
   }
   set_icon(w->window, options.icon);
+  fit_to_display(*w);
   w->sdl_renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!w->sdl_renderer) w->sdl_renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
   if (!w->sdl_renderer) {
@@ -171,14 +194,61 @@ std::unique_ptr<OpenWindow> open_window(Runtime& runtime, const WindowOptions& o
   return w;
 }
 
+// Whether a window manager runs that acts on full-screen requests. On a bare X server
+// nobody resizes the window, yet SDL takes the display's size for it from then on: the
+// frame is drawn and the pointer mapped for a drawable the window does not have.
+bool window_manager_present(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (data) XFree(data);
+  return found;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
 void toggle_fullscreen(OpenWindow& w) {
-  const Uint32 mode = w.fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (SDL_SetWindowFullscreen(w.window, mode) != 0) {
-    log_warning(std::string("cannot change to ") + (w.fullscreen ? "a window" : "full screen") + ": " +
-                SDL_GetError());
+  if (w.fullscreen) {
+    if (!w.own_fullscreen && SDL_SetWindowFullscreen(w.window, 0) != 0) {
+      log_warning(std::string("cannot change to a window: ") + SDL_GetError());
+      return;
+    }
+    // Set again: without a window manager SDL would keep the display's size as the window's.
+    SDL_SetWindowSize(w.window, w.windowed.width, w.windowed.height);
+    SDL_SetWindowPosition(w.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    w.fullscreen = w.own_fullscreen = false;
     return;
   }
-  w.fullscreen = !w.fullscreen;
+  if (window_manager_present(w.window)) {
+    if (SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      log_warning(std::string("cannot change to full screen: ") + SDL_GetError());
+      return;
+    }
+  } else {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &bounds) != 0) {
+      log_warning(std::string("cannot change to full screen: ") + SDL_GetError());
+      return;
+    }
+    // Nobody draws a frame around it, and nobody would move or resize it but us.
+    SDL_SetWindowPosition(w.window, bounds.x, bounds.y);
+    SDL_SetWindowSize(w.window, bounds.w, bounds.h);
+    w.own_fullscreen = true;
+  }
+  w.fullscreen = true;
 }
 
 // The wall-clock time between frames; restarted when the app comes back from the background.

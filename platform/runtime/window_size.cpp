@@ -39,6 +39,22 @@ WindowSize initial_window_size(const PreferenceStore& store, int usable_width, i
   return default_window_size(usable_width, usable_height);
 }
 
+WindowSize fit_window_size(WindowSize size, int usable_width, int usable_height, int frame_width,
+                           int frame_height) {
+  const int room_w = usable_width > 0 ? usable_width - std::max(0, frame_width) : 0;
+  const int room_h = usable_height > 0 ? usable_height - std::max(0, frame_height) : 0;
+  WindowSize s = size;
+  if (room_h > 0 && s.height > room_h) {
+    s.height = std::max(kMinWindowSide, room_h);
+    s.width = s.height * kCanvasWidth / kCanvasHeight;
+  }
+  if (room_w > 0 && s.width > room_w) {
+    s.width = std::max(kMinWindowSide, room_w);
+    s.height = s.width * kCanvasHeight / kCanvasWidth;
+  }
+  return s;
+}
+
 bool save_window_size(PreferenceStore& store, WindowSize size) {
   if (!sane(size)) return false;
   store.set_int(kWindowWidthKey, size.width);

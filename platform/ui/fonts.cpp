@@ -98,19 +98,20 @@ std::optional<FontChoice> fontconfig_font() {
 }
 
 std::optional<FontChoice> look_for_font(bool system_fallback) {
+  // What became of the resource font, for the one line that says what stands in for it.
+  std::string resource = std::string("font resource ") + kFontResource + " is missing";
   if (auto file = find_resource(kFontResource, {".ttc", ".otf", ".ttf"})) {
     std::string why;
     if (detail::FontFace::open(*file, 0, why)) return FontChoice{*file, traditional_face(*file)};
-    log_warning("font " + file->string() + " could not be opened: " + why);
+    resource = "font resource " + file->string() + " is unreadable (" + why + ")";
   }
   if (system_fallback) {
     if (auto system = fontconfig_font()) {
-      log_warning(std::string("font resource ") + kFontResource + " missing; using system font " +
-                  system->file.string());
+      log_warning(resource + "; using system font " + system->file.string());
       return system;
     }
   }
-  log_error(std::string("no CJK font: resource ") + kFontResource + " is missing" +
+  log_error("no CJK font: " + resource +
             (system_fallback ? " and fontconfig has none" : " and the system fallback is off") +
             "; labels draw no text");
   return std::nullopt;

@@ -129,4 +129,16 @@ void Texture::set_pixels(int x, int y, int w, int h, std::span<const Color> pixe
   }
 }
 
+void Texture::copy_block(const Texture& from, int x, int y, int w, int h) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min({x + std::max(0, w), width_, from.width_});
+  const int y1 = std::min({y + std::max(0, h), height_, from.height_});
+  if (x0 >= x1 || y0 >= y1 || &from == this) return;
+  read_in();
+  from.read_in();
+  for (int row = y0; row < y1; ++row)
+    std::copy_n(from.pixels_.data() + static_cast<size_t>(row) * from.width_ + x0, x1 - x0,
+                pixels_.data() + static_cast<size_t>(row) * width_ + x0);
+}
+
 }  // namespace pf

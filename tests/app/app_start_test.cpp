@@ -170,4 +170,26 @@ TEST_F(AutoplayTest, TakesTheFreeCoinsWhenTheCreditRunsOut) {
   EXPECT_EQ(player.results()[1].credit_after, 50 + 500 - 50) << "a watched video paid 500 before the second game";
 }
 
+// The headless run draws the result once, at its end: it must know whether the result taken
+// last is still shown, on either game's screen.
+TEST_F(AutoplayTest, KnowsWhileTheResultTakenLastIsOnScreen) {
+  for (const app::AutoGame game : {app::AutoGame::Candy, app::AutoGame::Score}) {
+    SCOPED_TRACE(std::string(app::auto_game_name(game)));
+    restart();
+    Start(AdProfile::None);
+    app::AutoPlayer& player = AddPlayer(2, game);
+    bool shown_when_taken = false;
+    player.on_result = [&](const app::GameResult&) { shown_when_taken = player.ResultOnScreen(); };
+    EXPECT_FALSE(player.ResultOnScreen());
+    while (player.results().empty() && engine().time() < 400) step_frames(1);
+    ASSERT_EQ(player.results().size(), 1u);
+    EXPECT_TRUE(shown_when_taken);
+    EXPECT_TRUE(player.ResultOnScreen()) << "the dialog is closed a moment after the result is taken";
+    // Closed, and the next game under way: nothing to picture.
+    while (player.ResultOnScreen() && engine().time() < 400) step_frames(1);
+    EXPECT_FALSE(player.ResultOnScreen());
+    EXPECT_EQ(player.results().size(), 1u);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -74,7 +75,10 @@ TEST_P(StopSignal, FinishesTheFrameSavesPrintsWritesTheScreenshotAndExitsZero) {
   EXPECT_LT(*frames, 2000000000u);
   EXPECT_NE(r.out.find("screenshot: " + shot.string() + "\n"), std::string::npos) << r.out;
   EXPECT_TRUE(is_png(shot));
-  EXPECT_NE(r.err.find(std::string("stopping: ") + GetParam().name + " received"), std::string::npos) << r.err;
+  // An info line: the log file has it, the terminal only with --verbose.
+  EXPECT_NE(cptest::read_file(dir / "candy-pinball.log")
+                .find(std::string("[info] stopping: ") + GetParam().name + " received"),
+            std::string::npos);
   // The store was closed properly: its journal is folded back and gone.
   EXPECT_TRUE(std::filesystem::exists(dir / "preferences.sqlite3"));
   EXPECT_FALSE(std::filesystem::exists(dir / "preferences.sqlite3-wal"));
@@ -187,6 +191,63 @@ TEST(FrontEnd, ALanguageWeDoNotKnowIsOneWarningAtStart) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(problems(r), std::vector<std::string>{
                                "[warning] language \"xx_YY\" is not one the game knows; using the system language"});
+}
+
+// Whether any line of standard error is an info line.
+bool any_info(const ChildResult& r) {
+  for (const std::string& line : r.err_lines())
+    if (line.rfind("[info]", 0) == 0) return true;
+  return false;
+}
+
+// Every front end: the terminal has warnings and errors, info lines only with -v or
+// --verbose; the log file has the info lines either way.
+TEST(FrontEnd, TheTerminalShowsInfoLinesOnlyWhenVerboseAndTheLogFileAlways) {
+  TempDir dir("front-end");
+  const auto script = dir / "state.txt";
+  std::ofstream(script) << "until screen lobby 35\nstate\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool has_log_file;
+  };
+  const Case cases[] = {
+      {"headless", {"--headless", "--frames", "30"}, true},
+      {"no display", {"--frames", "30"}, true},
+      {"scenario", {"--script", script.string()}, true},
+      {"launch lab", {"--launch-lab", "--jobs", "2"}, false},
+  };
+  for (const Case& c : cases) {
+    for (const char* verbose : {"", "-v", "--verbose"}) {
+      SCOPED_TRACE(std::string(c.name) + " " + verbose);
+      TempDir data("front-end-data");
+      std::vector<std::string> args = c.args;
+      args.insert(args.end(), {"--data-dir", data.path().string()});
+      if (*verbose) args.emplace_back(verbose);
+      ChildOptions options;
+      options.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+      options.timeout = std::chrono::seconds(120);
+      const ChildResult r = run_game(args, options);
+      ASSERT_FALSE(r.timed_out);
+      EXPECT_EQ(r.exit_code, 0) << r.err.substr(0, 2000);
+      EXPECT_EQ(problems(r), std::vector<std::string>{});
+      EXPECT_EQ(any_info(r), *verbose != '\0') << r.err.substr(0, 2000);
+      if (c.has_log_file) {
+        EXPECT_NE(cptest::read_file(data / "candy-pinball.log").find(" [info] "), std::string::npos);
+      }
+    }
+  }
+}
+
+TEST(FrontEnd, ALogFileThatCannotBeOpenedIsOneWarningAndTheRunGoesOn) {
+  TempDir dir("front-end");
+  const auto log = dir / "candy-pinball.log";
+  std::filesystem::create_directory(log);  // where the file would go, a folder
+  const ChildResult r = run_game({"--headless", "--frames", "3", "--data-dir", dir.path().string()});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err_lines(), std::vector<std::string>{"[warning] cannot open the log file " + log.string() +
+                                                    ": Is a directory; logging to the terminal only"});
+  EXPECT_EQ(frames_in_summary(r.out), 3u) << r.out;
 }
 
 }  // namespace

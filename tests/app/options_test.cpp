@@ -99,6 +99,34 @@ TEST(AutoplayOptions, GamesAndCountsAreTakenAndAnythingElseIsRefused) {
   }
 }
 
+TEST(Options, VerboseIsOffUnlessAskedForByEitherSpelling) {
+  struct Case {
+    std::vector<std::string> args;
+    bool verbose;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{}, false, ""},
+      {{"--headless"}, false, ""},
+      {{"-v"}, true, ""},
+      {{"--verbose"}, true, ""},
+      {{"--headless", "-v", "--frames", "3"}, true, ""},
+      {{"--script", "s.txt", "--verbose"}, true, ""},
+      {{"--launch-lab", "-v"}, true, ""},
+      {{"-vv"}, false, "unknown option \"-vv\""},
+      {{"--verbose=1"}, false, "unknown option \"--verbose=1\""},
+  };
+  for (const Case& c : cases) {
+    const app::ParseResult r = app::parse_options(c.args);
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.back());
+    EXPECT_EQ(r.error, c.error);
+    if (c.error.empty()) {
+      EXPECT_EQ(r.options.verbose, c.verbose);
+    }
+  }
+  EXPECT_NE(app::usage().find("\n  -v, --verbose "), std::string::npos);
+}
+
 TEST(Usage, EveryOptionHasItsOwnLine) {
   const std::string text = app::usage();
   for (const char* option : {"--headless", "--frames", "--screenshot", "--seed", "--data-dir", "--lang", "--ads",

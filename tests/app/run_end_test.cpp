@@ -63,10 +63,12 @@ TEST(AutoplayBound, NoVideoAndTooLittleCreditStopsTheRunWithOneLineAndAFailure) 
                                 "and no rewarded video could be had.*"))
       << r.err;
   EXPECT_TRUE(has_line_matching(r.out, "game 1: candy, [0-9]+ filled holes, [0-9]+ candies won, credit 50")) << r.out;
-  // A bounded number of offers, not a press every frame.
+  // A bounded number of offers, each given time to pay, not a press every frame.
+  const std::string log = cptest::read_file(dir / "candy-pinball.log");
   const std::string touches = "autoplay: touches BTN_FreeCoins";
   size_t presses = 0;
-  for (size_t at = r.err.find(touches); at != std::string::npos; at = r.err.find(touches, at + 1)) ++presses;
+  for (size_t at = log.find(touches); at != std::string::npos; at = log.find(touches, at + 1)) ++presses;
+  EXPECT_GE(presses, 1u);
   EXPECT_LE(presses, 10u);
 }
 
@@ -142,6 +144,27 @@ TEST(SavedRun, ASoundFolderEndsWithNoUnsavedLineAndExitZero) {
   EXPECT_TRUE(fs::exists(dir / "autoplay-result.png"));
 }
 
+// Several games, one picture: the last game's result, named once written; a picture that
+// cannot be written fails the run and is not named.
+TEST(SavedRun, AutoplayPicturesTheLastResultOnlyWhereItCanBeWritten) {
+  TempDir dir("run-end");
+  const fs::path shot = dir / "result.png";
+  const ChildResult r = run_game({"--headless", "--autoplay", "candy", "--games", "2", "--ads", "none",
+                                  "--data-dir", dir.path().string(), "--screenshot", shot.string()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line_matching(r.out, "game 2: candy, .*")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "screenshot: " + shot.string())) << r.out;
+  EXPECT_TRUE(fs::exists(shot));
+  EXPECT_FALSE(fs::exists(dir / "autoplay-result.png")) << "the picture asked for replaces the default one";
+
+  const fs::path nowhere = dir / "no" / "such" / "result.png";
+  const ChildResult bad = run_game({"--headless", "--autoplay", "candy", "--games", "2", "--ads", "none",
+                                    "--data-dir", dir.path().string(), "--screenshot", nowhere.string()});
+  EXPECT_EQ(bad.exit_code, 1) << bad.err;
+  EXPECT_TRUE(has_line_matching(bad.err, "\\[error\\] screenshot .* could not be written: .*")) << bad.err;
+  EXPECT_EQ(bad.out.find("screenshot:"), std::string::npos) << bad.out;
+}
+
 // A stop signal in each mode that can run long, sent once the run is under way.
 struct SignalCase {
   const char* name;
@@ -158,7 +181,7 @@ TEST_P(StopSignalMode, FinishesTheFrameSavesPrintsAndExitsZero) {
   const SignalCase& c = GetParam();
   TempDir dir("run-end");
   const fs::path script = dir / "long.txt";
-  std::ofstream(script) << "until screen lobby 35\nwait 100000\nstate\n";
+  std::ofstream(script) << "until screen lobby 35\nwait 80000\nstate\n";
   std::vector<std::string> args = c.args;
   for (auto& a : args)
     if (a == "SCRIPT") a = script.string();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -80,11 +82,59 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ScenarioBadLine,
     ::testing::Values(BadLine{"Unknown", "state\njump 3\n", 2}, BadLine{"WaitWithoutTime", "wait\n", 1},
                       BadLine{"NegativeWait", "# comment\n\nwait -1\n", 3},
-                      BadLine{"KeySideways", "key space sideways\n", 1}, BadLine{"UntilShort", "until phase\n", 1},
+                      BadLine{"KeySideways", "key space sideways\n", 1},
+                      BadLine{"UntilShort", "until phase\n", 1},
                       BadLine{"UntilBadSeconds", "until phase PA_Init soon\n", 1},
                       BadLine{"AdsUnknown", "ads sometimes\n", 1}, BadLine{"PressNoName", "press\n", 1},
-                      BadLine{"HoldNoTime", "hold BTN_FireBall\n", 1}, BadLine{"StateArgs", "state now\n", 1}),
+                      BadLine{"HoldNoTime", "hold BTN_FireBall\n", 1}, BadLine{"StateArgs", "state now\n", 1},
+                      // Times past a day: a frame count of them would overflow.
+                      BadLine{"WaitPastADay", "state\nwait 36000000\n", 2},
+                      BadLine{"HoldForEver", "state\nhold BTN_FireBall 1e30\n", 2},
+                      BadLine{"UntilForEver", "state\nuntil screen lobby 1e30\n", 2},
+                      BadLine{"WaitJustPastADay", "state\nwait 86400.5\n", 2},
+                      BadLine{"ByteOrderMarkOnlyAtTheStart", "state\n\xEF\xBB\xBFstate\n", 2}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The reading alone: what a file may hold that the run never sees.
+TEST(ScenarioScript, ADayIsTheLongestTimeALineMayName) {
+  std::istringstream in("wait 86400\nhold BTN_FireBall 86400\nuntil screen lobby 86400\nwait 0\n");
+  app::Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(app::parse_scenario(in, scenario, error)) << error;
+  EXPECT_EQ(scenario.lines.size(), 4u);
+  float s = 0;
+  for (const char* bad : {"86400.01", "1e30", "inf", "nan", "-0.5", "1e400", "2147483648"})
+    EXPECT_FALSE(app::parse_seconds(bad, s)) << bad;
+}
+
+TEST(ScenarioScript, FramesForSecondsNeverOverflow) {
+  EXPECT_EQ(app::frames_for_seconds(0), 0);
+  EXPECT_EQ(app::frames_for_seconds(-3), 0);
+  EXPECT_EQ(app::frames_for_seconds(std::nan("")), 0);
+  EXPECT_EQ(app::frames_for_seconds(1.1f), 66);  // a float time a hair over 66 frames
+  EXPECT_EQ(app::frames_for_seconds(1.0 / 120), 1);
+  EXPECT_EQ(app::frames_for_seconds(app::kMaxScriptSeconds), 5184000);
+  EXPECT_EQ(app::frames_for_seconds(1e30), std::numeric_limits<int>::max());
+  EXPECT_EQ(app::frames_for_seconds(std::numeric_limits<double>::infinity()),
+            std::numeric_limits<int>::max());
+}
+
+TEST(ScenarioScript, AByteOrderMarkAtTheStartIsSkipped) {
+  std::istringstream in("\xEF\xBB\xBFwait 1\nstate\n");
+  app::Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(app::parse_scenario(in, scenario, error)) << error;
+  ASSERT_EQ(scenario.lines.size(), 2u);
+  EXPECT_EQ(scenario.lines[0].words, (std::vector<std::string>{"wait", "1"}));
+}
+
+TEST(ScenarioScript, AHugeUnknownWordIsEchoedCut) {
+  std::istringstream in("state\n" + std::string(10000, 'x') + "\n");
+  app::Scenario scenario;
+  std::string error;
+  ASSERT_FALSE(app::parse_scenario(in, scenario, error));
+  EXPECT_EQ(error, "line 2: unknown command \"" + std::string(80, 'x') + "…\"");
+}
 
 TEST_F(ScenarioTest, AControlThatIsNotShownIsABadLineWhenReached) {
   EXPECT_EQ(RunScript("state\nwait 0.1\nclick BTN_FireBall\nstate\n"), 2);

@@ -33,7 +33,7 @@ class GameScreenTest : public GameTest {
 
   Controller& Open() {
     engine().spawn(Screen::kTemplate);
-    step_frames(1);
+    Frames(1);
     return Game();
   }
   Controller& Game() {
@@ -61,13 +61,14 @@ class GameScreenTest : public GameTest {
     const float end = engine().time() + seconds;
     while (Phase() != phase) {
       if (engine().time() > end) return false;
-      step_frames(1);
+      Frames(1);
     }
     return true;
   }
   // Pays and waits for ball 0 on the launcher.
   void StartGame() {
-    ASSERT_TRUE(click("BTN_StartGame"));
+    ASSERT_TRUE(Press("BTN_StartGame"));
+    ASSERT_TRUE(Release("BTN_StartGame"));
     ASSERT_TRUE(RunUntil("PA_Play", 10));
   }
   // Pointer down and up over a control within one frame: a click with no charge at all.
@@ -78,13 +79,13 @@ class GameScreenTest : public GameTest {
     rt().post_pointer({pf::PointerAction::Move, at});
     rt().post_pointer({pf::PointerAction::Down, at});
     rt().post_pointer({pf::PointerAction::Up, at});
-    step_frames(1);
+    Frames(1);
   }
   // Holds the fire button for `frames` frames after the press frame, then releases over it.
   void HoldFire(int frames) {
-    ASSERT_TRUE(press("BTN_FireBall"));
-    step_frames(frames);
-    ASSERT_TRUE(release("BTN_FireBall"));
+    ASSERT_TRUE(Press("BTN_FireBall"));
+    Frames(frames);
+    ASSERT_TRUE(Release("BTN_FireBall"));
   }
   // Plays launches (holding about a second each) until the result dialog is up.
   bool PlayToResult(float seconds = Screen::kPlaySeconds) {
@@ -94,10 +95,48 @@ class GameScreenTest : public GameTest {
       if (Phase() == "PA_Play")
         HoldFire(58);
       else
-        step_frames(1);
+        Frames(1);
     }
     return true;
   }
+
+  // ---- The clock the helpers above run on ----
+  // Frames of 1/16 s from the first frame on: every time stamp is exact in binary, and so is a
+  // stamp plus a delay, so a test can stand exactly at the end of a delay and tell "after"
+  // from "at". Call before Open(); the charge then grows by exactly 1.25 a frame.
+  static constexpr float kExactFrame = 0.0625f;
+  // A moment, exact in binary too: StepTo(end + kMoment) stands just past the end of a delay.
+  static constexpr float kMoment = 1.0f / 65536;
+  void UseExactClock() { frame_seconds_ = kExactFrame; }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) rt().frame(frame_seconds_);
+  }
+  // Runs frames up to game time `t`, the last one cut short to land on it exactly.
+  void StepTo(float t) {
+    while (engine().clock.time < t) {
+      const double rest = static_cast<double>(t) - engine().clock.time;
+      rt().frame(rest < frame_seconds_ ? static_cast<float>(rest) : frame_seconds_);
+    }
+    // Past `t`, or between two floats: the test would no longer stand where it thinks.
+    ASSERT_EQ(engine().clock.time, static_cast<double>(t));
+  }
+  // A pointer pressed on, or released over, a shown control, then one frame.
+  bool Press(const char* control) { return Pointer(control, pf::PointerAction::Down); }
+  bool Release(const char* control) { return Pointer(control, pf::PointerAction::Up); }
+
+ private:
+  bool Pointer(const char* control, pf::PointerAction action) {
+    pf::Object* o = rt().ui().find_control(control);
+    if (!o || !o->shown()) return false;
+    const pf::Vec2 at = rt().ui().control_center(*o);
+    rt().post_pointer({pf::PointerAction::Move, at});
+    rt().post_pointer({action, at});
+    Frames(1);
+    return true;
+  }
+
+  float frame_seconds_ = pf::HeadlessRuntime::kFrameSeconds;
 };
 
 }  // namespace cptest

@@ -357,29 +357,35 @@ void Join(LaunchLabResult& all, const LaunchLabResult& one) {
 // Each board is a runtime of its own with its own game session, so boards never see each
 // other whichever thread plays them.
 LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
-  const int boards = std::max(1, options.boards);
-  const size_t per_board = static_cast<size_t>((std::max(0, options.launches) + boards - 1) / boards);
   int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(std::thread::hardware_concurrency());
-  jobs = std::clamp(jobs, 1, boards);
+  jobs = std::max(1, jobs);
+  const int boards = options.boards > 0 ? options.boards : jobs;
+  const size_t per_board = static_cast<size_t>((std::max(0, options.launches) + boards - 1) / boards);
+  jobs = std::min(jobs, boards);
 
+  using Clock = std::chrono::steady_clock;
   std::vector<LaunchLabResult> results(static_cast<size_t>(boards));
+  std::vector<Clock::time_point> done(static_cast<size_t>(jobs));
   std::atomic<int> next{0};
-  auto work = [&] {
+  auto work = [&](int thread) {
     for (int b = next++; b < boards; b = next++)
       results[static_cast<size_t>(b)] = options.board == LabGame::Score
                                             ? PlayBoard<ScoreGame>(options, b, per_board)
                                             : PlayBoard<CandyGame>(options, b, per_board);
+    done[static_cast<size_t>(thread)] = Clock::now();
   };
   if (jobs == 1) {
-    work();
+    work(0);
   } else {
     std::vector<std::jthread> threads;
-    for (int i = 0; i < jobs; ++i) threads.emplace_back(work);
+    for (int i = 0; i < jobs; ++i) threads.emplace_back(work, i);
   }
   LaunchLabResult all;
   all.board = options.board;
   for (const LaunchLabResult& r : results) Join(all, r);
   all.threads = jobs;
+  const Clock::time_point last = *std::max_element(done.begin(), done.end());
+  for (const Clock::time_point t : done) all.idle_seconds += std::chrono::duration<double>(last - t).count();
   return all;
 }
 

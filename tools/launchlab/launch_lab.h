@@ -18,8 +18,9 @@ struct LaunchLabOptions {
   // Launches in all, at least (whole games are played, all their balls and fall-backs each).
   int launches = 2000;
   // Independent boards, each its own runtime with seed first_seed + i, each playing whole
-  // games until it has made its share of the launches.
-  int boards = 8;
+  // games until it has made its share of the launches; 0: one per thread. The result
+  // depends on the number of boards, never on the threads.
+  int boards = 0;
   uint64_t first_seed = 1;
   // Threads the boards are shared out to; 0: one per core. The result does not depend on it.
   int jobs = 0;
@@ -67,6 +68,8 @@ struct LaunchLabResult {
   // How the run went (not part of the results): wall time and threads used.
   double wall_seconds = 0;
   int threads = 0;
+  // Thread time spent with no board left to play while other threads still played theirs.
+  double idle_seconds = 0;
   bool picture_written = false; // the picture asked for is on disk, complete
 };
 

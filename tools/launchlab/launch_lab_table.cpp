@@ -99,8 +99,12 @@ void PrintLaunchTable(const LaunchLabResult& result, std::ostream& out) {
           << Format(" at (%.1f, %.1f)", static_cast<double>(r.x), static_cast<double>(r.y)) << "\n";
   if (result.wall_seconds > 0)
     out << Format("speed: %.0f simulated s in %.2f wall s", result.simulated_seconds, result.wall_seconds)
-        << Format(" (%.0f\u00d7 real time) on ", result.simulated_seconds / result.wall_seconds) << result.threads
-        << (result.threads == 1 ? " thread\n" : " threads\n");
+        << Format(" (%.0f\u00d7 real time) on ", result.simulated_seconds / result.wall_seconds)
+        << result.threads << (result.threads == 1 ? " thread" : " threads");
+  if (result.wall_seconds > 0 && result.threads > 1)
+    out << Format(", %.2f thread s idle (%.0f%%)", result.idle_seconds,
+                  100 * result.idle_seconds / (result.threads * result.wall_seconds));
+  if (result.wall_seconds > 0) out << "\n";
   const int in_holes = all.launches - all.fell_back - all.stacked - all.caught - all.stuck - all.escaped;
   out << "launches: " << all.launches << ", fell back: " << all.fell_back << ", in holes: " << in_holes
       << ", stacked: " << all.stacked;

@@ -5,6 +5,7 @@
 
 #include "cli/command_line.h"
 #include "launchlab/launch_lab.h"
+#include "platform/core/log.h"
 
 namespace {
 
@@ -15,11 +16,12 @@ constexpr uint64_t kMaxBoards = 1'000;
 const char* const kUsage =
     "usage: candy-launchlab [options]\n"
     "  --launches N        launches in all, at least (1 to 10000000, default 2000)\n"
-    "  --boards B          independent boards, seeds S, S+1, ... (1 to 1000, default 8)\n"
+    "  --boards B          independent boards, seeds S, S+1, ... (1 to 1000, default: one per job)\n"
     "  --jobs J            threads the boards are played on (1 to 1024, default: all cores)\n"
     "  --seed S            seed of the first board (default 1)\n"
     "  --board NAME        the game whose screen is played: candy (default) or score\n"
     "  --picture FILE      write a picture of the first board after its first game (PNG)\n"
+    "  -v, --verbose       show info lines too, not only warnings and errors\n"
     "  --help              show this text\n";
 
 }  // namespace
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   LaunchLabOptions options;
   bool help = false;
+  bool verbose = false;
   cli::Args in(args);
   while (const std::string* a = in.next()) {
     if (*a == "--launches") {
@@ -42,12 +45,16 @@ int main(int argc, char** argv) {
       if (auto v = in.choice({"candy", "score"})) options.board = *v == "score" ? LabGame::Score : LabGame::Candy;
     } else if (*a == "--picture") {
       if (auto v = in.text("a path")) options.picture = *v;
+    } else if (*a == "--verbose" || *a == "-v") {
+      verbose = true;
     } else if (*a == "--help" || *a == "-h") {
       help = true;
     } else {
       in.unknown();
     }
   }
+  // As candy-pinball does: the terminal has what went wrong, the rest only when asked.
+  pf::set_stderr_level(verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
   if (in.failed()) return cli::report_bad_command_line("candy-launchlab", in.error(), kUsage);
   if (help) {
     std::cout << kUsage;

@@ -2,6 +2,7 @@
 // may touch, in flight and while waiting.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "ball_fixture.h"
@@ -83,6 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
         FlightCase{"WallDown1a", Effect::PlaneOnly, ""}, FlightCase{"wall_up", Effect::PlaneOnly, ""},
         FlightCase{"Ball_4_x", Effect::PlaneOnly, ""}, FlightCase{"Ball", Effect::PlaneOnly, ""},
         FlightCase{"Balls_4", Effect::PlaneOnly, ""}, FlightCase{"", Effect::PlaneOnly, ""}));
+
+class BallLimits : public cptest::BallTest {};
+
+TEST_F(BallLimits, AHoleTallyAtTheTopStaysThere) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  Session(engine()).CandyPhase.Hold_Sw[6] = kTop;
+  Cs_Ball03& ball = MakeBall("Ball_2", {100, 338, 4});
+  InFlight(ball, 70, kAt, kV);
+  ball.on_contact_begin(MakeNamed("WallDown07"));
+  EXPECT_EQ(ball.IsWallDown, 7);
+  EXPECT_EQ(Session(engine()).CandyPhase.Hold_Sw[6], kTop);
+}
 
 struct WallUpCase {
   Vec3 v;

@@ -2,6 +2,7 @@
 // machine, payout, rewards, the sound switch and the way out.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -173,6 +174,31 @@ TEST_F(CandyGameTest, TheGaugeRisesFromTheBottomAndStopsRedrawingAtTheCap) {
   EXPECT_EQ(gauge.get_pixel(30, 149), full->get_pixel(30, 149));
 }
 
+// Only rows the charge adds are drawn: a second charge must start from the empty picture,
+// and a frame that adds no whole row must not send the picture to the renderer again.
+TEST_F(CandyGameTest, EachChargeRefillsTheGaugeFromEmptyAndOnlyNewRowsAreRedrawn) {
+  Cs_PlayCandyBall& g = Open();
+  StartGame();
+  const auto empty = pf::Texture::load("Sprites/UI/gauge_empty");
+  const auto full = pf::Texture::load("Sprites/UI/gauge_full");
+  ASSERT_TRUE(empty && full);
+  HoldFire(75);  // a full charge, launched
+  ASSERT_TRUE(RunUntil("PA_Play", 30));
+  ASSERT_TRUE(press("BTN_FireBall"));
+  step_frames(4);  // power 1.67: 12 rows
+  const pf::Texture& gauge = *g.GaugeTexture();
+  EXPECT_EQ(gauge.get_pixel(30, 11), full->get_pixel(30, 11));
+  EXPECT_EQ(gauge.get_pixel(30, 12), empty->get_pixel(30, 12));
+  EXPECT_EQ(gauge.get_pixel(30, 100), empty->get_pixel(30, 100)) << "the first charge's rows were kept";
+  const uint64_t version = gauge.version();
+  rt().frame(0.001f);  // 0.02 more power: no new row
+  EXPECT_EQ(gauge.version(), version);
+  step_frames(1);  // 2.5 more rows
+  EXPECT_GT(gauge.version(), version);
+  EXPECT_EQ(gauge.get_pixel(30, 14), full->get_pixel(30, 14));
+  EXPECT_EQ(gauge.get_pixel(30, 15), empty->get_pixel(30, 15));
+}
+
 TEST_F(CandyGameTest, ABallFallingBackIsReadiedAgainWithoutRewritingTheBallLabel) {
   Cs_PlayCandyBall& g = Open();
   StartGame();
@@ -240,6 +266,41 @@ INSTANTIATE_TEST_SUITE_P(Table, CandyPayout,
                                            PayoutCase{13, 30}, PayoutCase{14, 50}, PayoutCase{15, 100},
                                            PayoutCase{16, 200}),
                          [](const auto& row) { return std::to_string(row.param.holes) + "Holes"; });
+
+// At the top of their range candies and credit stop there instead of wrapping.
+class CandyLimits : public CandyGameTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(CandyLimits, CandiesWonAtTheTopStayAtTheTop) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  Session(engine()).GsData.MyCandy = GetParam();
+  Open();
+  Session(engine()).CandyPhase.Hold_Sw = {1, 1, 1};  // three filled holes win 200
+  Session(engine()).CandyPhase.ChangePA("PA_CkWin");
+  step_frames(1);
+  EXPECT_EQ(Session(engine()).GsData.MyCandy, kTop);
+  EXPECT_EQ(Text("Txt_WinScore"), "X 200");
+  EXPECT_EQ(Text("Txt_Candy"), ":" + std::to_string(kTop));
+  restart();
+  EXPECT_EQ(rt().store().get_int("MyPinBall_Candy", -1), kTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Candies, CandyLimits,
+                         ::testing::Values(std::numeric_limits<int32_t>::max(),
+                                           std::numeric_limits<int32_t>::max() - 199),
+                         [](const auto& row) { return row.index == 0 ? "AtTheTop" : "LessThanTheWinBelow"; });
+
+TEST_F(CandyLimits, AVideoNearTheTopOfTheCreditStopsAtTheTop) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  Session(engine()).GsData.MyCoins = kTop - 499;
+  Open();
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Rewarded_ShowOk";
+  Session(engine()).DirectAdsInfo.IsVideoShowed = "Show_Ok";
+  step_frames(1);
+  EXPECT_EQ(Session(engine()).GsData.MyCoins, kTop);
+  EXPECT_EQ(Text("Txt_Credit"), std::to_string(kTop));
+  restart();
+  EXPECT_EQ(rt().store().get_int("VuzOvir03_Credit", -1), kTop);
+}
 
 TEST_F(CandyGameTest, NoFilledHoleAtTheEndPaysNothingInsteadOfReadingOutsideTheTable) {
   Session(engine()).GsData.MyCandy = 3;

@@ -3,6 +3,7 @@
 // launcher) and what they keep.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "game/data/game_session.h"
@@ -85,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The catcher holds the ball as 99, uncounted.
         FlightCase{"Wall_Down00", Effect::Held, kHole, 99}),
     [](const ::testing::TestParamInfo<FlightCase>& row) { return "case" + std::to_string(row.index); });
+
+class ScoreBallLimits : public ScoreBallTest {};
+
+TEST_F(ScoreBallLimits, AHoleTallyAtTheTopStaysThere) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  Session(engine()).ScorePhase.Hold_Sw[6] = kTop;
+  Cs_ScoreBall& ball = MakeBall("Ball_2", {138, 243, 4});
+  InFlight(ball, 70, kAt, kV);
+  ball.on_contact_begin(MakeNamed("WallDown07"));
+  EXPECT_EQ(ball.IsWallDown, 7);
+  EXPECT_EQ(Session(engine()).ScorePhase.Hold_Sw[6], kTop);
+}
 
 TEST_F(ScoreBallTest, WallUpTurnsOnlyABallMovingRight) {
   Cs_ScoreBall& ball = MakeBall("Ball_1", {109, 243, 4});

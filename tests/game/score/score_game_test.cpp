@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/data/game_session.h"
 #include "game/score/score_board.h"
@@ -169,6 +172,61 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreHi,
                                            HiCase{"Lower", 140, 20, 140, false},
                                            HiCase{"FirstGame", 0, 30, 30, true}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A score past the top (a big hole score times its balls, or the sum over the holes) stops
+// at the top, and so do the hi score and the candies it wins.
+struct ScoreLimitCase {
+  const char* name;
+  std::vector<int32_t> hold_score;
+  std::array<int32_t, 16> hold_sw;
+  int32_t hi;     // before the game
+  bool saved_hi;  // the hi score is beaten and saved
+};
+class ScoreLimits : public ScoreGameTest, public ::testing::WithParamInterface<ScoreLimitCase> {};
+
+TEST_P(ScoreLimits, AScorePastTheTopStopsThereWithTheHiScoreAndTheCandies) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  const ScoreLimitCase& c = GetParam();
+  Session(engine()).GsData.Hi_Score = c.hi;
+  Session(engine()).GsData.MyCandy = kTop - 1;
+  Cs_PlayScoreBall& g = Open();
+  StartGame();
+  g.HoldScore = c.hold_score;
+  g.CandyNum = {7, 11, 13};
+  Session(engine()).ScorePhase.Hold_Sw = c.hold_sw;
+  step_frames(1);
+  EXPECT_EQ(g.Score(), kTop);
+  EXPECT_EQ(Text("Txt_Score"), std::to_string(kTop));
+  Session(engine()).ScorePhase.ChangePA("PA_CkWin");
+  step_frames(1);
+  EXPECT_EQ(g.CandiesWon(), 13);
+  EXPECT_EQ(Session(engine()).GsData.MyCandy, kTop);
+  EXPECT_EQ(Session(engine()).GsData.Hi_Score, kTop);
+  restart();
+  EXPECT_EQ(rt().store().get_int("MyPinBall_Candy", -1), kTop);
+  EXPECT_EQ(rt().store().has_key("MyPinBall_Hi_Score"), c.saved_hi);
+  if (c.saved_hi) {
+    EXPECT_EQ(rt().store().get_int("MyPinBall_Hi_Score", -1), kTop);
+  }
+}
+
+constexpr int32_t kHalfTop = std::numeric_limits<int32_t>::max() / 2 + 1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Scores, ScoreLimits,
+    ::testing::Values(
+        ScoreLimitCase{"HoleScoreTimesBalls", {kHalfTop, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {2}, 140, true},
+        ScoreLimitCase{"SumOverTheHoles",
+                       {kHalfTop, 1, 1, 1, 1, 1, 1, 1, 1, kHalfTop},
+                       {1, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+                       0,
+                       true},
+        ScoreLimitCase{"HiScoreAlreadyAtTheTop",
+                       {std::numeric_limits<int32_t>::max(), 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                       {3, 1},
+                       std::numeric_limits<int32_t>::max(),
+                       false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Between games the display flips between the hi score and the last score, no faster than
 // every 0.5 s, and only while waiting for a start.

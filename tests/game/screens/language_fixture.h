@@ -15,6 +15,12 @@
 
 namespace cptest {
 
+// The one warning that counts the captions a table lacks.
+inline bool IsCaptionSummary(std::string_view text) {
+  return text.find(" captions show their keys") != std::string_view::npos ||
+         text.find(" caption shows its key") != std::string_view::npos;
+}
+
 class LanguageTest : public GameTest {
  protected:
   LanguageTest() : old_root_(pf::resource_root()) { pf::set_resource_root(root_.path()); }

@@ -1,4 +1,6 @@
 // The language table: which resource it loads, and how a resource's lines become entries.
+#include "game/screens/language_mar.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -6,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/caption_keys.h"
 #include "game/screens/language_fixture.h"
-#include "game/screens/language_mar.h"
 #include "platform/device/device.h"
 
 namespace {
@@ -36,7 +38,7 @@ TEST_P(LanguageParse, LinesBecomeEntries) {
   int warnings = 0;
   for (const pf::LogLine& line : log().lines()) {
     if (line.level == pf::LogLevel::Info && line.text.rfind("Key:", 0) == 0) info.push_back(line.text);
-    if (line.level == pf::LogLevel::Warning) ++warnings;
+    if (line.level == pf::LogLevel::Warning && !cptest::IsCaptionSummary(line.text)) ++warnings;
   }
   EXPECT_EQ(info, c.info_lines);
   EXPECT_EQ(warnings, c.warnings);
@@ -45,23 +47,54 @@ TEST_P(LanguageParse, LinesBecomeEntries) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LanguageParse,
     ::testing::Values(
-        ParseCase{"KeyColonText", "Start:Go\nQuit:Bye", {{"Start", "Go"}, {"Quit", "Bye"}},
-                  {"Key:StartValue:Go", "Key:QuitValue:Bye"}, 0},
+        ParseCase{"KeyColonText",
+                  "Start:Go\nQuit:Bye",
+                  {{"Start", "Go"}, {"Quit", "Bye"}},
+                  {"Key:StartValue:Go", "Key:QuitValue:Bye"},
+                  0},
         ParseCase{"SecondColonCutsTheText", "Time:12:30 today", {{"Time", "12"}}, {"Key:TimeValue:12"}, 0},
-        ParseCase{"ColonAtTheEndGivesEmptyText", "Blank:\nNext:x", {{"Blank", ""}, {"Next", "x"}},
-                  {"Key:BlankValue:", "Key:NextValue:x"}, 0},
-        ParseCase{"EmptyLinesAndTrailingLineFeedAreSkipped", "\n\nA:1\n\n\nB:2\n", {{"A", "1"}, {"B", "2"}},
-                  {"Key:AValue:1", "Key:BValue:2"}, 0},
-        ParseCase{"CarriageReturnStaysAtTheEnd", "A:1\r\nB:2\r\n", {{"A", "1\r"}, {"B", "2\r"}},
-                  {"Key:AValue:1\r", "Key:BValue:2\r"}, 0},
-        ParseCase{"Utf8TextsAndBars", "GameTitle:糖果彈珠台\nFireHint:按住蓄力|放開發射",
+        ParseCase{"ColonAtTheEndGivesEmptyText",
+                  "Blank:\nNext:x",
+                  {{"Blank", ""}, {"Next", "x"}},
+                  {"Key:BlankValue:", "Key:NextValue:x"},
+                  0},
+        ParseCase{"EmptyLinesAndTrailingLineFeedAreSkipped",
+                  "\n\nA:1\n\n\nB:2\n",
+                  {{"A", "1"}, {"B", "2"}},
+                  {"Key:AValue:1", "Key:BValue:2"},
+                  0},
+        ParseCase{"CarriageReturnStaysAtTheEnd",
+                  "A:1\r\nB:2\r\n",
+                  {{"A", "1\r"}, {"B", "2\r"}},
+                  {"Key:AValue:1\r", "Key:BValue:2\r"},
+                  0},
+        ParseCase{"Utf8TextsAndBars",
+                  "GameTitle:糖果彈珠台\nFireHint:按住蓄力|放開發射",
                   {{"GameTitle", "糖果彈珠台"}, {"FireHint", "按住蓄力|放開發射"}},
-                  {"Key:GameTitleValue:糖果彈珠台", "Key:FireHintValue:按住蓄力|放開發射"}, 0},
-        ParseCase{"ByteOrderMarkIsNotPartOfTheFirstKey", "\xEF\xBB\xBF" "A:1", {{"A", "1"}}, {"Key:AValue:1"}, 0},
-        ParseCase{"LineWithoutColonIsSkippedWithAWarning", "no colon here\nA:1", {{"A", "1"}}, {"Key:AValue:1"}, 1},
-        ParseCase{"RepeatedKeyKeepsTheFirstWithAWarning", "A:first\nA:second", {{"A", "first"}},
-                  {"Key:AValue:first"}, 1},
-        ParseCase{"EmptyResource", "", {}, {}, 0}),
+                  {"Key:GameTitleValue:糖果彈珠台", "Key:FireHintValue:按住蓄力|放開發射"},
+                  0},
+        ParseCase{"ByteOrderMarkIsNotPartOfTheFirstKey",
+                  "\xEF\xBB\xBF"
+                  "A:1",
+                  {{"A", "1"}},
+                  {"Key:AValue:1"},
+                  0},
+        ParseCase{
+            "LineWithoutColonIsSkippedWithAWarning", "no colon here\nA:1", {{"A", "1"}}, {"Key:AValue:1"}, 1},
+        ParseCase{"RepeatedKeyKeepsTheFirstWithAWarning",
+                  "A:first\nA:second",
+                  {{"A", "first"}},
+                  {"Key:AValue:first"},
+                  1},
+        ParseCase{"EmptyResource", "", {}, {}, 0},
+        // Garbage is echoed a few lines, then counted in one.
+        ParseCase{"ManyLinesWithoutColonAreCounted",
+                  "junk\njunk\njunk\njunk\njunk\nA:1",
+                  {{"A", "1"}},
+                  {"Key:AValue:1"},
+                  4},
+        ParseCase{
+            "ManyRepeatedKeysAreCounted", "A:1\nA:2\nA:3\nA:4\nA:5\nA:6", {{"A", "1"}}, {"Key:AValue:1"}, 4}),
     [](const ::testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
 
 struct ChoiceCase {
@@ -108,9 +141,30 @@ TEST_F(LanguageTable, MissingResourceWarnsAndLeavesTheTableEmpty) {
   EXPECT_TRUE(table.Dict().empty());
   EXPECT_EQ(table.GetTest("Start"), std::nullopt);
   EXPECT_EQ(log().count("没有此语言的预编译"), 1);
+  // Then once in English, naming the file.
+  const std::string file = (pf::resource_root() / "ChineseTraditional.txt").string();
+  EXPECT_TRUE(log().contains("language file " + file + " is missing; " + std::to_string(Caption::All.size()) +
+                             " captions show their keys"))
+      << ::testing::PrintToString(log().texts());
   int warnings = 0;
   for (const pf::LogLine& line : log().lines()) warnings += line.level == pf::LogLevel::Warning;
-  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(warnings, 2);
+}
+
+TEST_F(LanguageTable, SkippedLinesAreEchoedCut) {
+  const std::string line(10'000'000, 'x');
+  // A cut must not split a character: 79 bytes, then a three-byte one.
+  WriteResource("English",
+                line + "\n" + std::string(79, 'y') + "語言\xFF\n\x1B[2Jclear\tscreen\xFF\r\nStart:Go\n");
+  SetSystemLanguage("en");
+  const LanguageMar& table = MakeTable();
+  EXPECT_EQ(table.GetTest("Start"), std::optional<std::string>("Go"));
+  const std::string file = (pf::resource_root() / "English.txt").string();
+  const std::string head = "language file " + file + ": a line without a colon is skipped: \"";
+  EXPECT_TRUE(log().contains(head + std::string(80, 'x') + "…\"")) << ::testing::PrintToString(log().texts());
+  EXPECT_TRUE(log().contains(head + std::string(79, 'y') + "…\"")) << ::testing::PrintToString(log().texts());
+  // Nothing that would act on a terminal, nothing that is not UTF-8.
+  EXPECT_TRUE(log().contains(head + "?[2Jclear?screen\uFFFD?\"")) << ::testing::PrintToString(log().texts());
 }
 
 TEST_F(LanguageTable, InstanceIsGoneWithItsObject) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/data/game_session.h"
 #include "loading_fixture.h"
@@ -63,6 +65,72 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedCase{"NegativeCreditToppedUp", -40, 1, 2, 1000, 1, 2},
                       SavedCase{"OnlyCreditSaved", 2500, std::nullopt, std::nullopt, 2500, 0, 0}),
     [](const ::testing::TestParamInfo<SavedCase>& row) { return std::string(row.param.name); });
+
+// A saved number that no play can leave (a damaged or edited store) is not taken: one
+// warning names the key and the number, and the value starts again from its initial value,
+// which is saved back. The top of the range is where sums stop, so it is kept.
+struct RestoreLimitCase {
+  const char* name;
+  std::string_view key;
+  int32_t saved;
+  int32_t want;  // in GsData and in the store afterwards
+  bool warned;
+};
+
+int32_t& RestoredValue(GameSession& session, std::string_view key) {
+  if (key == SaveKey::Credit) return session.GsData.MyCoins;
+  if (key == SaveKey::Candy) return session.GsData.MyCandy;
+  return session.GsData.Hi_Score;
+}
+
+class LoadingRestoreLimits : public LoadingTest, public ::testing::WithParamInterface<RestoreLimitCase> {};
+
+TEST_P(LoadingRestoreLimits, AnImpossibleSaveWarnsOnceAndStartsAgainFromItsInitialValue) {
+  const RestoreLimitCase& c = GetParam();
+  pf::PreferenceStore& store = rt().store();
+  store.set_int(c.key, c.saved);
+  ASSERT_TRUE(store.flush());
+  RegisterScreens();
+  StartLoading();
+  step_frames(1);
+  EXPECT_EQ(RestoredValue(session(), c.key), c.want);
+
+  int warnings = 0;
+  bool named = false;
+  for (const pf::LogLine& line : log().lines()) {
+    if (line.level != pf::LogLevel::Warning || line.text.find(c.key) == std::string::npos) continue;
+    ++warnings;
+    named = line.text.find(std::to_string(c.saved)) != std::string::npos;
+  }
+  EXPECT_EQ(warnings, c.warned ? 1 : 0);
+  if (c.warned) {
+    EXPECT_TRUE(named) << "the warning names the saved number";
+  }
+
+  restart();
+  auto reopened = pf::PreferenceStore::open(data_dir() / std::string(pf::PreferenceStore::kFileName));
+  EXPECT_EQ(reopened->get_int(c.key, -7), c.want);
+}
+
+constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+constexpr int32_t kBottom = std::numeric_limits<int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LoadingRestoreLimits,
+    ::testing::Values(RestoreLimitCase{"CandyAtTheTopKept", SaveKey::Candy, kTop, kTop, false},
+                      RestoreLimitCase{"CandyNegative", SaveKey::Candy, -5, 0, true},
+                      RestoreLimitCase{"CandyLowest", SaveKey::Candy, kBottom, 0, true},
+                      RestoreLimitCase{"CandyGoodKept", SaveKey::Candy, 4321, 4321, false},
+                      RestoreLimitCase{"HiScoreAtTheTopKept", SaveKey::HiScore, kTop, kTop, false},
+                      RestoreLimitCase{"HiScoreNegative", SaveKey::HiScore, -1, 0, true},
+                      RestoreLimitCase{"HiScoreGoodKept", SaveKey::HiScore, 980, 980, false},
+                      RestoreLimitCase{"CreditAtTheTopKept", SaveKey::Credit, kTop, kTop, false},
+                      RestoreLimitCase{"CreditNegative", SaveKey::Credit, -40, 1000, true},
+                      RestoreLimitCase{"CreditLowest", SaveKey::Credit, kBottom, 1000, true},
+                      // The top-up rule, not a fault: no warning.
+                      RestoreLimitCase{"CreditZeroToppedUpQuietly", SaveKey::Credit, 0, 1000, false},
+                      RestoreLimitCase{"CreditGoodKept", SaveKey::Credit, 100, 100, false}),
+    [](const ::testing::TestParamInfo<RestoreLimitCase>& row) { return std::string(row.param.name); });
 
 // ---- Display and language ----
 

@@ -2,6 +2,7 @@
 // networks' turns, the reward check, the two games, the web pages and quit.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "game/data/game_session.h"
@@ -59,6 +60,58 @@ TEST_F(LobbyTest, EveryStartRestoresTheSavedCounter) {
   Open();
   EXPECT_EQ(Session(engine()).GsData.Ads_Cnt, 2);
   EXPECT_TRUE(log().contains("Ads_cnt:2"));
+}
+
+// The counter cycles 1, 2, 0: any other saved number cannot come from play. It gives one
+// warning naming it, and the cycle starts again at 0, saved back.
+struct CounterLimitCase {
+  const char* name;
+  int32_t saved;
+  int32_t want;
+  bool warned;
+};
+class LobbyCounterLimits : public LobbyTest, public ::testing::WithParamInterface<CounterLimitCase> {};
+
+TEST_P(LobbyCounterLimits, AnImpossibleCounterWarnsOnceAndStartsTheCycleAgain) {
+  const CounterLimitCase& c = GetParam();
+  rt().store().set_int("Ads_cnt", c.saved);
+  ASSERT_TRUE(rt().store().flush());
+  Session(engine()).GsData.Ads_Cnt = 1;
+  Open();
+  EXPECT_EQ(Session(engine()).GsData.Ads_Cnt, c.want);
+  int warnings = 0;
+  for (const pf::LogLine& line : log().lines())
+    if (line.level == pf::LogLevel::Warning && line.text.find("Ads_cnt") != std::string::npos) {
+      ++warnings;
+      EXPECT_NE(line.text.find(std::to_string(c.saved)), std::string::npos) << line.text;
+    }
+  EXPECT_EQ(warnings, c.warned ? 1 : 0);
+  EXPECT_EQ(log().contains("Ads_cnt:" + std::to_string(c.want)), !c.warned);
+  restart();
+  EXPECT_EQ(rt().store().get_int("Ads_cnt", -7), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saved, LobbyCounterLimits,
+    ::testing::Values(CounterLimitCase{"Three", 3, 0, true}, CounterLimitCase{"Negative", -1, 0, true},
+                      CounterLimitCase{"Top", std::numeric_limits<int32_t>::max(), 0, true},
+                      CounterLimitCase{"Lowest", std::numeric_limits<int32_t>::min(), 0, true},
+                      CounterLimitCase{"ZeroKept", 0, 0, false}, CounterLimitCase{"TwoKept", 2, 2, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Values at the top of their range, where sums stop instead of wrapping.
+class LobbyLimits : public LobbyTest {};
+
+// Restored unchecked, a counter at the top ran past it on the next result dialog.
+TEST_F(LobbyLimits, ACounterSavedAtTheTopCyclesOnTheNextResult) {
+  rt().store().set_int("Ads_cnt", std::numeric_limits<int32_t>::max());
+  ASSERT_TRUE(rt().store().flush());
+  Open();
+  Tip().SetText("result", "", "", "Next", "ShowAD");
+  Tip().MyBTN_OK();
+  EXPECT_EQ(Session(engine()).GsData.Ads_Cnt, 1);
+  restart();
+  EXPECT_EQ(rt().store().get_int("Ads_cnt", -7), 1);
 }
 
 struct NoticeCase {
@@ -150,6 +203,23 @@ TEST_F(LobbyTest, AWatchedVideoPaysFiveHundredOncePerFrameAndSavesIt) {
   EXPECT_EQ(Session(engine()).GsData.MyCoins, 2000);
   restart();
   EXPECT_EQ(rt().store().get_int("VuzOvir03_Credit", -1), 2000);
+}
+
+TEST_F(LobbyLimits, AVideoNearTheTopOfTheCreditStopsAtTheTop) {
+  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
+  Session(engine()).GsData.MyCoins = kTop - 100;
+  Open();
+  ASSERT_TRUE(click("BTN_FreeCoins"));
+  ASSERT_TRUE(click("Btn_OK"));
+  for (int watched = 0; watched < 2; ++watched) {
+    Session(engine()).DirectAdsInfo.IsVideoShowed = "Show_Ok";
+    step_frames(1);
+    EXPECT_EQ(Session(engine()).GsData.MyCoins, kTop) << watched;
+  }
+  EXPECT_EQ(Text("Txt_MyCoins"), std::to_string(kTop));
+  EXPECT_EQ(Tip().Tx_Note->text(), "+ 500 \n\n$：" + std::to_string(kTop));
+  restart();
+  EXPECT_EQ(rt().store().get_int("VuzOvir03_Credit", -1), kTop);
 }
 
 TEST_F(LobbyTest, TheCheckStaysActiveInEveryLaterLobby) {

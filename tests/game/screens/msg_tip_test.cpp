@@ -6,6 +6,7 @@
 #include "game/data/game_session.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/msg_tip_template.h"
+#include "platform/store/fault_vfs.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -153,6 +154,20 @@ TEST_F(MsgTipTest, OkOnResultsCountsOneTwoZeroAndSavesEachStep) {
   }
   restart();  // the saved value must be on disk, not only in the open store
   EXPECT_EQ(rt().store().get_int("Ads_cnt", -1), 1);
+}
+
+TEST_F(MsgTipTest, ACounterThatCouldNotBeSavedIsLoggedAsUnsaved) {
+  restart();
+  storetest::FaultVfs vfs;  // the store opened from now on writes through it
+  pf::Object& screen = *scene().create("Screen").get();
+  tip_ = &BuildMsgTip(screen);
+  step_frames(1);
+  vfs.set_disk_full(true);
+  Open("result", "", "", "Next", "ShowAD");
+  ASSERT_TRUE(click("Btn_OK"));
+  EXPECT_EQ(Session(engine()).GsData.Ads_Cnt, 1);
+  EXPECT_TRUE(log().contains("could not save Ads_cnt"));
+  restart();  // the store goes before the file layer it writes through
 }
 
 TEST_F(MsgTipTest, OkInAnotherModeLeavesTheCounter) {

@@ -1,11 +1,15 @@
-#include <gtest/gtest.h>
+#include "platform/core/log.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
-#include "platform/core/log.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -57,12 +61,164 @@ TEST(Log, FileSinkKeepsUtf8Lines) {
   EXPECT_NE(text.str().find("讀取之字串長度太長了!!"), std::string::npos);
 }
 
-TEST(Log, UnwritableLogFileIsIgnored) {
+std::string read_all(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What the log writes to standard error while `body` runs.
+template <typename Body>
+std::string stderr_of(const std::filesystem::path& scratch, Body body) {
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  std::FILE* file = std::fopen(scratch.c_str(), "w");
+  if (!file) return "cannot capture standard error";
+  ::dup2(::fileno(file), 2);
+  pf::set_log_to_stderr(true);
+  body();
   pf::set_log_to_stderr(false);
-  pf::set_log_file("/nonexistent-dir-for-test/x/y.log");
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  std::fclose(file);
+  return read_all(scratch);
+}
+
+TEST(Log, StandardErrorShowsFromItsLevelUpWhileFileAndSinksSeeEveryLevel) {
+  cptest::TempDir dir("cp-log");
+  const auto file = dir / "game.log";
+  pf::set_log_to_stderr(false);
+  ASSERT_TRUE(pf::set_log_file(file));
   pf::LogCapture capture;
-  pf::log_info("still works");
-  EXPECT_TRUE(capture.contains("still works"));
+  const std::string quiet = stderr_of(dir / "quiet.txt", [] {
+    pf::set_stderr_level(pf::LogLevel::Warning);
+    pf::log_info("quiet info");
+    pf::log_warning("quiet warning");
+    pf::log_error("quiet error");
+  });
+  const std::string loud = stderr_of(dir / "loud.txt", [] {
+    pf::set_stderr_level(pf::LogLevel::Info);
+    pf::log_info("loud info");
+    pf::log_warning("loud warning");
+  });
+  const std::string errors_only = stderr_of(dir / "errors.txt", [] {
+    pf::set_stderr_level(pf::LogLevel::Error);
+    pf::log_warning("hidden warning");
+    pf::log_error("shown error");
+  });
+  pf::set_stderr_level(pf::LogLevel::Info);
+  pf::set_log_file({});
+
+  EXPECT_EQ(quiet, "[warning] quiet warning\n[error] quiet error\n");
+  EXPECT_EQ(loud, "[info] loud info\n[warning] loud warning\n");
+  EXPECT_EQ(errors_only, "[error] shown error\n");
+  for (const char* line : {"quiet info", "quiet warning", "quiet error", "loud info", "hidden warning"}) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(capture.contains(line));
+    EXPECT_NE(read_all(file).find(std::string("] ") + line + "\n"), std::string::npos);
+  }
+  EXPECT_NE(read_all(file).find("[info] quiet info\n"), std::string::npos);
+}
+
+// The files of one rotated log, the current one first.
+std::vector<std::filesystem::path> log_files(const cptest::TempDir& dir) {
+  std::vector<std::filesystem::path> files{dir / "game.log"};
+  for (int i = 1; i <= 5; ++i) files.push_back(dir / ("game." + std::to_string(i) + ".log"));
+  return files;
+}
+
+TEST(Log, FileRotatesAtItsLimitAndKeepsThreeOlderFilesAcrossRuns) {
+  pf::set_log_to_stderr(false);
+  cptest::TempDir dir("cp-log");
+  const auto files = log_files(dir);
+  const pf::LogFileLimits limits;
+  ASSERT_EQ(limits.max_bytes, 2u * 1024 * 1024);
+  ASSERT_EQ(limits.backups, 3u);
+  // A run left a file near the limit, as one after many games does.
+  std::ofstream(files[0], std::ios::binary) << std::string(limits.max_bytes - 100, 'x') << "\n";
+
+  const std::string filler(1000, 'c');
+  int written = 0;
+  // Two runs, each reopening the log, together far past what is kept.
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(pf::set_log_file(files[0]));
+    for (int i = 0; i < 6000; ++i) pf::log_info("line " + std::to_string(written++) + " " + filler);
+    pf::set_log_file({});
+  }
+
+  uintmax_t total = 0;
+  for (int i = 0; i <= 3; ++i) {
+    SCOPED_TRACE(files[i].string());
+    ASSERT_TRUE(std::filesystem::exists(files[i]));
+    const uintmax_t size = std::filesystem::file_size(files[i]);
+    EXPECT_LE(size, limits.max_bytes);
+    if (i > 0) {
+      EXPECT_GT(size, limits.max_bytes - 2000) << "a rotated file is full up to its last line";
+    }
+    total += size;
+  }
+  EXPECT_FALSE(std::filesystem::exists(files[4])) << "no more than three older files";
+  EXPECT_LE(total, 4 * limits.max_bytes);
+  // The newest line is in the current file; the old run's filler and the first lines are gone.
+  EXPECT_NE(read_all(files[0]).find("line " + std::to_string(written - 1) + " "), std::string::npos);
+  for (int i = 0; i <= 3; ++i) {
+    const std::string text = read_all(files[i]);
+    EXPECT_EQ(text.find("line 0 "), std::string::npos);
+    EXPECT_EQ(text.find("xxxx"), std::string::npos);
+  }
+  // Each line is whole in one file: the oldest kept file starts at a line's beginning.
+  EXPECT_EQ(read_all(files[3]).rfind("20", 0), 0u);
+}
+
+TEST(Log, SmallLimitsRotateAsOften) {
+  pf::set_log_to_stderr(false);
+  cptest::TempDir dir("cp-log");
+  const auto files = log_files(dir);
+  ASSERT_TRUE(pf::set_log_file(files[0], {.max_bytes = 4096, .backups = 1}));
+  for (int i = 0; i < 200; ++i) pf::log_info("line " + std::to_string(i) + std::string(100, '-'));
+  pf::set_log_file({});
+  EXPECT_LE(std::filesystem::file_size(files[0]), 4096u);
+  EXPECT_GT(std::filesystem::file_size(files[1]), 4096u - 200);
+  EXPECT_LE(std::filesystem::file_size(files[1]), 4096u);
+  EXPECT_FALSE(std::filesystem::exists(files[2]));
+  EXPECT_NE(read_all(files[0]).find("line 199-"), std::string::npos);
+}
+
+TEST(Log, ALogFileThatCannotBeOpenedIsOneWarningAndLoggingGoesOn) {
+  cptest::TempDir dir("cp-log");
+  std::filesystem::create_directory(dir / "a-folder");
+  std::ofstream(dir / "a-file") << "x";
+  struct Case {
+    std::filesystem::path file;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {dir / "none" / "game.log", "No such file or directory"},
+      {dir / "a-folder", "Is a directory"},
+      {dir / "a-file" / "game.log", "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    const std::string warning =
+        "cannot open the log file " + c.file.string() + ": " + c.reason + "; logging to the terminal only";
+    pf::LogCapture capture;
+    bool opened = true;
+    // Shown on the terminal even when it shows only warnings.
+    const std::string err = stderr_of(dir / "err.txt", [&] {
+      pf::set_stderr_level(pf::LogLevel::Warning);
+      opened = pf::set_log_file(c.file);
+      pf::log_info("still works");
+    });
+    pf::set_stderr_level(pf::LogLevel::Info);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(err, "[warning] " + warning + "\n");
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_EQ(capture.lines()[0].level, pf::LogLevel::Warning);
+    EXPECT_EQ(capture.lines()[0].text, warning);
+    EXPECT_TRUE(capture.contains("still works"));
+  }
+  // A later good file opens as ever.
+  EXPECT_TRUE(pf::set_log_file(dir / "game.log"));
   pf::set_log_file({});
 }
 

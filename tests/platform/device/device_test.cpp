@@ -62,6 +62,25 @@ TEST(DeviceUrl, WindowModeRefusesBeforeReachingThePlatform) {
   EXPECT_TRUE(log.contains_substring("https://example.com/?--new-window"));  // control character shown safely
 }
 
+// The start-up screen's full-screen request is recorded but not applied on a desktop, and the
+// log says so; headless there is nothing to ignore.
+TEST(DeviceDisplay, AFullScreenRequestIsIgnoredOnADesktopWithALogLine) {
+  const std::string line = "Device: full screen requested; ignored on a desktop (F11 switches it)";
+  {
+    LogCapture log;
+    Device device(DeviceMode::Window);
+    device.request_resolution(640, 960, true);
+    EXPECT_TRUE(device.display_requests().fullscreen);
+    EXPECT_TRUE(log.contains(line));
+    device.request_resolution(640, 960, false);
+    EXPECT_EQ(log.count(line), 1);
+  }
+  LogCapture log;
+  Device headless;
+  headless.request_resolution(640, 960, true);
+  EXPECT_FALSE(log.contains(line));
+}
+
 TEST(DeviceDisplay, RecordsRequestsAndTellsTheListener) {
   Device device;
   std::vector<DisplayRequests> seen;

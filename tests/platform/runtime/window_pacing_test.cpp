@@ -69,6 +69,39 @@ TEST(WindowSizeSave, SavedSizeSurvivesReopeningAndBadSizesWriteNothing) {
   EXPECT_EQ(pf::initial_window_size(*store, 1920, 1200), (pf::WindowSize{720, 1080}));
 }
 
+struct FitCase {
+  const char* name;
+  pf::WindowSize size;
+  int usable_width, usable_height, frame_width, frame_height;
+  pf::WindowSize expected;
+};
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowFit : public ::testing::TestWithParam<FitCase> {};
+
+// The window with its title bar and borders stays on the display, portrait 2:3.
+TEST_P(WindowFit, TheWindowAndItsFrameFitTheUsableArea) {
+  const FitCase& c = GetParam();
+  const pf::WindowSize s =
+      pf::fit_window_size(c.size, c.usable_width, c.usable_height, c.frame_width, c.frame_height);
+  EXPECT_EQ(s, c.expected);
+  if (c.usable_height > 0) {
+    EXPECT_LE(s.height + c.frame_height, c.usable_height);
+  }
+  if (c.usable_width > 0) {
+    EXPECT_LE(s.width + c.frame_width, c.usable_width);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowFit,
+    ::testing::Values(FitCase{"FitsWithItsTitleBar", {640, 960}, 1280, 1024, 2, 30, {640, 960}},
+                      FitCase{"TitleBarWouldRunOffTheBottom", {640, 960}, 1280, 980, 2, 30, {633, 950}},
+                      FitCase{"NarrowDisplay", {640, 960}, 500, 2000, 10, 30, {490, 735}},
+                      FitCase{"UnknownDisplayKeepsTheSize", {640, 960}, 0, 0, 2, 30, {640, 960}},
+                      FitCase{"NoFrameExactFit", {640, 960}, 640, 960, 0, 0, {640, 960}}),
+    [](const ::testing::TestParamInfo<FitCase>& row) { return std::string(row.param.name); });
+
 struct PaceCase {
   const char* name;
   std::vector<double> calls;  // the times the loop asks, each after sleeping the last answer

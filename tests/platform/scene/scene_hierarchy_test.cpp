@@ -72,4 +72,23 @@ TEST_F(HierarchyFixture, ComponentsAreFoundByType) {
   EXPECT_EQ(&o.get<A>()->object(), &o);
 }
 
+// The tag is worked out from the name, so only a rename may drop it; moving, hiding or
+// reparenting keeps it.
+TEST_F(HierarchyFixture, NameTagIsKeptUntilTheObjectIsRenamed) {
+  auto& parent = *scene.create("parent").get();
+  auto& o = *scene.create("piece").get();
+  EXPECT_EQ(o.name_tag(), pf::Object::kNoNameTag);
+  o.set_name_tag(0x0305);
+  o.set_position({10, 20, 4});
+  o.set_shown(false);
+  o.set_parent(&parent);
+  EXPECT_EQ(o.name_tag(), 0x0305);
+  o.set_name("piece");
+  EXPECT_EQ(o.name_tag(), pf::Object::kNoNameTag) << "even the same name again clears it";
+  o.set_name_tag(0);
+  o.set_name("other");
+  EXPECT_EQ(o.name_tag(), pf::Object::kNoNameTag);
+  EXPECT_EQ(parent.name_tag(), pf::Object::kNoNameTag);
+}
+
 }  // namespace

@@ -161,6 +161,29 @@ const sqlite3_io_methods kMethods = {
     x_unfetch,
 };
 
+// The first version of the methods has no shared memory, and so no write-ahead journal.
+const sqlite3_io_methods kMethodsWithoutShm = {
+    1,
+    x_close,
+    x_read,
+    x_write,
+    x_truncate,
+    x_sync,
+    x_file_size,
+    x_lock,
+    x_unlock,
+    x_check_reserved,
+    x_file_control,
+    x_sector_size,
+    x_device_characteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
 FaultVfs* owner(sqlite3_vfs* vfs) { return static_cast<FaultVfs*>(vfs->pAppData); }
 
 int v_open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* out_flags) {
@@ -252,7 +275,7 @@ int FaultVfs::open(const char* name, Handle* h, int flags, int* out_flags) {
   }
   std::lock_guard lock(mutex_);
   ++open_;
-  h->base.pMethods = &kMethods;
+  h->base.pMethods = shared_memory_ ? &kMethods : &kMethodsWithoutShm;
   if (!name || (flags & SQLITE_OPEN_DELETEONCLOSE)) return SQLITE_OK;
   auto& state = files_[name];
   if (!state) {
@@ -335,6 +358,11 @@ void FaultVfs::set_disk_full(bool full) {
 void FaultVfs::set_store_read_only(bool read_only) {
   std::lock_guard lock(mutex_);
   read_only_ = read_only;
+}
+
+void FaultVfs::set_shared_memory(bool offered) {
+  std::lock_guard lock(mutex_);
+  shared_memory_ = offered;
 }
 
 int FaultVfs::open_files() const {

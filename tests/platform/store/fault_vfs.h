@@ -38,6 +38,9 @@ class FaultVfs {
   void set_disk_full(bool full);
   // The main database file opens read-only, as it does when it is write-protected.
   void set_store_read_only(bool read_only);
+  // Files opened from now on offer no shared memory, as on a file system without it: SQLite
+  // then has no write-ahead journal to give and keeps the rollback journal.
+  void set_shared_memory(bool offered);
 
   // Open files of this layer (a connection closed cleanly leaves none).
   int open_files() const;
@@ -77,6 +80,7 @@ class FaultVfs {
   bool cut_ = false;
   bool full_ = false;
   bool read_only_ = false;
+  bool shared_memory_ = true;
   int open_ = 0;
 };
 

@@ -169,6 +169,63 @@ TEST(PreferenceStoreWrites, AFlushCommitsEveryPendingKeyOrNone) {
   EXPECT_EQ(reopened->get_text("c").size(), 20000u);
 }
 
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// An integer entry as another program's connection reads it, or -1.
+int64_t read_int(sqlite3* db, std::string_view key) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT value FROM preferences WHERE key = ?1", -1, &stmt, nullptr) != SQLITE_OK)
+    return -1;
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const int64_t value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+  sqlite3_finalize(stmt);
+  return value;
+}
+
+// Without shared memory the store keeps the rollback journal. There a reader's lock makes
+// the COMMIT itself busy, and SQLite leaves the transaction open: unless the store rolls it
+// back, its lock stays on the file and every later flush fails on the open transaction.
+TEST(PreferenceStoreWrites, ACommitRefusedOnTheRollbackJournalLeavesNoTransactionOpen) {
+  cptest::TempDir dir("pf-store-rollback-journal");
+  const fs::path file = dir / std::string(PreferenceStore::kFileName);
+  storetest::FaultVfs vfs;
+  vfs.set_shared_memory(false);
+  LogCapture log;
+  auto store = PreferenceStore::open(file);
+  ASSERT_EQ(store->file(), file);
+  ASSERT_TRUE(log.contains_substring("write-ahead journal unavailable")) << "not on the rollback journal";
+  store->set_int(kCredit, 1000);
+  ASSERT_TRUE(store->flush());
+
+  // Another program reads and keeps its read transaction, and so its lock, open.
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(exec(reader, "BEGIN; SELECT count(*) FROM preferences"), SQLITE_OK);
+
+  log.clear();
+  store->set_int(kCredit, 950);
+  store->set_int(kCandy, 3);
+  EXPECT_FALSE(store->flush()) << "the reader keeps the commit out";
+  const auto errors = lines_at(log, LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].text.find("locked"), std::string::npos) << errors[0].text;
+  EXPECT_EQ(store->get_int(kCredit), 950) << "the writes stay pending";
+  EXPECT_EQ(read_int(reader, kCredit), 1000);
+  EXPECT_EQ(read_int(reader, kCandy), -1);
+  ASSERT_EQ(exec(reader, "COMMIT"), SQLITE_OK);
+
+  // Nothing of the refused flush holds the file: another program may write at once.
+  EXPECT_EQ(exec(reader, "BEGIN IMMEDIATE"), SQLITE_OK) << "the refused flush left its transaction open";
+  exec(reader, "ROLLBACK");
+  sqlite3_close_v2(reader);
+
+  EXPECT_TRUE(store->flush()) << "the next flush saves what was pending";
+  store.reset();
+  auto reopened = PreferenceStore::open(file);
+  EXPECT_EQ(reopened->get_int(kCredit), 950);
+  EXPECT_EQ(reopened->get_int(kCandy), 3);
+}
+
 // Waits up to `timeout_ms` for one byte; false if none came.
 bool wait_byte(int fd, int timeout_ms) {
   pollfd p{fd, POLLIN, 0};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -295,6 +296,26 @@ TEST_F(LabelMesh, MissingFontIsOneErrorLineAndLabelsDrawNothing) {
   set_system_font_fallback(true);
   reset_ui_font();
   EXPECT_EQ(a.mesh().size(), 7u * 6);
+}
+
+// A resource font that is there but is no font is said to be unreadable, by its path, in
+// the one line that names what stands in for it.
+TEST_F(LabelMesh, GarbageResourceFontIsUnreadableNotMissing) {
+  const auto file = root_ / "Fonts" / "cjk.ttf";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << std::string(4096, '\x5A');
+  for (const bool fallback : {true, false}) {
+    set_system_font_fallback(fallback);
+    reset_ui_font();
+    LogCapture log;
+    EXPECT_EQ(ui_font().has_value(), fallback);
+    ASSERT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.texts());
+    const std::string line = log.lines()[0].text;
+    EXPECT_NE(line.find("font resource " + file.string() + " is unreadable"), std::string::npos) << line;
+    EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+    EXPECT_NE(line.find(fallback ? "; using system font " : "the system fallback is off"), std::string::npos)
+        << line;
+  }
 }
 
 TEST_F(LabelMesh, ResourceFontIsPreferredToTheSystemOne) {

@@ -56,6 +56,38 @@ TEST(Texture, CopyingTheLowestRowsFillsFromTheBottom) {
   EXPECT_EQ(shown.get_pixel(0, 149), empty.get_pixel(0, 0));
 }
 
+struct CopyCase {
+  const char* name;
+  int src_w, src_h;    // the source; the target is 5 x 4
+  int x, y, w, h;      // the block asked for
+  int x0, y0, x1, y1;  // the target pixels that must change (x1, y1 past the end)
+};
+
+// A block copy lands where it came from, clipped to both pictures; the rest is untouched.
+TEST(Texture, CopyBlockCopiesTheSamePlaceClippedToBothPictures) {
+  const CopyCase cases[] = {
+      {"inside", 5, 4, 1, 1, 3, 2, 1, 1, 4, 3},
+      {"the lowest rows", 5, 4, 0, 0, 5, 2, 0, 0, 5, 2},
+      {"over the edges", 5, 4, -2, -1, 9, 9, 0, 0, 5, 4},
+      {"a smaller source", 3, 2, 0, 0, 5, 4, 0, 0, 3, 2},
+      {"empty", 5, 4, 1, 1, 0, 3, 0, 0, 0, 0},
+      {"negative size", 5, 4, 1, 1, -2, 3, 0, 0, 0, 0},
+      {"outside", 5, 4, 6, 0, 2, 2, 0, 0, 0, 0},
+  };
+  for (const CopyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto src = coordinate_texture(c.src_w, c.src_h);
+    Texture dst(5, 4, {9, 9, 9, 9});
+    dst.copy_block(*src, c.x, c.y, c.w, c.h);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5; ++x) {
+        const bool copied = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+        const Color expected = copied ? Color{uint8_t(x), uint8_t(y), 0, 255} : Color{9, 9, 9, 9};
+        EXPECT_EQ(dst.get_pixel(x, y), expected) << x << "," << y;
+      }
+  }
+}
+
 TEST(Texture, OutOfRangeAccessIsClampedOrSkipped) {
   auto owned = coordinate_texture(4, 3);
   Texture& t = *owned;

@@ -105,4 +105,19 @@ TEST(LaunchLabCommandLine, APictureThatCannotBeWrittenIsOneErrorAndANonZeroExit)
   EXPECT_GT(std::filesystem::file_size(file), 10000u);
 }
 
+TEST(LaunchLabCommandLine, InfoLinesReachTheTerminalOnlyWithVerbose) {
+  for (const char* verbose : {"", "-v", "--verbose"}) {
+    SCOPED_TRACE(verbose);
+    std::vector<std::string> args{"--launches", "16", "--boards", "1"};
+    if (*verbose) args.emplace_back(verbose);
+    const ChildResult r = run_lab(args);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.err.substr(0, 2000);
+    bool info = false;
+    for (const auto& line : r.err_lines()) info = info || line.rfind("[info]", 0) == 0;
+    EXPECT_EQ(info, *verbose != '\0') << r.err.substr(0, 2000);
+    EXPECT_NE(r.out.find("launches: "), std::string::npos) << r.out;
+  }
+}
+
 }  // namespace

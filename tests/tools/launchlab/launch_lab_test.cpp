@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/data/game_session.h"
 #include "game/pinball/board_table.h"
 #include "game/score/cs_play_score_ball.h"
 #include "game/score/score_board_layout.h"
@@ -93,16 +94,33 @@ TEST_F(LaunchLabTest, TableEndsWithTheSummaryLine) {
     r.simulated_seconds = 3000;
     r.wall_seconds = 2;
     r.threads = threads;
+    r.idle_seconds = threads == 1 ? 0 : 0.5;
     std::ostringstream timed;
     PrintLaunchTable(r, timed);
     const std::string t = timed.str();
     const size_t last_start = t.rfind('\n', t.size() - 2) + 1;
     const size_t speed_start = t.rfind('\n', last_start - 2) + 1;
-    EXPECT_EQ(t.substr(speed_start, last_start - speed_start),
-              "speed: 3000 simulated s in 2.00 wall s (1500\u00d7 real time) on " +
-                  (threads == 1 ? std::string("1 thread\n") : std::string("4 threads\n")));
+    EXPECT_EQ(
+        t.substr(speed_start, last_start - speed_start),
+        "speed: 3000 simulated s in 2.00 wall s (1500\u00d7 real time) on " +
+            (threads == 1 ? std::string("1 thread\n") : std::string("4 threads, 0.50 thread s idle (6%)\n")));
     EXPECT_EQ(t.substr(last_start), last);
   }
+}
+
+// With no board count each thread gets a board of its own (--jobs 15 once ran 8 threads,
+// the default board count): the same boards and seeds as asked for by number.
+TEST(LaunchLab, WithoutABoardCountEveryThreadPlaysABoard) {
+  const LaunchLabResult by_jobs = RunLaunches({.launches = 24, .first_seed = 5, .jobs = 3});
+  const LaunchLabResult by_boards = RunLaunches({.launches = 24, .boards = 3, .first_seed = 5, .jobs = 1});
+  EXPECT_EQ(by_jobs.threads, 3);
+  EXPECT_GE(by_jobs.idle_seconds, 0);
+  ASSERT_EQ(by_jobs.launches.size(), by_boards.launches.size());
+  for (size_t i = 0; i < by_jobs.launches.size(); ++i) {
+    EXPECT_EQ(by_jobs.launches[i].power, by_boards.launches[i].power) << i;
+    EXPECT_EQ(by_jobs.launches[i].x, by_boards.launches[i].x) << i;
+  }
+  EXPECT_EQ(RunLaunches({.launches = 8, .boards = 2, .jobs = 5}).threads, 2) << "more threads than boards";
 }
 
 // Boards played one after another on one thread each start a fresh run: the first phase

@@ -228,8 +228,11 @@ class DirectSdk : public Component {
   void ad_show(std::shared_ptr<DirectAd> ad, std::function<void(const DirectReward&)> on_reward);
   void after(double seconds, std::function<void()> action);
   void raise(std::function<void()> callback);
+  // Why a load asked for under `profile` fails, if it does; mutex_ held.
+  std::optional<DirectError> load_error(AdFormat format, AdProfile profile, bool unit_missing);
   void app_state_changed(bool background);
-  void update_views();
+  void update_show();
+  void update_strip();
   double late_extra(AdProfile profile);
   bool roll(double chance);
   void shut_down();

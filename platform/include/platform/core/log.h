@@ -1,6 +1,7 @@
 #pragma once
 // One process-wide log. Every line goes to the active sinks: standard error and the log
 // file through spdlog, plus any capture sinks tests install.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -29,8 +30,19 @@ void remove_log_sink(int id);
 
 // Standard-error output is on by default; tests and tools may silence it.
 void set_log_to_stderr(bool on);
-// Also append every line to this file (empty path: stop).
-void set_log_file(const std::filesystem::path& file);
+// Standard error shows lines of this level and above (Info until told otherwise); the log
+// file and the extra sinks see every level whatever it is.
+void set_stderr_level(LogLevel lowest);
+
+// How much log file is kept: a line that would take the file past max_bytes first moves it
+// to name.1.ext (and name.1.ext to name.2.ext, ...); the oldest past `backups` is dropped.
+struct LogFileLimits {
+  size_t max_bytes = 2 * 1024 * 1024;
+  size_t backups = 3;
+};
+// Also append every line to this file (empty path: stop). A file that cannot be opened is
+// one warning, and the log goes on without it; returns whether the file is open.
+bool set_log_file(const std::filesystem::path& file, LogFileLimits limits = {});
 
 // Collects every line logged while it lives.
 class LogCapture {

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a shown/hidden flag, a place in the hierarchy, a local position
 // (relative to its parent) and its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,17 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   const std::string& name() const { return name_; }
-  void set_name(std::string name) { name_ = std::move(name); }
+  // Renaming clears the name tag: it was worked out from the old name.
+  void set_name(std::string name) {
+    name_ = std::move(name);
+    name_tag_ = kNoNameTag;
+  }
+
+  // A number a game works out from the name once and keeps here, so code that meets the
+  // object often reads it instead of the name. The engine only stores it.
+  static constexpr int32_t kNoNameTag = -1;
+  int32_t name_tag() const { return name_tag_; }
+  void set_name_tag(int32_t tag) { name_tag_ = tag; }
 
   // Shown/hidden. A hidden object takes its children out of updates, drawing, input and
   // physics with it.
@@ -106,6 +117,7 @@ class Object {
   ObjectRef self_;
   uint64_t order_ = 0;  // creation order in the scene
   std::string name_;
+  int32_t name_tag_ = kNoNameTag;
   bool shown_self_ = true;
   bool shown_ = true;  // shown_self_ and every ancestor's, kept current
   bool keeps_across_screens_ = false;

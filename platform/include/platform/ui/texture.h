@@ -45,6 +45,9 @@ class Texture {
   std::vector<Color> get_pixels(int x, int y, int w, int h) const;
   // `pixels` must hold w * h colours; otherwise an error line is logged and nothing changes.
   void set_pixels(int x, int y, int w, int h, std::span<const Color> pixels);
+  // Copies the w x h block with its lower-left corner at (x, y) from `from` to the same place
+  // here, a row at a time; the part outside either picture is left alone.
+  void copy_block(const Texture& from, int x, int y, int w, int h);
   // Every pixel, rows bottom first.
   const std::vector<Color>& pixels() const {
     read_in();

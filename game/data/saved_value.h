@@ -1,0 +1,31 @@
+#pragma once
+// Reading and writing the saved integer entries of the game.
+#include <cstdint>
+#include <string_view>
+
+namespace pf {
+class PreferenceStore;
+}
+
+// Writes `value` under `key` and flushes the store at once. False, with an error line, when
+// the flush failed; false without a line when there is no store.
+bool SaveValue(pf::PreferenceStore* store, std::string_view key, int32_t value);
+
+// What a saved entry may hold, and what it starts from when it holds anything else.
+struct SavedRange {
+  int32_t lowest;
+  int32_t highest;
+  int32_t initial;
+};
+
+enum class Restored {
+  Missing,   // no entry: `value` is untouched
+  Taken,     // `value` is the saved number
+  Replaced,  // the saved number was impossible: `value` is the initial value, saved back
+};
+
+// Reads `key` into `value` when the store has it. A saved number outside `range` can only
+// come from a damaged or edited store: it is not taken, one warning names the key and the
+// number, and `value` becomes the initial value, which is saved back.
+Restored RestoreValue(pf::PreferenceStore& store, std::string_view key, const SavedRange& range,
+                      int32_t& value);

@@ -1,0 +1,186 @@
+// The window front end on a bare X server (a virtual one of our own, with no window manager):
+// full screen and back, with the frame and the pointer following the window's real size.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/window.h"
+#include "platform/runtime/window_size.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/store/preference_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+#include "support/scoped_env.h"
+
+// Last: Xlib's macros (None, Status, ...) clash with names above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+constexpr int kScreenW = 1280, kScreenH = 1024;
+
+// An Xvfb on a display number it picks itself; nullopt if none starts.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c = 0;
+    while (pid_ > 0 && ::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+  const std::optional<std::string>& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<std::string> name_;
+};
+
+SDL_Window* the_window() {
+  for (Uint32 id = 1; id < 10000; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+// The size the X server gives the window: what is really on screen.
+SDL_Rect real_geometry(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return {};
+  return {a.x, a.y, a.width, a.height};
+}
+
+void push_key(SDL_Keycode key) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+  }
+}
+
+// A click where the X server would report it: at the canvas point's pixel in the window
+// as it really is.
+void push_click(SDL_Window* window, pf::Vec2 canvas_point) {
+  const SDL_Rect real = real_geometry(window);
+  const pf::Vec2 at = pf::canvas_to_window(pf::letterbox(real.w, real.h), canvas_point);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+  }
+}
+
+// Plays the player: F11, a click, F11 again, a click, noting the window's real size.
+struct Player : pf::Component {
+  pf::Vec2 target;
+  int frame = 0;
+  std::vector<SDL_Rect> seen;    // the real geometry at each click
+  std::vector<SDL_Point> drawn;  // the size the frame is drawn for, then
+  void note(SDL_Window* w) {
+    seen.push_back(real_geometry(w));
+    SDL_Point out{};
+    SDL_GetRendererOutputSize(SDL_GetRenderer(w), &out.x, &out.y);
+    drawn.push_back(out);
+  }
+  void on_update(float) override {
+    SDL_Window* w = the_window();
+    if (!w) return;
+    switch (++frame) {
+      case 3:
+        push_key(SDLK_F11);
+        break;
+      case 30:
+        note(w);
+        push_click(w, target);
+        break;
+      case 40:
+        push_key(SDLK_F11);
+        break;
+      case 70:
+        note(w);
+        push_click(w, target);
+        break;
+      case 80:
+        engine().device->request_quit();
+        break;
+      default:
+        break;
+    }
+  }
+};
+
+TEST(WindowOnBareX, FullScreenTwiceLeavesTheFrameAndClicksOnTheWindowAsItReallyIs) {
+  VirtualDisplay display;
+  if (!display.name()) GTEST_SKIP() << "no Xvfb to start";
+  pf::set_log_to_stderr(false);
+  cptest::ScopedEnv x{"DISPLAY", display.name()->c_str()};
+  cptest::ScopedEnv driver{"SDL_VIDEODRIVER", "x11"};
+  cptest::ScopedEnv render{"SDL_RENDER_DRIVER", "software"};
+  pf::Runtime rt(pf::RuntimeOptions{.in_memory_store = true});
+  ASSERT_TRUE(pf::save_window_size(rt.store(), {500, 750}));
+
+  // A control away from the canvas centre, where a wrong scale or offset shows.
+  pf::Object& control = *rt.scene().create("control").get();
+  const pf::Vec2 target{100, 120};
+  control.set_position({target.x, target.y, 0});
+  control.add<pf::UiRect>(pf::UiRectDef{.size = {80, 80}});
+  int clicks = 0;
+  control.add<pf::Button>().add_listener([&] { ++clicks; });
+  Player& player = rt.scene().create("player")->add<Player>();
+  player.target = target;
+
+  pf::WindowOptions options;
+  options.max_frames = 200;
+  ASSERT_EQ(pf::run_window(rt, options), 0);
+  ASSERT_EQ(player.seen.size(), 2u);
+  EXPECT_EQ(player.seen[0].w, kScreenW) << "full screen covers the display";
+  EXPECT_EQ(player.seen[0].h, kScreenH);
+  EXPECT_EQ(player.seen[1].w, 500) << "back to the window's own size";
+  EXPECT_EQ(player.seen[1].h, 750);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(player.drawn[i].x, player.seen[i].w) << "the frame is drawn for the real window";
+    EXPECT_EQ(player.drawn[i].y, player.seen[i].h);
+  }
+  EXPECT_EQ(clicks, 2) << "a click on the control reaches it in full screen and after";
+}
+
+}  // namespace
