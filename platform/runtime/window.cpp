@@ -30,6 +30,8 @@
 
 namespace pf {
 
+void set_window_class(const std::string& name) { SDL_SetHint(SDL_HINT_APP_NAME, name.c_str()); }
+
 bool display_available() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
 #if defined(__linux__) && !defined(__ANDROID__)
