@@ -18,7 +18,8 @@ class Runtime;
 enum class Key { Other, Escape, Space, Enter, F11 };
 
 // The name desktops know the program's windows by (the X class, the Wayland app id): what a
-// desktop entry's StartupWMClass names. Set before anything opens the display.
+// desktop entry's StartupWMClass names. Set before anything opens the display; empty: SDL's
+// default (the executable's file name).
 void set_window_class(const std::string& name);
 
 struct WindowOptions {
