@@ -4,7 +4,7 @@
 #   install_test.sh installed|copied|bad BUILD_DIR GAME_BINARY
 set -uo pipefail
 mode=$1 build=$2 binary=$3
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/cp-install.XXXXXX")
+tmp=$(mktemp -d -t cp-install.XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
