@@ -1,11 +1,12 @@
 # make run   install what is missing, build, run the game
 # make test  install what is missing, build, run the whole test suite
+# make package  install what is missing, build, write build/$(PRESET)/candy-pinball_*.deb
 PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 ARGS   ?=
 
-.PHONY: run test build configure bootstrap bench fuzz tsan asan clean
+.PHONY: run test build configure bootstrap bench fuzz tsan asan clean package
 
 bootstrap:
 	@scripts/bootstrap
@@ -37,6 +38,9 @@ tsan: bootstrap
 # The tests at the limits of credit, candies, scores and saved counters, under ASan and UBSan.
 asan: bootstrap
 	@scripts/run-asan
+
+package: build
+	@cmake --build $(BUILD) --target package
 
 bench: PRESET = release
 bench: build

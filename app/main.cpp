@@ -14,6 +14,7 @@
 #include "autoplay.h"
 #include "game/assets/asset_list.h"
 #include "cli/command_line.h"
+#include "cli/game_resources.h"
 #include "game_setup.h"
 #include "game_state.h"
 #include "keys.h"
@@ -237,6 +238,10 @@ int main(int argc, char** argv) {
     std::cout << app::usage();
     return 0;
   }
+  if (!cli::use_game_resources("candy-pinball", o.resources, std::cerr)) return cli::kBadCommandLineExit;
+  // The desktop entry's StartupWMClass; SDL would otherwise take the file name, which a
+  // renamed copy changes.
+  pf::set_window_class("candy-pinball");
   const std::optional<DataFolder> data = choose_data_folder(o);
   if (!data) return cli::kBadCommandLineExit;
   if (o.launch_lab) return run_launch_lab(o, *data);

@@ -12,6 +12,10 @@ std::string usage() {
          "  --screenshot FILE   write the last frame to FILE (PNG)\n"
          "  --seed N            seed of the game's random numbers (default 1)\n"
          "  --data-dir DIR      keep saved progress and the log in DIR\n"
+         "  --resources DIR     the game's sprites, sounds, captions and font (default: the\n"
+         "                      folder in $CANDY_PINBALL_RESOURCES, else share/candy-pinball\n"
+         "                      beside the program's bin/, else the build tree it was built in;\n"
+         "                      a folder missing the game's files ends the run with status 2)\n"
          "  --lang CODE         language instead of the system's (zh_TW, en, ...)\n"
          "  --ads PROFILE       simulated ads: fill (default), none, offline or flaky\n"
          "  --show-ad FORMAT    show a test interstitial, rewarded video or banner once loaded\n"
@@ -55,6 +59,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     } else if (a == "--screenshot" || a == "--data-dir" || a == "--script") {
       if (auto v = in.text(a == "--script" ? "a file" : "a path"))
         (a == "--screenshot" ? o.screenshot : a == "--data-dir" ? o.data_dir : o.script) = *v;
+    } else if (a == "--resources") {
+      if (auto v = in.text("a folder")) o.resources = *v;
     } else if (a == "--lang") {
       if (auto v = in.text("a language code")) o.lang = *v;
     } else if (a == "--ads") {

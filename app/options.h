@@ -19,6 +19,7 @@ struct Options {
   std::string screenshot;          // PNG written after the last frame
   uint64_t seed = 1;
   std::string data_dir;
+  std::string resources;  // the resource folder; empty: the usual search
   std::string lang;
   bool launch_lab = false;
   uint32_t jobs = 0;  // the lab's threads; 0: one per core

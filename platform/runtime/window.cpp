@@ -30,6 +30,20 @@
 
 namespace pf {
 
+void set_window_class(const std::string& name) {
+  // SDL 2.26's X11 and Wayland drivers take the class from these variables, read when the
+  // video subsystem starts; the hint names the program to the sound server and the rest.
+  if (name.empty()) {
+    SDL_ResetHint(SDL_HINT_APP_NAME);
+    ::unsetenv("SDL_VIDEO_X11_WMCLASS");
+    ::unsetenv("SDL_VIDEO_WAYLAND_WMCLASS");
+  } else {
+    SDL_SetHint(SDL_HINT_APP_NAME, name.c_str());
+    ::setenv("SDL_VIDEO_X11_WMCLASS", name.c_str(), 1);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", name.c_str(), 1);
+  }
+}
+
 bool display_available() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
 #if defined(__linux__) && !defined(__ANDROID__)

@@ -10,8 +10,9 @@ namespace {
 
 TEST(Options, GoodCommandLines) {
   auto r = app::parse_options({"--headless", "--frames", "120", "--screenshot", "shot.png", "--seed", "7",
-                               "--data-dir", "saves", "--lang", "zh_TW"});
+                               "--data-dir", "saves", "--lang", "zh_TW", "--resources", "res"});
   ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.resources, "res");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.frames, 120u);
   EXPECT_EQ(r.options.screenshot, "shot.png");
@@ -24,6 +25,8 @@ TEST(Options, GoodCommandLines) {
   EXPECT_FALSE(none.options.headless);
   EXPECT_FALSE(none.options.frames.has_value());
   EXPECT_EQ(none.options.seed, 1u);
+  EXPECT_EQ(none.options.resources, "");  // the usual search
+  EXPECT_NE(app::parse_options({"--resources"}).error, "");
 
   EXPECT_EQ(app::parse_options({"--frames", "2147483647"}).options.frames, 2147483647u);
 
@@ -129,8 +132,8 @@ TEST(Options, VerboseIsOffUnlessAskedForByEitherSpelling) {
 
 TEST(Usage, EveryOptionHasItsOwnLine) {
   const std::string text = app::usage();
-  for (const char* option : {"--headless", "--frames", "--screenshot", "--seed", "--data-dir", "--lang", "--ads",
-                             "--show-ad", "--autoplay", "--games", "--launch-lab", "--script", "--help"}) {
+  for (const char* option : {"--headless", "--frames", "--screenshot", "--seed", "--data-dir", "--resources", "--lang",
+                             "--ads", "--show-ad", "--autoplay", "--games", "--launch-lab", "--script", "--help"}) {
     EXPECT_NE(text.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     // And the parser takes what the text offers.
     EXPECT_EQ(app::parse_options({option}).error.find("unknown option"), std::string::npos) << option;

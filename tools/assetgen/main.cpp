@@ -1,5 +1,5 @@
 // candy-assetgen <out-dir>: writes every sprite and sound of the game under <out-dir>,
-// the same bytes on every run.
+// the same bytes on every run. With --icons, the desktop icons instead.
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -67,8 +67,14 @@ int check_against_list(const assetgen::Output& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") {
+    assetgen::Output icons(argv[2]);
+    assetgen::write_app_icons(icons, "candy-pinball");
+    for (const auto& e : icons.errors()) std::fprintf(stderr, "candy-assetgen: %s\n", e.c_str());
+    return icons.errors().empty() ? 0 : 1;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: candy-assetgen <out-dir>\n");
+    std::fprintf(stderr, "usage: candy-assetgen <out-dir>\n       candy-assetgen --icons <icon-theme-dir>\n");
     return 2;
   }
   const std::filesystem::path root(argv[1]);

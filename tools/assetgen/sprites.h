@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "output.h"
 
 namespace assetgen {
@@ -8,6 +10,8 @@ void write_background(Output& out);
 void write_ui_sprites(Output& out);
 void write_panels(Output& out);
 void write_start_art(Output& out);
+// The application icon for a desktop's icon theme: <size>x<size>/apps/<name>.png, 16 to 256.
+void write_app_icons(Output& out, std::string_view name);
 void write_lobby_background(Output& out);
 void write_lobby_buttons(Output& out);
 

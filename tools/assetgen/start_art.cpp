@@ -1,6 +1,7 @@
 // The start-up screen's pictures and the window icon: a sunny candy backdrop with soft
 // floating sweets, and a peppermint lollipop emblem (the icon is the same lollipop, small).
 #include <cmath>
+#include <string>
 
 #include "game/assets/asset_list.h"
 #include "kit.h"
@@ -90,8 +91,8 @@ Canvas draw_emblem() {
   return c;
 }
 
-Canvas draw_icon() {
-  // Drawn at four times the size and reduced, so the small picture stays smooth.
+// The icon at 256 px, the size every smaller one is reduced from.
+Canvas draw_icon_256() {
   Canvas big(256, 256);
   const Box tile{8, 8, 248, 248};
   fill_paint(big, tile, [&](Vec2 p) { return sd_round_rect(p, tile, 52); },
@@ -99,8 +100,11 @@ Canvas draw_icon() {
   lollipop(big, Vec2{128, 118}, 86, false);
   glossy_disc(big, Vec2{70, 206}, 26, palette::kLemon);
   glossy_disc(big, Vec2{186, 206}, 26, palette::kSky);
-  return big.downsample(4);
+  return big;
 }
+
+// Drawn at four times the size and reduced, so the small picture stays smooth.
+Canvas draw_icon() { return draw_icon_256().downsample(4); }
 
 }  // namespace
 
@@ -108,6 +112,14 @@ void write_start_art(Output& out) {
   out.sprite(assets::kLoadingBackdrop, draw_backdrop(), true);
   out.sprite(assets::kLoadingEmblem, draw_emblem());
   out.sprite(assets::kAppIcon, draw_icon());
+}
+
+void write_app_icons(Output& out, std::string_view name) {
+  const Canvas big = draw_icon_256();
+  for (int size : {16, 32, 64, 128, 256}) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size) + "/apps/";
+    out.sprite(folder + std::string(name), size == 256 ? big : big.downsample(256 / size));
+  }
 }
 
 }  // namespace assetgen

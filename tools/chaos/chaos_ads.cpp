@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/game_resources.h"
 #include "options.h"
 #include "platform/core/log.h"
 #include "scenario.h"
@@ -322,6 +324,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
   if (ec) return usage("cannot make the data folder " + data_dir + ": " + ec.message());
+  if (!cli::use_game_resources("candy-chaos-ads", "", std::cerr)) return cli::kBadCommandLineExit;
 
   pf::set_log_to_stderr(false);
   std::mt19937_64 pick(seed);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/game_resources.h"
 #include "launchlab/launch_lab.h"
 #include "platform/core/log.h"
 
@@ -21,6 +22,7 @@ const char* const kUsage =
     "  --seed S            seed of the first board (default 1)\n"
     "  --board NAME        the game whose screen is played: candy (default) or score\n"
     "  --picture FILE      write a picture of the first board after its first game (PNG)\n"
+    "  --resources DIR     the game's resource folder (default: as candy-pinball finds it)\n"
     "  -v, --verbose       show info lines too, not only warnings and errors\n"
     "  --help              show this text\n";
 
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   LaunchLabOptions options;
   bool help = false;
   bool verbose = false;
+  std::string resources;
   cli::Args in(args);
   while (const std::string* a = in.next()) {
     if (*a == "--launches") {
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
       if (auto v = in.choice({"candy", "score"})) options.board = *v == "score" ? LabGame::Score : LabGame::Candy;
     } else if (*a == "--picture") {
       if (auto v = in.text("a path")) options.picture = *v;
+    } else if (*a == "--resources") {
+      if (auto v = in.text("a folder")) resources = *v;
     } else if (*a == "--verbose" || *a == "-v") {
       verbose = true;
     } else if (*a == "--help" || *a == "-h") {
@@ -60,5 +65,6 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
+  if (!cli::use_game_resources("candy-launchlab", resources, std::cerr)) return cli::kBadCommandLineExit;
   return RunLaunchLab(options);
 }

@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+#include "cli/game_resources.h"
 #include "game/data/game_session.h"
 #include "game/score/cs_play_score_ball.h"
 #include "game/score/score_screen.h"
@@ -106,6 +109,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: candy-scoredist [--games N] [--seed S] [--max-hold SECONDS]\n");
     return 2;
   }
+  // The same folder the game would use (CANDY_PINBALL_RESOURCES names another).
+  if (!cli::use_game_resources("candy-scoredist", "", std::cerr)) return cli::kBadCommandLineExit;
   pf::set_log_to_stderr(false);
   const auto dir = std::filesystem::temp_directory_path() / ("candy-scoredist-" + std::to_string(o.seed));
   std::error_code ec;

@@ -27,6 +27,7 @@
 // Last: Xlib's macros (None, Status, ...) clash with names above.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -181,6 +182,42 @@ TEST(WindowOnBareX, FullScreenTwiceLeavesTheFrameAndClicksOnTheWindowAsItReallyI
     EXPECT_EQ(player.drawn[i].y, player.seen[i].h);
   }
   EXPECT_EQ(clicks, 2) << "a click on the control reaches it in full screen and after";
+}
+
+// The class the X server knows the window by: what a desktop entry's StartupWMClass must name.
+struct ClassReader : pf::Component {
+  std::string res_class, res_name;
+  void on_update(float) override {
+    SDL_Window* w = the_window();
+    if (!w || !res_class.empty()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XClassHint hint{};
+    if (!XGetClassHint(info.info.x11.display, info.info.x11.window, &hint)) return;
+    res_class = hint.res_class ? hint.res_class : "";
+    res_name = hint.res_name ? hint.res_name : "";
+    XFree(hint.res_class);
+    XFree(hint.res_name);
+  }
+};
+
+TEST(WindowOnBareX, TheWindowClassIsTheOneSetNotTheFileName) {
+  VirtualDisplay display;
+  if (!display.name()) GTEST_SKIP() << "no Xvfb to start";
+  pf::set_log_to_stderr(false);
+  cptest::ScopedEnv x{"DISPLAY", display.name()->c_str()};
+  cptest::ScopedEnv driver{"SDL_VIDEODRIVER", "x11"};
+  cptest::ScopedEnv render{"SDL_RENDER_DRIVER", "software"};
+  pf::set_window_class("some-game-class");
+  pf::Runtime rt(pf::RuntimeOptions{.in_memory_store = true});
+  ClassReader& reader = rt.scene().create("reader")->add<ClassReader>();
+  pf::WindowOptions options;
+  options.max_frames = 5;
+  ASSERT_EQ(pf::run_window(rt, options), 0);
+  pf::set_window_class("");
+  EXPECT_EQ(reader.res_class, "some-game-class");
+  EXPECT_EQ(reader.res_name, "some-game-class");
 }
 
 }  // namespace

@@ -23,8 +23,35 @@ TEST(BuildResourceRoot, HoldsEveryListedAsset) {
   const fs::path root(CANDY_RESOURCE_ROOT);
   for (const auto& s : assets::kSprites)
     EXPECT_TRUE(fs::is_regular_file(root / (std::string(s.path) + ".png"))) << s.path;
-  for (const auto& s : assets::kSounds)
-    EXPECT_TRUE(fs::is_regular_file(root / (std::string(s.path) + ".wav"))) << s.path;
+  // The tunes ship as Ogg Vorbis, the rest as the generator wrote them; never both, since
+  // the loader takes a .wav first.
+  for (const auto& s : assets::kSounds) {
+    const bool tune = s.kind == assets::SoundKind::Tune;
+    EXPECT_TRUE(fs::is_regular_file(root / (std::string(s.path) + (tune ? ".ogg" : ".wav")))) << s.path;
+    EXPECT_FALSE(fs::exists(root / (std::string(s.path) + (tune ? ".wav" : ".ogg")))) << s.path;
+  }
+}
+
+TEST(BuildResourceRoot, TunesAreOggVorbisOfTheGeneratedLength) {
+  const fs::path root(CANDY_RESOURCE_ROOT);
+  for (const auto& s : assets::kSounds) {
+    if (s.kind != assets::SoundKind::Tune) continue;
+    SCOPED_TRACE(s.path);
+    std::vector<uint8_t> head(36);
+    std::ifstream in(root / (std::string(s.path) + ".ogg"), std::ios::binary);
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(head.data()), 36));
+    EXPECT_EQ(std::string(head.begin(), head.begin() + 4), "OggS");
+    EXPECT_EQ(std::string(head.begin() + 29, head.begin() + 35), "vorbis");
+  }
+}
+
+// The build keeps the whole resource folder small enough to ship: the fonts are cut down to
+// the game's characters and the tunes compressed.
+TEST(BuildResourceRoot, TheWholeFolderFitsInEightMegabytes) {
+  uintmax_t bytes = 0;
+  for (const auto& e : fs::recursive_directory_iterator(CANDY_RESOURCE_ROOT))
+    if (e.is_regular_file()) bytes += e.file_size();
+  EXPECT_LE(bytes, 8u * 1024 * 1024);
 }
 
 TEST(BuildResourceRoot, FontsAreRealFontFilesWithTheNamedFace) {

@@ -17,6 +17,11 @@ class Runtime;
 // The keys the app has shortcuts for; every other key is Other.
 enum class Key { Other, Escape, Space, Enter, F11 };
 
+// The name desktops know the program's windows by (the X class, the Wayland app id): what a
+// desktop entry's StartupWMClass names. Set before anything opens the display; empty: SDL's
+// default (the executable's file name).
+void set_window_class(const std::string& name);
+
 struct WindowOptions {
   std::string title = "Candy Pinball";
   // Resource path of the window's icon (a PNG); empty: the system's.
