@@ -1,6 +1,7 @@
 #pragma once
-// Keyboard shortcuts: holding space holds the fire button (releasing it launches), Escape is
-// the exit button in a game and quit in the lobby.
+// Keyboard and game-controller shortcuts: holding Space or the controller's A holds the fire
+// button (releasing it launches); Escape or B is the exit button in a game and quit in the
+// lobby; Start is the start or OK button on screen, or the message's OK.
 #include "platform/runtime/window.h"
 
 namespace pf {

@@ -69,17 +69,20 @@ pf::RuntimeOptions runtime_options(const app::Options& o, const DataFolder& data
   r.in_memory_store = !data.usable;
   r.language_override = o.lang;
   r.real_audio = windowed;
+  r.sound_rate = assets::kSoundRate;
+  r.sound_channels = 1;  // the sounds are mono and nothing pans
   r.windowed = windowed;
   r.log_file = data.usable;
   return r;
 }
 
-// The effects and jingles, decoded with the sound device so their first play is instant;
-// the tunes (a few megabytes each once decoded) load when a game first plays them.
-std::vector<std::string> short_sounds() {
+// The effects and jingles, decoded with the sound device so their first play is instant
+// (tunes: false), or the tunes, decoded on the same worker after it has handed the device
+// over, so that opening a game never decodes one (tunes: true).
+std::vector<std::string> sounds(bool tunes) {
   std::vector<std::string> clips;
   for (const auto& sound : assets::kSounds)
-    if (sound.kind != assets::SoundKind::Tune) clips.emplace_back(sound.path);
+    if ((sound.kind == assets::SoundKind::Tune) == tunes) clips.emplace_back(sound.path);
   return clips;
 }
 
@@ -197,7 +200,8 @@ int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::ste
   const bool autoplay = !o.autoplay.empty();
   app::register_templates(rt);
   app::start_game(rt, o, autoplay);
-  rt.audio().preload(short_sounds());
+  rt.audio().preload(sounds(false));
+  rt.audio().preload_later(sounds(true));
   app::AutoPlayer* player = nullptr;
   if (autoplay) {
     const app::AutoGame game = *app::parse_auto_game(o.autoplay);

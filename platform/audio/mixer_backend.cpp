@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "audio_backend.h"
@@ -16,8 +17,22 @@ std::atomic<bool> g_mixer_in_use{false};
 
 int mixer_volume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
+// A chunk in the device's format; loading one touches no channel, so it may run on a worker
+// while the main thread plays others.
+class DecodedChunk final : public DecodedClip {
+ public:
+  explicit DecodedChunk(Mix_Chunk* c) : chunk(c) {}
+  ~DecodedChunk() override {
+    if (chunk) Mix_FreeChunk(chunk);
+  }
+  DecodedChunk(const DecodedChunk&) = delete;
+  DecodedChunk& operator=(const DecodedChunk&) = delete;
+  Mix_Chunk* chunk;
+};
+
 class MixerBackend final : public AudioBackend {
  public:
+  MixerBackend() { Mix_QuerySpec(&rate_, &format_, &channels_); }
   ~MixerBackend() override {
     Mix_HaltChannel(-1);
     for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
@@ -31,15 +46,19 @@ class MixerBackend final : public AudioBackend {
     if (count > Mix_AllocateChannels(-1)) Mix_AllocateChannels(count);
   }
 
-  int load(const std::filesystem::path& file, double& seconds) override {
+  std::unique_ptr<DecodedClip> decode(const std::filesystem::path& file) const override {
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) return -1;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    const int frame_bytes = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-    seconds = rate > 0 && frame_bytes > 0 ? static_cast<double>(chunk->alen) / (rate * frame_bytes) : 0.0;
-    chunks_.push_back(chunk);
+    if (!chunk) return nullptr;
+    auto clip = std::make_unique<DecodedChunk>(chunk);
+    const int frame_bytes = channels_ * static_cast<int>(SDL_AUDIO_BITSIZE(format_) / 8);
+    clip->seconds = rate_ > 0 && frame_bytes > 0 ? static_cast<double>(chunk->alen) / (rate_ * frame_bytes) : 0.0;
+    return clip;
+  }
+
+  int adopt(std::unique_ptr<DecodedClip> clip) override {
+    auto& decoded = static_cast<DecodedChunk&>(*clip);
+    chunks_.push_back(decoded.chunk);
+    decoded.chunk = nullptr;
     return static_cast<int>(chunks_.size()) - 1;
   }
 
@@ -68,11 +87,15 @@ class MixerBackend final : public AudioBackend {
 
  private:
   std::vector<Mix_Chunk*> chunks_;
+  // The device's format, fixed while it is open.
+  int rate_ = 0;
+  Uint16 format_ = 0;
+  int channels_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> open_mixer_backend(std::string& reason) {
+std::unique_ptr<AudioBackend> open_mixer_backend(const SoundFormat& format, std::string& reason) {
   if (g_mixer_in_use.exchange(true)) {
     reason = "the mixer is already in use";
     return nullptr;
@@ -83,7 +106,9 @@ std::unique_ptr<AudioBackend> open_mixer_backend(std::string& reason) {
     return nullptr;
   }
   Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; Ogg is optional
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The mixer keeps our format and SDL converts for the device as it plays: clips are decoded
+  // into it, so made in it they load as a plain copy, at their files' size.
+  if (Mix_OpenAudioDevice(format.rate, MIX_DEFAULT_FORMAT, format.channels, 1024, nullptr, 0) != 0) {
     reason = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

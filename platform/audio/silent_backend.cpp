@@ -1,6 +1,7 @@
 // The back end without a device: each voice remembers its sound and lets it run for the
 // clip's length of game time, paused stretches excluded.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "audio_backend.h"
@@ -15,11 +16,15 @@ class SilentBackend final : public AudioBackend {
     if (count > static_cast<int>(voices_.size())) voices_.resize(static_cast<size_t>(count));
   }
 
-  int load(const std::filesystem::path& file, double& seconds) override {
+  std::unique_ptr<DecodedClip> decode(const std::filesystem::path& file) const override {
     const auto length = file.extension() == ".ogg" ? ogg_vorbis_seconds(file) : wav_seconds(file);
-    if (!length) return -1;
-    seconds = *length;
-    lengths_.push_back(*length);
+    if (!length) return nullptr;
+    auto clip = std::make_unique<DecodedClip>();
+    clip->seconds = *length;
+    return clip;
+  }
+  int adopt(std::unique_ptr<DecodedClip> clip) override {
+    lengths_.push_back(clip->seconds);
     return static_cast<int>(lengths_.size()) - 1;
   }
 

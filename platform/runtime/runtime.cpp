@@ -40,7 +40,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   physics_ = std::make_unique<PhysicsWorld>();
   // The device opens once the window shows its first frame (see run_window): with no
   // sound card, finding that out alone can take longer than the whole first frame.
-  audio_ = options_.real_audio ? AudioSystem::create_mixer_later() : AudioSystem::create_silent();
+  audio_ = options_.real_audio ? AudioSystem::create_mixer_later({options_.sound_rate, options_.sound_channels}) : AudioSystem::create_silent();
 
   // In the background sound holds and game time stops; on return nothing may jump.
   device_->add_app_state_listener([this](bool background) {

@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -75,6 +78,72 @@ Key to_key(SDL_Keycode code) {
     default: return Key::Other;
   }
 }
+
+Key to_key(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::PadSouth;
+    case SDL_CONTROLLER_BUTTON_B: return Key::PadEast;
+    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+    default: return Key::Other;
+  }
+}
+
+// The game controllers plugged in, by instance id, and the buttons held down on each: a pad
+// pulled out mid-press must not leave the fire button held.
+class Controllers {
+ public:
+  Controllers() = default;
+  Controllers(const Controllers&) = delete;
+  Controllers& operator=(const Controllers&) = delete;
+  ~Controllers() {
+    for (auto& [id, pad] : pads_)
+      if (pad.handle) SDL_GameControllerClose(pad.handle);
+  }
+
+  void added(int device_index) {
+    SDL_GameController* handle = SDL_GameControllerOpen(device_index);
+    if (!handle) {
+      log_warning(std::string("cannot open a game controller: ") + SDL_GetError());
+      return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    Pad& pad = pads_[id];
+    if (pad.handle) {
+      SDL_GameControllerClose(handle);  // told twice; SDL counts opens
+      return;
+    }
+    pad.handle = handle;
+    const char* name = SDL_GameControllerName(handle);
+    log_info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+  }
+
+  // The keys it still held, to be released.
+  std::vector<Key> removed(SDL_JoystickID id) {
+    std::vector<Key> held;
+    const auto it = pads_.find(id);
+    if (it == pads_.end()) return held;
+    held.assign(it->second.held.begin(), it->second.held.end());
+    if (it->second.handle) {
+      SDL_GameControllerClose(it->second.handle);
+      log_info("game controller disconnected");
+    }
+    pads_.erase(it);
+    return held;
+  }
+
+  // Whether the press or release is news (SDL may repeat one across a reconnect).
+  bool button(SDL_JoystickID id, Key key, bool down) {
+    auto& held = pads_[id].held;
+    return down ? held.insert(key).second : held.erase(key) > 0;
+  }
+
+ private:
+  struct Pad {
+    SDL_GameController* handle = nullptr;  // null for one never opened here
+    std::set<Key> held;
+  };
+  std::map<SDL_JoystickID, Pad> pads_;
+};
 
 Vec2 mouse_to_canvas(SDL_Window* window, SDL_Renderer* renderer, int x, int y) {
   int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
@@ -292,7 +361,7 @@ void post_finger(Runtime& runtime, const OpenWindow& w, PointerAction action, co
 
 // One SDL event: pointer input to the runtime, keys to the app, the rest to the device.
 void handle_event(const SDL_Event& e, Runtime& runtime, OpenWindow& w, const WindowOptions& options,
-                  FrameClock& clock) {
+                  FrameClock& clock, Controllers& pads) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -315,6 +384,18 @@ void handle_event(const SDL_Event& e, Runtime& runtime, OpenWindow& w, const Win
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) toggle_fullscreen(w);
       if (options.on_key) options.on_key(to_key(e.key.keysym.sym), e.type == SDL_KEYDOWN);
       break;
+    case SDL_CONTROLLERDEVICEADDED: pads.added(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (const Key key : pads.removed(e.cdevice.which))
+        if (options.on_key) options.on_key(key, false);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const Key key = to_key(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (key != Key::Other && pads.button(e.cbutton.which, key, down) && options.on_key) options.on_key(key, down);
+      break;
+    }
     default: {
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !w.fullscreen &&
           !(SDL_GetWindowFlags(w.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
@@ -380,6 +461,10 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
     return 1;
   }
   r.vsync = window->vsync;
+  // Controllers are a bonus: without them the keyboard and the pointer still play.
+  const bool pads_ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!pads_ready) log_warning(std::string("no game controllers: ") + SDL_GetError());
+  auto pads = std::make_unique<Controllers>();
   // The screen must not sleep while the game runs.
   runtime.device().set_keep_screen_on(true);
 
@@ -394,8 +479,8 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
   for (uint64_t frames = 0; frames_left(options, frames);) {
     SDL_Event e;
     if (runtime.device().in_background() && SDL_WaitEventTimeout(&e, kBackgroundWaitMs))
-      handle_event(e, runtime, *window, options, clock);
-    while (SDL_PollEvent(&e)) handle_event(e, runtime, *window, options, clock);
+      handle_event(e, runtime, *window, options, clock, *pads);
+    while (SDL_PollEvent(&e)) handle_event(e, runtime, *window, options, clock, *pads);
     if (runtime.quit_requested() || stop_signal() != 0) break;
     if (runtime.device().in_background()) {
       runtime.frame(clock.next());
@@ -423,6 +508,8 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
     log_warning("the window's size " + std::to_string(window->windowed.width) + "x" +
                 std::to_string(window->windowed.height) + " was not kept");
   warmer.reset();
+  pads.reset();
+  if (pads_ready) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   window.reset();
   // Its worker initialises SDL's audio; quitting subsystems must wait for it.
   runtime.audio().finish_opening();

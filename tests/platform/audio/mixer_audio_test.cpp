@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -88,6 +93,27 @@ TEST_F(MixerAudioTest, MissingAndUndecodableClipsLeaveTheVoiceSilent) {
   EXPECT_FALSE(audio_->play(v, "Sounds/garbled"));
   EXPECT_FALSE(audio_->play(v, "Sounds/garbled"));
   EXPECT_EQ(log.lines().size(), 2u);
+}
+
+// Clips are decoded into the mixer's format: it must be the one asked for, whatever the
+// device plays, or every clip grows on decoding.
+TEST(MixerFormat, TheMixerMixesInTheAskedFormat) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  ResourceRoot root;
+  root.wav("Sounds/tune", {22050, 1, 16, 22050 * 2});
+  for (const SoundFormat format : {SoundFormat{22050, 1}, SoundFormat{44100, 2}, SoundFormat{11025, 1}}) {
+    auto audio = AudioSystem::create_mixer(format);
+    if (audio->silent()) GTEST_SKIP() << "SDL's dummy audio device did not open";
+    int rate = 0, channels = 0;
+    Uint16 sample = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &sample, &channels), 0);
+    EXPECT_EQ(rate, format.rate);
+    EXPECT_EQ(channels, format.channels);
+    const auto seconds = audio->clip_seconds("Sounds/tune");
+    ASSERT_TRUE(seconds.has_value());
+    EXPECT_NEAR(*seconds, 2.0, 0.01) << format.rate << " Hz";
+  }
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 TEST_F(MixerAudioTest, SecondMixerSystemFallsBackToSilent) {
@@ -234,6 +260,232 @@ TEST(ImmediateAudio, OpenDeviceChangesNothing) {
   silent->finish_opening();
   EXPECT_TRUE(silent->silent());
   EXPECT_FALSE(silent->device_pending());
+}
+
+}  // namespace
+}  // namespace pf
+
+namespace pf {
+namespace {
+
+// Holds the worker before each later clip's decode until opened, and records the order.
+class DecodeGate {
+ public:
+  void pass(const std::string& clip) {
+    std::unique_lock lock(mutex_);
+    seen_.push_back(clip);
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return open_; });
+  }
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  // Whether the worker reached `count` decodes within a generous wait.
+  bool reached(size_t count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return seen_.size() >= count; });
+  }
+  std::vector<std::string> seen() {
+    std::lock_guard lock(mutex_);
+    return seen_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+  std::vector<std::string> seen_;
+};
+
+// Clips decoded on the worker after it has handed the device over, held at a gate so the
+// game's plays come before the decode ends.
+class DeferredLaterClips : public DeferredMixerTest {
+ protected:
+  void SetUp() override {
+    DeferredMixerTest::SetUp();
+    root_.wav("Sounds/blip", {22050, 1, 16, 1102});  // 50 ms: ends soon once it really plays
+    root_.wav("Sounds/tune_a", {22050, 1, 16, 22050 * 3});
+    root_.wav("Sounds/tune_b", {22050, 1, 16, 22050 * 3});
+    audio_->preload({"Sounds/long"});
+    audio_->set_decode_hook([this](const std::string& clip) { gate_.pass(clip); });
+  }
+  void TearDown() override {
+    gate_.open();
+    audio_.reset();
+    DeferredMixerTest::TearDown();
+  }
+  // Frames until `done` holds (or a generous limit); returns whether it did.
+  template <class Done>
+  bool frames_until(Done done) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < give_up) {
+      audio_->update(t_ += 1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+  // A few frames' worth of wall time, in which a sound really playing would end.
+  void frames_for(std::chrono::milliseconds span) {
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) {
+      audio_->update(t_ += 1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  DecodeGate gate_;
+  double t_ = 0;
+};
+
+TEST_F(DeferredLaterClips, PlayBeforeTheDecodeEndsStartsWhenHandedOver) {
+  audio_->preload_later({"Sounds/blip"});
+  open_and_update();
+  if (audio_->silent()) GTEST_SKIP() << "SDL's dummy audio device did not open";
+  ASSERT_TRUE(gate_.reached(1));
+  const int v = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(v, "Sounds/blip"));
+  EXPECT_EQ(audio_->playing_clip(v), "Sounds/blip");
+  const auto seconds = audio_->clip_seconds("Sounds/blip");
+  ASSERT_TRUE(seconds.has_value());
+  EXPECT_NEAR(*seconds, 0.05, 0.001);
+  // Decoded on the spot, a 50 ms sound would be over by now; it waits for the worker.
+  frames_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(audio_->playing(v)) << "the sound was dropped, or played without waiting for its clip";
+  EXPECT_FALSE(audio_->voice_paused(v));
+  gate_.open();
+  // Handed over, it starts on the device and ends there on its own.
+  EXPECT_TRUE(frames_until([&] { return !audio_->playing(v); })) << "the waiting sound never played out";
+  EXPECT_EQ(audio_->playing_clip(v), "");
+  EXPECT_EQ(gate_.seen(), std::vector<std::string>{"Sounds/blip"});
+}
+
+TEST_F(DeferredLaterClips, AClipPlayedWhileWaitingIsDecodedNext) {
+  root_.wav("Sounds/tune_c", {22050, 1, 16, 2205});
+  audio_->preload_later({"Sounds/tune_a", "Sounds/tune_b", "Sounds/tune_c"});
+  open_and_update();
+  if (audio_->silent()) GTEST_SKIP() << "SDL's dummy audio device did not open";
+  ASSERT_TRUE(gate_.reached(1));
+  const int v = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(v, "Sounds/tune_c"));
+  gate_.open();
+  ASSERT_TRUE(gate_.reached(3));
+  EXPECT_EQ(gate_.seen(), (std::vector<std::string>{"Sounds/tune_a", "Sounds/tune_c", "Sounds/tune_b"}));
+}
+
+// What happens on the voice between the play and the hand-over.
+enum class Between { Stop, OtherClip, OtherLaterClip, CloseAndReopen };
+
+struct BetweenCase {
+  const char* name;
+  Between between;
+  const char* playing_after;  // "" for silence
+};
+
+class DeferredLaterClipsBetween : public DeferredLaterClips, public ::testing::WithParamInterface<BetweenCase> {};
+
+TEST_P(DeferredLaterClipsBetween, TheLastWordOnTheVoiceWins) {
+  const BetweenCase& c = GetParam();
+  audio_->preload_later({"Sounds/tune_a", "Sounds/tune_b"});
+  open_and_update();
+  if (audio_->silent()) GTEST_SKIP() << "SDL's dummy audio device did not open";
+  ASSERT_TRUE(gate_.reached(1));
+  int v = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(v, "Sounds/tune_a"));
+  switch (c.between) {
+    case Between::Stop: audio_->stop(v); break;
+    case Between::OtherClip: ASSERT_TRUE(audio_->play(v, "Sounds/long")); break;
+    case Between::OtherLaterClip: ASSERT_TRUE(audio_->play(v, "Sounds/tune_b")); break;
+    case Between::CloseAndReopen:
+      audio_->close_voice(v);
+      v = audio_->open_voice();  // the same id, a new source
+      break;
+  }
+  gate_.open();
+  // Both clips handed over (the worker finishes and is let go).
+  ASSERT_TRUE(gate_.reached(2));
+  audio_->finish_opening();
+  EXPECT_EQ(audio_->playing_clip(v), c.playing_after);
+  EXPECT_EQ(audio_->playing(v), std::string(c.playing_after) != "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeferredLaterClipsBetween,
+    ::testing::Values(BetweenCase{"Stop", Between::Stop, ""}, BetweenCase{"OtherClip", Between::OtherClip, "Sounds/long"},
+                      BetweenCase{"OtherLaterClip", Between::OtherLaterClip, "Sounds/tune_b"},
+                      BetweenCase{"CloseAndReopen", Between::CloseAndReopen, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The holds on while the sound waits, or lifted again before the hand-over.
+struct WaitHoldCase {
+  const char* name;
+  bool pause;
+  bool background;
+  bool lifted_before;  // both holds lifted before the clip arrives
+};
+
+class DeferredLaterClipsHold : public DeferredLaterClips, public ::testing::WithParamInterface<WaitHoldCase> {};
+
+TEST_P(DeferredLaterClipsHold, HoldsMadeWhileWaitingHoldTheStartedSound) {
+  const WaitHoldCase& c = GetParam();
+  audio_->preload_later({"Sounds/tune_a"});
+  open_and_update();
+  if (audio_->silent()) GTEST_SKIP() << "SDL's dummy audio device did not open";
+  ASSERT_TRUE(gate_.reached(1));
+  const int v = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(v, "Sounds/tune_a"));
+  if (c.pause) audio_->pause_all();
+  if (c.background) audio_->set_background(true);
+  EXPECT_EQ(audio_->voice_paused(v), c.pause || c.background);
+  if (c.lifted_before) {
+    audio_->resume_all();
+    audio_->set_background(false);
+  }
+  gate_.open();
+  ASSERT_TRUE(frames_until([&] { return !audio_->device_pending() && gate_.seen().size() == 1; }));
+  audio_->finish_opening();  // the hand-over, whenever the worker got there
+  EXPECT_TRUE(audio_->playing(v));
+  EXPECT_EQ(audio_->voice_paused(v), !c.lifted_before) << "a sound started late slipped past the hold";
+  audio_->resume_all();
+  audio_->set_background(false);
+  EXPECT_FALSE(audio_->voice_paused(v));
+  EXPECT_EQ(audio_->playing_clip(v), "Sounds/tune_a");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeferredLaterClipsHold,
+                         ::testing::Values(WaitHoldCase{"Pause", true, false, false},
+                                           WaitHoldCase{"Background", false, true, false},
+                                           WaitHoldCase{"Both", true, true, false},
+                                           WaitHoldCase{"PauseLiftedBefore", true, false, true},
+                                           WaitHoldCase{"BackgroundLiftedBefore", false, true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DeferredLaterClips, UndecodableLaterClipLeavesItsVoiceSilentWithOneWarning) {
+  root_.write("Sounds/garbled", ".wav", "RIFF\x10\0\0\0WAVEjunkjunkjunk");
+  audio_->preload_later({"Sounds/garbled"});
+  open_and_update();
+  if (audio_->silent()) GTEST_SKIP() << "SDL's dummy audio device did not open";
+  ASSERT_TRUE(gate_.reached(1));
+  LogCapture log;
+  const int v = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(v, "Sounds/garbled"));
+  gate_.open();
+  EXPECT_TRUE(frames_until([&] { return !audio_->playing(v); }));
+  EXPECT_EQ(audio_->playing_clip(v), "");
+  EXPECT_FALSE(audio_->play(v, "Sounds/garbled"));
+  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.contains_substring("cannot decode clip Sounds/garbled"));
+}
+
+TEST_F(DeferredLaterClips, SystemGoneWhileDecodingLeavesTheMixerFree) {
+  audio_->preload_later({"Sounds/tune_a", "Sounds/tune_b"});
+  open_and_update();
+  if (audio_->silent()) GTEST_SKIP() << "SDL's dummy audio device did not open";
+  ASSERT_TRUE(gate_.reached(1));
+  gate_.open();
+  audio_.reset();
+  EXPECT_FALSE(AudioSystem::create_mixer()->silent()) << "the worker's device was not closed with its system";
 }
 
 }  // namespace

@@ -270,3 +270,57 @@ TEST_F(WindowFeatures, NoFrameAskedForDrawsNothing) {
   ASSERT_EQ(pf::run_window(run.rt, options), 0);
   EXPECT_EQ(screen.drawable->builds, 0);
 }
+
+namespace {
+
+// Pushes a game controller's events on the first frame, as SDL would deliver them.
+struct PadPresser : pf::Component {
+  std::vector<SDL_Event> events;
+  int updates = 0;
+  void on_update(float) override {
+    if (++updates != 1) return;
+    for (SDL_Event e : events) SDL_PushEvent(&e);
+  }
+};
+
+SDL_Event pad_button(SDL_JoystickID pad, SDL_GameControllerButton button, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = pad;
+  e.cbutton.button = static_cast<Uint8>(button);
+  e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  return e;
+}
+
+SDL_Event pad_removed(SDL_JoystickID pad) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERDEVICEREMOVED;
+  e.cdevice.which = pad;
+  return e;
+}
+
+}  // namespace
+
+// A, B and Start reach the app as keys; a pad pulled out with buttons down lets them go, so
+// the fire button is not left held; a second press of a held button is no news, a press on
+// another pad is.
+TEST_F(WindowFeatures, ControllerButtonsReachTheAppAsKeys) {
+  WindowRun run(/*quit_after=*/4);
+  PadPresser& presser = run.rt.scene().create("pad")->add<PadPresser>();
+  presser.events = {pad_button(42, SDL_CONTROLLER_BUTTON_A, true),     pad_button(42, SDL_CONTROLLER_BUTTON_A, false),
+                    pad_button(42, SDL_CONTROLLER_BUTTON_B, true),     pad_button(42, SDL_CONTROLLER_BUTTON_X, true),
+                    pad_button(42, SDL_CONTROLLER_BUTTON_START, true), pad_button(42, SDL_CONTROLLER_BUTTON_A, true),
+                    pad_button(42, SDL_CONTROLLER_BUTTON_A, true),     pad_button(7, SDL_CONTROLLER_BUTTON_A, true),
+                    pad_removed(42)};
+  std::vector<std::pair<pf::Key, bool>> keys;
+  pf::WindowOptions options;
+  options.on_key = [&](pf::Key key, bool down) { keys.emplace_back(key, down); };
+  ASSERT_EQ(pf::run_window(run.rt, options), 0);
+  using K = pf::Key;
+  // X has no use and is not passed on; the last three are the first pad's held buttons let go.
+  const std::vector<std::pair<pf::Key, bool>> expected = {
+      {K::PadSouth, true}, {K::PadSouth, false}, {K::PadEast, true},  {K::PadStart, true},
+      {K::PadSouth, true}, {K::PadSouth, true},  {K::PadSouth, false}, {K::PadEast, false},
+      {K::PadStart, false}};
+  EXPECT_EQ(keys, expected);
+}

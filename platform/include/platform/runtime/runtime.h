@@ -30,6 +30,9 @@ struct RuntimeOptions {
   bool in_memory_store = false;
   // Use SDL2_mixer; otherwise the silent back end.
   bool real_audio = false;
+  // What SDL2_mixer mixes in: the rate and channels the game's sounds are made in.
+  int sound_rate = 44100;
+  int sound_channels = 2;
   // A window front end drives this runtime (device requests go to SDL).
   bool windowed = false;
   // Language code that overrides the system's ("zh_TW", "en").

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop front end: a resizable, vsynced SDL2 window showing the 640x960 canvas
-// letterboxed, with mouse, touch and keyboard input.
+// letterboxed, with mouse, touch, keyboard and game-controller input (controllers are
+// opened as they are plugged in).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -14,8 +15,10 @@ namespace pf {
 
 class Runtime;
 
-// The keys the app has shortcuts for; every other key is Other.
-enum class Key { Other, Escape, Space, Enter, F11 };
+// The keys the app has shortcuts for; every other key is Other. A game controller's buttons
+// are keys too, named by their place: the bottom face button (South, "A" on most pads), the
+// right one (East, "B") and Start.
+enum class Key { Other, Escape, Space, Enter, F11, PadSouth, PadEast, PadStart };
 
 // The name desktops know the program's windows by (the X class, the Wayland app id): what a
 // desktop entry's StartupWMClass names. Set before anything opens the display; empty: SDL's
@@ -29,7 +32,8 @@ struct WindowOptions {
   // When the process started, to measure how long the first frame took to appear.
   std::optional<std::chrono::steady_clock::time_point> launched;
   std::optional<uint64_t> max_frames;    // none: until the player quits; 0: no frame at all
-  // Keys pressed and released (not auto-repeats), for the app's shortcuts.
+  // Keys and controller buttons pressed and released (not auto-repeats), for the app's
+  // shortcuts. A controller unplugged with buttons down releases them first.
   std::function<void(Key key, bool down)> on_key;
   // Sprites (resource paths) read and uploaded ahead of use, one a frame in frames with
   // time to spare, so that a screen's first frame need not.
