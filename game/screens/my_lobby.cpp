@@ -28,6 +28,7 @@ constexpr SavedRange kAdsCntRange{0, 2, 0};
 void MyLobby::on_start() {
   if (Txt_MyCoins) Txt_MyCoins->set_text(std::to_string(Session(engine()).GsData.MyCoins));
   if (Txt_MyCandys) Txt_MyCandys->set_text(std::to_string(Session(engine()).GsData.MyCandy));
+  if (Txt_HiScore) Txt_HiScore->set_text(std::to_string(Session(engine()).GsData.Hi_Score));
   pf::PreferenceStore* store = engine().store;
   const Restored restored =
       store ? RestoreValue(*store, SaveKey::AdsCnt, kAdsCntRange, Session(engine()).GsData.Ads_Cnt)
@@ -51,11 +52,13 @@ void MyLobby::BTN_FreeCoins() {
   Session(engine()).Ads.Ads_mode = "Coins";
 }
 
-void MyLobby::BTN_Policy() {
-  if (engine().device) engine().device->open_url(PolicyUrl);
-}
-void MyLobby::BTN_MoreGame() {
-  if (engine().device) engine().device->open_url(MoreGameUrl);
+void MyLobby::BTN_Policy() { OpenPage(PolicyUrl); }
+void MyLobby::BTN_MoreGame() { OpenPage(MoreGameUrl); }
+
+// With no browser to open the page in, the player at least gets its address.
+void MyLobby::OpenPage(const std::string& url) {
+  if (engine().device && engine().device->open_url(url)) return;
+  ShowNotice((Session(engine()).GsData.LanguageMode != 0 ? "Please open in a browser:\n\n" : "請用瀏覽器開啟：\n\n") + url);
 }
 void MyLobby::BTN_QUIT() {
   if (engine().device) engine().device->request_quit();

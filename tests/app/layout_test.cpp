@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "game/ads/ad_objects.h"
+#include "game/candy/cs_play_candy_ball.h"
+#include "game/pinball/board_table.h"
+#include "game/score/cs_play_score_ball.h"
 #include "game/data/game_session.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/game_texts.h"
@@ -161,6 +164,67 @@ TEST_P(LayoutTest, NoCaptionRunsOverAnotherButtonOrOffTheCanvas) {
   Click("BTN_PlayPinBall_B");
   CheckScreen("score, before a game");
   CheckMessages("score", language);
+}
+
+// Where the launched balls fly: every launch power, traced frame by frame from the launch
+// while the ball is in the lane or over the top of the field (the arc and the ceiling).
+struct FlightPath {
+  std::vector<pf::Vec2> points;
+  bool hits(const Box& b) const {
+    constexpr float r = pinball::kBallRadius;
+    for (const pf::Vec2& p : points)
+      if (p.x + r > b.left && p.x - r < b.right && p.y + r > b.bottom && p.y - r < b.top) return true;
+    return false;
+  }
+};
+
+// The lowest point of the arc over the top (where the lane wall ends); a ball below it and
+// left of the lane has left the flight path and is among the pins.
+constexpr float kOverTheTop = 700;
+constexpr float kLane = 520;
+
+template <class Game>
+FlightPath TraceLaunches(cptest::HeadlessApp& app, const Game& game, const PhaseBoard& phase, int balls) {
+  FlightPath path;
+  pf::HeadlessRuntime& rt = app.rt();
+  // Hold times from a tap to a full charge and beyond, taking turns.
+  constexpr float kHolds[] = {0.05f, 0.25f, 0.45f, 0.6f, 0.75f, 0.9f, 1.2f};
+  for (int i = 0; i < balls; ++i) {
+    const double end = rt.engine().clock.time + 15;
+    while (!app.Shown("BTN_FireBall") || phase.Play_Pa != "PA_Play") {
+      if (rt.engine().clock.time > end) return path;
+      rt.step_frames(1);
+    }
+    pf::Object* fire = rt.ui().find_control("BTN_FireBall");
+    const pf::Vec2 at = rt.ui().control_center(*fire);
+    rt.post_pointer({pf::PointerAction::Move, at});
+    rt.post_pointer({pf::PointerAction::Down, at});
+    rt.step_seconds(kHolds[i % std::size(kHolds)]);
+    rt.post_pointer({pf::PointerAction::Up, at});
+    rt.step_frames(1);
+    pf::Object* ball = rt.scene().find("Ball_" + std::to_string(game.FireIndex() - 1));
+    if (!ball) continue;
+    for (int f = 0; f < 240; ++f) {
+      const pf::Vec3 p = ball->position();
+      if (p.x > kLane || p.y > kOverTheTop) path.points.push_back({p.x, p.y});
+      rt.step_frames(1);
+    }
+  }
+  return path;
+}
+
+TEST_P(LayoutTest, TraceDump) {
+  Click("BTN_PlayPinBall");
+  Click("BTN_StartGame");
+  const auto* game = rt().scene().find("Play_CandyBall")->get<Cs_PlayCandyBall>();
+  const FlightPath path = TraceLaunches(app_, *game, Session(rt().engine()).CandyPhase, 16);
+  // coarse map 20px cells
+  std::vector<std::string> rows(48, std::string(32, '.'));
+  for (auto p : path.points) {
+    int cx = int(p.x / 20), cy = int(p.y / 20);
+    if (cx >= 0 && cx < 32 && cy >= 0 && cy < 48) rows[47 - cy][cx] = '#';
+  }
+  for (int i = 0; i < 48; ++i) printf("%4d %s\n", (47 - i) * 20, rows[i].c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values("zh_TW", "en"),
