@@ -14,6 +14,8 @@
 #include "game/data/game_session.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/game_texts.h"
+#include "game/screens/lobby_template.h"
+#include "game/ui/fire_ready_look.h"
 #include "headless_app.h"
 #include "platform/ads/direct_sdk.h"
 #include "platform/scene/object.h"
@@ -213,18 +215,110 @@ FlightPath TraceLaunches(cptest::HeadlessApp& app, const Game& game, const Phase
   return path;
 }
 
-TEST_P(LayoutTest, TraceDump) {
+// The drawn box of a shown label's glyphs or of a picture.
+Box DrawnBox(pf::Object& o) {
+  if (auto* label = o.get<pf::Label>()) {
+    const pf::Vec3 at = o.position();
+    Box ink{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const pf::UiVertex& v : label->mesh()) {
+      ink.left = std::min(ink.left, at.x + v.position.x);
+      ink.right = std::max(ink.right, at.x + v.position.x);
+      ink.bottom = std::min(ink.bottom, at.y + v.position.y);
+      ink.top = std::max(ink.top, at.y + v.position.y);
+    }
+    return ink;
+  }
+  return BoxOf(*o.get<pf::UiRect>());
+}
+
+// The rules tables, the band badge and its caption stay out of the balls' flight over the
+// top, whatever the launch power.
+TEST_P(LayoutTest, TablesAndBadgesStayOutOfTheFlightPath) {
+  struct Screen {
+    const char* button;
+    std::vector<std::string> prefixes;
+  };
+  for (const Screen& screen :
+       {Screen{"BTN_PlayPinBall", {"Txt_CandyTable", "Txt_TableHoles_", "Txt_TableCandy_"}},
+        Screen{"BTN_PlayPinBall_B", {"Txt_ScoreTable", "Txt_Band_", "Txt_CandyList_", "Txt_CandyBand", "Img_WinCnt_"}}}) {
+    Click(screen.button);
+    Click("BTN_StartGame");
+    FlightPath path;
+    if (auto* candy = rt().scene().find("Play_CandyBall"))
+      path = TraceLaunches(app_, *candy->get<Cs_PlayCandyBall>(), Session(rt().engine()).CandyPhase, 16);
+    else
+      path = TraceLaunches(app_, *rt().scene().find("Play_ScoreBall")->get<Cs_PlayScoreBall>(),
+                           Session(rt().engine()).ScorePhase, 10);
+    ASSERT_GT(path.points.size(), 100u) << screen.button << ": the balls never flew";
+    int checked = 0;
+    for (pf::Object* o : rt().scene().objects()) {
+      if (o->destroy_pending() || !o->get<pf::UiRect>()) continue;
+      bool listed = false;
+      for (const std::string& prefix : screen.prefixes) listed = listed || o->name().rfind(prefix, 0) == 0;
+      if (!listed) continue;
+      ++checked;
+      const Box box = DrawnBox(*o);
+      EXPECT_FALSE(path.hits(box)) << screen.button << ": " << o->name() << " " << Describe(box)
+                                   << " lies in the balls' flight path";
+      EXPECT_TRUE(box.left >= 0 && box.right <= pf::kCanvasWidth && box.top <= pf::kCanvasHeight) << o->name();
+    }
+    EXPECT_GT(checked, 10) << screen.button;
+    Click("BTN_Exit");
+  }
+}
+
+// The fire button looks ready exactly while a press would launch a ball.
+TEST_P(LayoutTest, FireButtonLooksReadyOnlyWhenAPressLaunches) {
   Click("BTN_PlayPinBall");
   Click("BTN_StartGame");
-  const auto* game = rt().scene().find("Play_CandyBall")->get<Cs_PlayCandyBall>();
-  const FlightPath path = TraceLaunches(app_, *game, Session(rt().engine()).CandyPhase, 16);
-  // coarse map 20px cells
-  std::vector<std::string> rows(48, std::string(32, '.'));
-  for (auto p : path.points) {
-    int cx = int(p.x / 20), cy = int(p.y / 20);
-    if (cx >= 0 && cx < 32 && cy >= 0 && cy < 48) rows[47 - cy][cx] = '#';
+  pf::Object* fire = rt().ui().find_control("BTN_FireBall");
+  ASSERT_NE(fire, nullptr);
+  auto drawn = [&] {
+    const std::vector<pf::UiVertex>& mesh = fire->get<pf::Image>()->mesh();
+    EXPECT_FALSE(mesh.empty());
+    return mesh.empty() ? pf::Color{} : mesh.front().color;
+  };
+  const PhaseBoard& phase = Session(rt().engine()).CandyPhase;
+  rt().step_frames(1);
+  ASSERT_NE(phase.Play_Pa, "PA_Play");
+  EXPECT_EQ(drawn(), FireReadyLook::kWaiting) << "before the first ball is on the launcher";
+  for (int i = 0; i < 60 * 10 && phase.Play_Pa != "PA_Play"; ++i) rt().step_frames(1);
+  ASSERT_EQ(phase.Play_Pa, "PA_Play");
+  rt().step_frames(1);
+  const pf::Color ready = drawn();
+  EXPECT_EQ(ready, FireReadyLook::kReady);
+  Click("BTN_FireBall");
+  ASSERT_EQ(phase.Play_Pa, "PA_WaitNext");
+  EXPECT_EQ(drawn(), FireReadyLook::kWaiting) << "between launches";
+  EXPECT_NE(drawn(), ready);
+  for (int i = 0; i < 60 * 15 && phase.Play_Pa != "PA_Play"; ++i) rt().step_frames(1);
+  ASSERT_EQ(phase.Play_Pa, "PA_Play");
+  rt().step_frames(1);
+  EXPECT_EQ(drawn(), FireReadyLook::kReady) << "the next ball is ready";
+}
+
+// The lobby shows the hi score, and a web page that cannot be opened shows its address.
+TEST_P(LayoutTest, LobbyShowsTheHiScoreAndTheAddressOfAPageItCannotOpen) {
+  Session(rt().engine()).GsData.Hi_Score = 1234;
+  Click("BTN_PlayPinBall_B");
+  Click("BTN_Exit");
+  const pf::Object* hi = rt().scene().find("Txt_HiScore");
+  ASSERT_NE(hi, nullptr);
+  EXPECT_EQ(hi->get<pf::Label>()->text(), "1234");
+  for (const auto& [button, url] : {std::pair{"BTN_Policy", kPolicyUrl}, std::pair{"BTN_MoreGame", kMoreGameUrl}}) {
+    Click(button);  // headless: no browser
+    Cs_MsgTip* tip = nullptr;
+    for (pf::Object* o : rt().scene().objects())
+      if (o->name() == "Tip" && !o->destroy_pending() && o->shown()) tip = o->get<Cs_MsgTip>();
+    ASSERT_NE(tip, nullptr) << button << ": no dialog";
+    std::string shown = tip->Tx_Note->text() + tip->Tx_NoteLeft->text();
+    std::erase(shown, '\n');  // the address may be broken over lines
+    EXPECT_NE(shown.find(url), std::string::npos) << button << ": " << shown;
+    EXPECT_EQ(tip->Tx_OK->text(), "OK");
+    EXPECT_EQ(tip->Go_Mode, "Nothing");
+    CheckScreen(std::string("lobby, ") + button + " dialog");
+    Click("Btn_OK");
   }
-  for (int i = 0; i < 48; ++i) printf("%4d %s\n", (47 - i) * 20, rows[i].c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values("zh_TW", "en"),
