@@ -79,6 +79,8 @@ class Cs_PlayCandyBall : public pf::Component {
 
   // Read-only views for the screen's observers (the scenario driver's state line).
   int FireIndex() const { return Fire_inx; }
+  // Candies for n filled holes at [n - 1].
+  const std::array<int32_t, kBalls>& Payout() const { return CandyNum; }
   float Power() const { return FirePower; }
   bool SoundOff() const { return IsSoundOff; }
   const std::shared_ptr<pf::Texture>& GaugeTexture() const { return ShowPowerTexture; }

@@ -3,6 +3,7 @@
 #include "game/assets/asset_list.h"
 #include "game/screens/fixed_caption.h"
 #include "game/ui/ani_btn_fire.h"
+#include "game/ui/fire_ready_look.h"
 #include "game/ui/my_ui_button.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -94,6 +95,7 @@ LaunchRefs AddLaunchControls(pf::Object& root, const GameButtons& buttons) {
   pf::Object& fire = ButtonAt(root, "BTN_FireBall", kFire, assets::kButtonFire, buttons.fire);
   fire.add<MyUIButton>();
   fire.add<Ani_BtnFire>();
+  fire.add<FireReadyLook>(buttons.fire_ready);
   refs.BTN_FireBall = fire.ref();
   return refs;
 }

@@ -44,6 +44,8 @@ pf::Object& ButtonAt(pf::Object& parent, std::string name, const Spot& spot, std
 // What the player can press on a game screen.
 struct GameButtons {
   std::function<void()> exit, sound, start, ok, fire;
+  // Whether a press of the fire button would launch a ball now; it sets the button's look.
+  std::function<bool()> fire_ready;
 };
 
 struct TopBarRefs {

@@ -19,7 +19,11 @@ void WireControls(pf::Object& root, Game& game) {
                             .sound = [&game] { game.BTN_SoundOff(); },
                             .start = [&game] { game.Fun_BTN_StartGame(); },
                             .ok = [&game] { game.Fun_BTN_OK(); },
-                            .fire = [&game] { game.Fun_BTN_FireBall(); }};
+                            .fire = [&game] { game.Fun_BTN_FireBall(); },
+                            // The fire handler launches only in "PA_Play" with a ball left.
+                            .fire_ready = [&game] {
+                              return game.Phase().Play_Pa == "PA_Play" && game.FireIndex() < Game::kBalls;
+                            }};
   const TopBarRefs top = AddTopBar(root, buttons);
   game.Txt_Credit = top.Txt_Credit;
   game.Txt_Candy = top.Txt_Candy;

@@ -29,19 +29,21 @@ constexpr int32_t kWidestBand = Cs_PlayScoreBall::kBalls * std::ranges::max(kHol
 static_assert(kCandyNum.size() > kWidestBand, "every band a game can reach needs a candy entry");
 static_assert(kWidestBand <= assets::kLastScoreBand, "every band a game can reach needs a badge");
 
-// The score and its captions, upper left of the field, over the flight space under the rail.
+// The score and its captions, upper left of the field. The hi-score caption, on its own
+// plate, covers the score's caption while it is shown, so the number reads as the hi score.
 constexpr Spot kScorePlate{{170, 772}, {220, 56}};
 constexpr Spot kScoreCaption{{104, 772}, {84, 40}};
 constexpr Spot kScore{{206, 772}, {140, 50}};
-constexpr Spot kHiCaption{{170, 810}, {200, 30}};
-// The band badges between the score and the candy table.
-constexpr Spot kBand{{330, 770}, {88, 88}};
-// The candy table: a header and one row per listed band.
-constexpr Spot kTableHeader{{440, 790}, {150, 28}};
-constexpr pf::Vec2 kFirstRow{440, 766};
-constexpr float kRowPitch = 20;
-constexpr float kRowBandX = -28;   // the band's lowest score, left of the candies
-constexpr float kRowCandyX = 30;
+constexpr Spot kHiCaption{{104, 772}, {96, 44}};
+// Above the board, out of the balls' way over the top: the candy table (a header, then
+// one column per listed band: its lowest score over its candies) and the band badge.
+constexpr Spot kTableHeader{{68, 868}, {104, 44}};
+constexpr float kFirstColumnX = 150;
+constexpr float kColumnPitch = 56;
+constexpr float kBandRowY = 879;
+constexpr float kCandyRowY = 857;
+constexpr Spot kBandCaption{{505, 868}, {90, 44}};
+constexpr Spot kBand{{578, 868}, {46, 46}};
 constexpr int kListedBands = 6;
 // A hole's score sits on its cup's plate.
 constexpr float kPlateY = 220;
@@ -53,20 +55,23 @@ void AddScoreDisplay(pf::Object& root, Cs_PlayScoreBall& game) {
   SetCaption(score_caption.object(), Caption::Score);
   game.Txt_HiScore_Score = &score_caption;
   game.Txt_Score = &play::Text(root, "Txt_Score", kScore, kOrderHud + 1, 36, kGold);
-  pf::Label& hi_caption = play::Text(root, "Txt_HiScore_Hi", kHiCaption, kOrderHud + 1, 22, kGold);
-  SetCaption(hi_caption.object(), Caption::HiScore);
+  pf::Object& hi_plate = play::Picture(root, "Txt_HiScore_Hi", kHiCaption, assets::kInfoPlate, kOrderHud + 2);
+  pf::Label& hi_caption = hi_plate.add<pf::Label>(
+      pf::LabelDef{.font_size = 20, .color = kGold, .outline_width = 2, .outline_color = play::kPlum});
+  SetCaption(hi_plate, Caption::HiScore);
   game.Txt_HiScore_Hi = &hi_caption;
 }
 
 void AddCandyTable(pf::Object& root, Cs_PlayScoreBall& game) {
-  SetCaption(play::Text(root, "Txt_ScoreTable", kTableHeader, kOrderHud, 18, kGold).object(), Caption::ScoreTable);
+  SetCaption(play::Text(root, "Txt_ScoreTable", kTableHeader, kOrderHud, 15, kGold).object(), Caption::ScoreTable);
   for (int i = 0; i < kListedBands; ++i) {
-    const pf::Vec2 row{kFirstRow.x, kFirstRow.y - kRowPitch * static_cast<float>(i)};
-    play::Text(root, "Txt_Band_" + std::to_string(i), {{row.x + kRowBandX, row.y}, {60, 20}}, kOrderHud, 16)
+    const float x = kFirstColumnX + kColumnPitch * static_cast<float>(i);
+    play::Text(root, "Txt_Band_" + std::to_string(i), {{x, kBandRowY}, {54, 22}}, kOrderHud, 16)
         .set_text(std::to_string(i * Cs_PlayScoreBall::kBandWidth) + "+");
-    game.Txt_CandyList.push_back(&play::Text(root, "Txt_CandyList_" + std::to_string(i),
-                                             {{row.x + kRowCandyX, row.y}, {60, 20}}, kOrderHud, 16, kGold));
+    game.Txt_CandyList.push_back(&play::Text(root, "Txt_CandyList_" + std::to_string(i), {{x, kCandyRowY}, {54, 22}},
+                                             kOrderHud, 16, kGold));
   }
+  SetCaption(play::Text(root, "Txt_CandyBand", kBandCaption, kOrderHud, 15, kGold).object(), Caption::CandyBand);
 }
 
 void AddHoleScores(pf::Object& root, Cs_PlayScoreBall& game) {

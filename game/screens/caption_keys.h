@@ -18,7 +18,7 @@
   /* candy game */                                                                           \
   X(CandyTitle) X(FilledHoles) X(CandyTable)                                                 \
   /* score game */                                                                           \
-  X(ScoreTitle) X(HiScore) X(Score) X(ScoreTable) X(HoleScores)                              \
+  X(ScoreTitle) X(HiScore) X(Score) X(ScoreTable) X(HoleScores) X(CandyBand)                \
   /* message dialog */                                                                       \
   X(Message) X(Yes) X(No) X(Next)
 

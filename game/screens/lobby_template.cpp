@@ -30,12 +30,16 @@ struct Spot {
 // Layout of the lobby (centres on the 640x960 canvas, y up).
 constexpr Spot kBackground{{320, 480}, {640, 960}};
 constexpr Spot kTitle{{320, 845}, {600, 100}};
-constexpr Spot kCoinsPlate{{190, 735}, {230, 56}};
-constexpr Spot kCoinIcon{{100, 735}, {44, 44}};
-constexpr Spot kCoins{{205, 735}, {170, 50}};
-constexpr Spot kCandyPlate{{450, 735}, {230, 56}};
-constexpr Spot kCandyIcon{{360, 735}, {44, 44}};
-constexpr Spot kCandys{{465, 735}, {170, 50}};
+// Credit, candies and the score game's hi score side by side.
+constexpr Spot kCoinsPlate{{122, 735}, {190, 56}};
+constexpr Spot kCoinIcon{{50, 735}, {44, 44}};
+constexpr Spot kCoins{{138, 735}, {140, 50}};
+constexpr Spot kCandyPlate{{320, 735}, {190, 56}};
+constexpr Spot kCandyIcon{{248, 735}, {44, 44}};
+constexpr Spot kCandys{{336, 735}, {140, 50}};
+constexpr Spot kHiPlate{{518, 735}, {190, 56}};
+constexpr Spot kHiCaption{{518, 775}, {190, 26}};
+constexpr Spot kHiScore{{518, 735}, {170, 50}};
 constexpr Spot kCandyGame{{320, 585}, {460, 170}};
 constexpr Spot kScoreGame{{320, 395}, {460, 170}};
 constexpr Spot kFreeCoins{{320, 245}, {220, 96}};
@@ -96,6 +100,9 @@ void BuildLobby(pf::Engine&, pf::Object& root) {
   Picture(root, "CandyPlate", kCandyPlate, assets::kInfoPlate, 5);
   Picture(root, "CandyIcon", kCandyIcon, assets::kIconCandy, 6);
   lobby.Txt_MyCandys = TextAt(root, "Txt_MyCandys", kCandys, "", 32).get<pf::Label>();
+  Picture(root, "HiScorePlate", kHiPlate, assets::kInfoPlate, 5);
+  TextAt(root, "Txt_HiScoreCaption", kHiCaption, Caption::HiScore, 20, kGold);
+  lobby.Txt_HiScore = TextAt(root, "Txt_HiScore", kHiScore, "", 32, kGold).get<pf::Label>();
 
   GameButton(root, "BTN_PlayPinBall", kCandyGame, assets::kLobbyCandyGame, Caption::CandyGame, Caption::CandyGameRule,
              lobby, &MyLobby::BTN_PlayPinBall);

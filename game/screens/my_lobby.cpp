@@ -20,6 +20,20 @@ namespace {
 
 void Save(pf::PreferenceStore* store, std::string_view key, int32_t value) { SaveValue(store, key, value); }
 
+// An address in lines that fit the dialog, broken after a "/" or "." where one is near.
+std::string AddressLines(const std::string& url) {
+  constexpr size_t kLine = 24;
+  std::string out;
+  size_t at = 0;
+  while (url.size() - at > kLine) {
+    size_t cut = url.find_last_of("/.", at + kLine - 1);
+    cut = (cut == std::string::npos || cut < at + kLine / 2) ? at + kLine : cut + 1;
+    out += url.substr(at, cut - at) + "\n";
+    at = cut;
+  }
+  return out + url.substr(at);
+}
+
 // The result-dialog counter cycles 1, 2, 0.
 constexpr SavedRange kAdsCntRange{0, 2, 0};
 
@@ -28,6 +42,7 @@ constexpr SavedRange kAdsCntRange{0, 2, 0};
 void MyLobby::on_start() {
   if (Txt_MyCoins) Txt_MyCoins->set_text(std::to_string(Session(engine()).GsData.MyCoins));
   if (Txt_MyCandys) Txt_MyCandys->set_text(std::to_string(Session(engine()).GsData.MyCandy));
+  if (Txt_HiScore) Txt_HiScore->set_text(std::to_string(Session(engine()).GsData.Hi_Score));
   pf::PreferenceStore* store = engine().store;
   const Restored restored =
       store ? RestoreValue(*store, SaveKey::AdsCnt, kAdsCntRange, Session(engine()).GsData.Ads_Cnt)
@@ -51,11 +66,13 @@ void MyLobby::BTN_FreeCoins() {
   Session(engine()).Ads.Ads_mode = "Coins";
 }
 
-void MyLobby::BTN_Policy() {
-  if (engine().device) engine().device->open_url(PolicyUrl);
-}
-void MyLobby::BTN_MoreGame() {
-  if (engine().device) engine().device->open_url(MoreGameUrl);
+void MyLobby::BTN_Policy() { OpenPage(PolicyUrl); }
+void MyLobby::BTN_MoreGame() { OpenPage(MoreGameUrl); }
+
+// With no browser to open the page in, the player at least gets its address.
+void MyLobby::OpenPage(const std::string& url) {
+  if (engine().device && engine().device->open_url(url)) return;
+  ShowNotice((Session(engine()).GsData.LanguageMode != 0 ? "Please open in a browser:\n\n" : "請用瀏覽器開啟：\n\n") + AddressLines(url));
 }
 void MyLobby::BTN_QUIT() {
   if (engine().device) engine().device->request_quit();

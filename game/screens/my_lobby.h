@@ -21,6 +21,7 @@ class MyLobby : public pf::Component {
   int32_t No_a = 0, No_b = 0, No_c = 0, No_d = 0;
   pf::Label* Txt_MyCoins = nullptr;
   pf::Label* Txt_MyCandys = nullptr;
+  pf::Label* Txt_HiScore = nullptr;  // the score game's best, beside credit and candies
   pf::ObjectRef MsgTip;
   Cs_MsgTip* Cs_Tip = nullptr;
   // This lobby's own turn for free credit: 0 the mediation network next, 1 the direct one.
@@ -46,5 +47,6 @@ class MyLobby : public pf::Component {
 
  private:
   void Grant();
+  void OpenPage(const std::string& url);
   void ShowNotice(const std::string& text);
 };

@@ -3,6 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#if !defined(_WIN32) && !defined(__ANDROID__) && !defined(__APPLE__)
+#include <spawn.h>
+#include <sys/wait.h>
+#define PF_DESKTOP_OPENER 1
+extern char** environ;
+#endif
 
 #include "platform/core/log.h"
 
@@ -28,6 +40,56 @@ std::string printable(std::string_view s) {
 }
 
 bool video_up() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+#ifdef PF_DESKTOP_OPENER
+// Openers still running when open_url stopped waiting; reaped on later calls.
+std::vector<pid_t>& running_openers() {
+  static std::vector<pid_t> pids;
+  return pids;
+}
+
+void reap_openers() {
+  auto& pids = running_openers();
+  std::erase_if(pids, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+// Runs `program url` directly (no shell) and reports whether it opened the page: it must
+// start, and exit with 0 or still be running (a browser it started in the foreground)
+// after a short wait. xdg-open exits non-zero when it finds no browser.
+bool run_opener(const std::string& program, const std::string& url, std::string& why) {
+  reap_openers();
+  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  const int spawned = program.find('/') == std::string::npos
+                          ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                          : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (spawned != 0) {
+    why = program + " could not be started: " + std::strerror(spawned);
+    return false;
+  }
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+      // posix_spawnp reports a missing program as exit 127 on some C libraries.
+      why = WIFEXITED(status) ? program + " exited with " + std::to_string(WEXITSTATUS(status))
+                              : program + " was ended by a signal";
+      return false;
+    }
+    if (done < 0 && errno != EINTR) {
+      why = std::string("cannot wait for ") + program + ": " + std::strerror(errno);
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= give_up) {
+      running_openers().push_back(pid);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+#endif
 
 }  // namespace
 
@@ -88,15 +150,25 @@ bool Device::open_url(std::string_view url) {
     return false;
   }
   opened_urls_.emplace_back(url);
+  const std::string& address = opened_urls_.back();
   if (mode_ == DeviceMode::Headless) {
-    log_info("Device: would open " + opened_urls_.back());
-    return true;
-  }
-  // SDL starts the platform's opener directly (no shell), so the address is one argument.
-  if (SDL_OpenURL(opened_urls_.back().c_str()) != 0) {
-    log_error("Device: cannot open " + opened_urls_.back() + ": " + SDL_GetError());
+    log_info("Device: no browser in a headless run; not opened: " + address);
     return false;
   }
+#ifdef PF_DESKTOP_OPENER
+  // SDL's opener reports success even when xdg-open is missing or fails, so run it here.
+  std::string why;
+  if (!run_opener(url_opener_, address, why)) {
+    log_error("Device: cannot open " + address + ": " + why);
+    return false;
+  }
+#else
+  // SDL starts the platform's opener directly (no shell), so the address is one argument.
+  if (SDL_OpenURL(address.c_str()) != 0) {
+    log_error("Device: cannot open " + address + ": " + SDL_GetError());
+    return false;
+  }
+#endif
   return true;
 }
 

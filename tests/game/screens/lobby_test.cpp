@@ -250,8 +250,11 @@ TEST_F(LobbyTest, AGameThatCannotBeBuiltKeepsTheLobby) {
 
 TEST_F(LobbyTest, WebPagesOpenTheirAddressesAndQuitEndsTheApp) {
   Open();
+  // Headless there is no browser: each press shows the address, closed with OK.
   ASSERT_TRUE(click("BTN_Policy"));
+  ASSERT_TRUE(click("Btn_OK"));
   ASSERT_TRUE(click("BTN_MoreGame"));
+  ASSERT_TRUE(click("Btn_OK"));
   const auto& urls = rt().device().opened_urls();
   ASSERT_EQ(urls.size(), 2u);
   EXPECT_EQ(urls[0], kPolicyUrl);

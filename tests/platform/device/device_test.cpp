@@ -3,11 +3,14 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "support/temp_dir.h"
 
 namespace pf {
 namespace {
@@ -40,12 +43,13 @@ TEST(WebUrl, AcceptsOnlyHttpAndHttpsWithAHost) {
   for (const auto& c : cases) EXPECT_EQ(is_web_url(c.url), c.ok) << "\"" << c.url << "\"";
 }
 
+// Headless there is no browser: the address is recorded but open_url says it was not opened.
 TEST(DeviceUrl, HeadlessRecordsAcceptedAddressesAndRefusesTheRest) {
   LogCapture log;
   Device device;
-  EXPECT_TRUE(device.open_url("https://example.com/privacy"));
+  EXPECT_FALSE(device.open_url("https://example.com/privacy"));
   EXPECT_FALSE(device.open_url("file:///etc/passwd"));
-  EXPECT_TRUE(device.open_url("http://example.com/store"));
+  EXPECT_FALSE(device.open_url("http://example.com/store"));
   EXPECT_EQ(device.opened_urls(),
             (std::vector<std::string>{"https://example.com/privacy", "http://example.com/store"}));
   EXPECT_TRUE(
@@ -60,6 +64,57 @@ TEST(DeviceUrl, WindowModeRefusesBeforeReachingThePlatform) {
   EXPECT_TRUE(device.opened_urls().empty());
   EXPECT_EQ(log.lines().size(), 2u);
   EXPECT_TRUE(log.contains_substring("https://example.com/?--new-window"));  // control character shown safely
+}
+
+// In a window the opener program gets the address as its one argument, and open_url
+// reports whether it could open it: a missing or failing opener means no browser.
+TEST(DeviceUrl, WindowModeReportsWhetherTheOpenerOpenedThePage) {
+  cptest::TempDir dir("cp-opener");
+  const std::filesystem::path args = dir / "args.txt";
+  const std::filesystem::path script = dir / "opener.sh";
+  auto write_script = [&](const std::string& body) {
+    std::ofstream(script) << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  };
+  struct Case {
+    const char* what;
+    std::string body;  // empty: no program at all
+    bool opened;
+  };
+  const Case cases[] = {
+      {"opener succeeds", "printf '%s\\n' \"$#\" \"$1\" > '" + args.string() + "'\nexit 0\n", true},
+      {"opener finds no browser", "exit 3\n", false},
+      {"opener ended by a signal", "kill -9 $$\n", false},
+      {"no opener installed", "", false},
+  };
+  // Characters a shell would act on stay part of the one argument.
+  const std::string url = "https://example.com/a?b=1&c=$(touch%20x);d";
+  for (const Case& c : cases) {
+    LogCapture log;
+    Device device(DeviceMode::Window);
+    std::filesystem::remove(script);
+    if (!c.body.empty()) write_script(c.body);
+    device.set_url_opener(script.string());
+    EXPECT_EQ(device.open_url(url), c.opened) << c.what;
+    EXPECT_EQ(device.opened_urls(), std::vector<std::string>{url}) << c.what;
+    EXPECT_EQ(log.contains_substring("Device: cannot open " + url), !c.opened) << c.what;
+  }
+  std::ifstream in(args);
+  std::string count, first;
+  std::getline(in, count);
+  std::getline(in, first);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(first, url);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "x"));
+}
+
+// An opener missing from PATH is a failure, not an open page.
+TEST(DeviceUrl, WindowModeWithNoOpenerOnThePathOpensNothing) {
+  LogCapture log;
+  Device device(DeviceMode::Window);
+  device.set_url_opener("cp-no-such-opener-program");
+  EXPECT_FALSE(device.open_url("https://example.com/privacy"));
+  EXPECT_TRUE(log.contains_substring("cp-no-such-opener-program"));
 }
 
 // The start-up screen's full-screen request is recorded but not applied on a desktop, and the

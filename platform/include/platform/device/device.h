@@ -60,9 +60,12 @@ class Device {
   }
 
   // Opens a web address in the browser, without a shell. Anything but is_web_url is
-  // refused with a warning line. Every accepted address is recorded; headless, that is
-  // all that happens. False if refused or the platform could not open it.
+  // refused with a warning line. Every accepted address is recorded. True only when a
+  // browser was reached: headless there is none; on a desktop the opener program
+  // (xdg-open) gets the address as its one argument and must start and not fail.
   bool open_url(std::string_view url);
+  // The desktop opener program, looked up on PATH unless it holds a "/".
+  void set_url_opener(std::string program) { url_opener_ = std::move(program); }
   const std::vector<std::string>& opened_urls() const { return opened_urls_; }
 
   // Ends the app: the runtime polls the flag and leaves its loop.
@@ -94,6 +97,7 @@ class Device {
   DisplayRequests display_;
   std::function<void(const DisplayRequests&)> display_listener_;
   std::vector<std::string> opened_urls_;
+  std::string url_opener_ = "xdg-open";
   bool quit_requested_ = false;
   bool in_background_ = false;
   ListenerList<bool> app_state_listeners_;
