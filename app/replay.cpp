@@ -532,7 +532,7 @@ int run_replay(const Options& o, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   std::ifstream in;
   if (!std::filesystem::is_directory(file, ec)) in.open(file, std::ios::binary);
-  if (!in) {
+  if (!in.is_open()) {
     err << "candy-pinball: cannot read the recording " << file << "\n";
     return 2;
   }
