@@ -207,10 +207,11 @@ TEST_F(ReplayTest, MovedEventDivergesAtTheFirstCheckpointAfterIt) {
   const uint64_t check = (moved / app::kCheckEvery + 1) * app::kCheckEvery;
   ASSERT_EQ(Replay(join(lines)), 1);
   EXPECT_NE(err_.str().find("diverges at frame " + std::to_string(check) + ":"), std::string::npos) << err_.str();
-  if (check > app::kCheckEvery)
+  if (check > app::kCheckEvery) {
     EXPECT_NE(err_.str().find("frame " + std::to_string(check - app::kCheckEvery) + " still matched"),
               std::string::npos)
         << err_.str();
+  }
   EXPECT_EQ(lines_of(err_.str()).size(), 1u);
 }
 
@@ -265,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"EndBeforeLastEvent", "$Hevents\n50 background\nend 9 0123456789abcdef\n", "before the last event"},
         BadFile{"TextAfterEnd", "$Hevents\nend 9 0123456789abcdef\n10 background\n", "text after the end"},
         BadFile{"NegativeStep", "$Hevents\n2 step -0.5\nend 9 0123456789abcdef\n", "a step needs a time"}),
-    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadFile>& file) { return std::string(file.param.name); });
 
 TEST_F(ReplayTest, MissingFileAndFolderAreRefused) {
   EXPECT_EQ(ReplayFile((dir_ / "none.rec").string()), 2);
