@@ -1,6 +1,7 @@
 #include "keys.h"
 
 #include "platform/device/device.h"
+#include "replay.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/object.h"
 #include "platform/ui/button.h"
@@ -24,6 +25,7 @@ void click(pf::Object& o) {
 }  // namespace
 
 void handle_key(pf::Runtime& rt, pf::Key key, bool down) {
+  const Recorder::KeyScope recorded(rt, key, down);
   if (key == pf::Key::Space || key == pf::Key::PadSouth) {
     // The pointer goes down and up over the fire button, so a launch is exactly a press.
     // A release goes to the button even if it was hidden meanwhile, so no press is left open.

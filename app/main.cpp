@@ -20,6 +20,7 @@
 #include "keys.h"
 #include "launchlab/launch_lab.h"
 #include "options.h"
+#include "replay.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -133,6 +134,8 @@ std::filesystem::path default_picture(const DataFolder& data, pf::Runtime& rt, c
 
 int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::AutoGame game) {
   pf::HeadlessRuntime rt(runtime_options(o, data, false));
+  std::optional<app::Recorder> recorder;
+  if (!o.record.empty()) recorder.emplace(rt, o, true);
   app::register_templates(rt);
   app::start_game(rt, o, true);
   app::AutoPlayer& player = add_player(rt, o, game);
@@ -165,6 +168,7 @@ int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::Au
   // Ended before the last game (a stop signal, a failure): the result still shown, if any.
   if (shot_due && !shot.empty() && player.ResultOnScreen() && !take_shot()) rc = 1;
   if (!player_done(player, o)) rc = 1;
+  if (recorder && !recorder->finish(std::cerr)) rc = 1;
   rc = app::finish_run(rt, {.front_end = "autoplay", .rc = rc});
   if (shot_written) std::printf("screenshot: %s\n", shot.string().c_str());
   return rc;
@@ -173,6 +177,8 @@ int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::Au
 int run_headless(const app::Options& o, const DataFolder& data) {
   if (!o.autoplay.empty()) return run_autoplay_headless(o, data, *app::parse_auto_game(o.autoplay));
   pf::HeadlessRuntime rt(runtime_options(o, data, false));
+  std::optional<app::Recorder> recorder;
+  if (!o.record.empty()) recorder.emplace(rt, o, true);
   app::register_templates(rt);
   app::start_game(rt, o, true);
   const uint64_t frames = o.frames.value_or(kHeadlessFrames);
@@ -180,7 +186,8 @@ int run_headless(const app::Options& o, const DataFolder& data) {
     rt.frame(pf::HeadlessRuntime::kFrameSeconds);
   std::filesystem::path shot = o.screenshot;
   if (shot.empty()) shot = default_picture(data, rt, "headless.png");
-  return app::finish_run(rt, {.front_end = "headless", .picture = shot});
+  const int rc = recorder && !recorder->finish(std::cerr) ? 1 : 0;
+  return app::finish_run(rt, {.front_end = "headless", .picture = shot, .rc = rc});
 }
 
 int run_launch_lab(const app::Options& o, const DataFolder& data) {
@@ -197,7 +204,9 @@ int run_launch_lab(const app::Options& o, const DataFolder& data) {
 
 int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::steady_clock::time_point launched) {
   pf::Runtime rt(runtime_options(o, data, true));
+  std::optional<app::Recorder> recorder;
   const bool autoplay = !o.autoplay.empty();
+  if (!o.record.empty()) recorder.emplace(rt, o, autoplay);
   app::register_templates(rt);
   app::start_game(rt, o, autoplay);
   rt.audio().preload(sounds(false));
@@ -225,6 +234,7 @@ int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::ste
                 report.vsync ? "vsync" : "no vsync, capped at 60 Hz");
   std::printf("%s\n", pf::summary_line(report.frame_times.summary()).c_str());
   if (player && !player_done(*player, o)) rc = 1;
+  if (recorder && !recorder->finish(std::cerr)) rc = 1;
   return app::finish_run(rt, {.front_end = "window", .picture = o.screenshot, .rc = rc});
 }
 
@@ -246,6 +256,11 @@ int main(int argc, char** argv) {
   // The desktop entry's StartupWMClass; SDL would otherwise take the file name, which a
   // renamed copy changes.
   pf::set_window_class("candy-pinball");
+  // A replay keeps nothing and reads no saves: the recording holds what it needs.
+  if (!o.replay.empty()) {
+    pf::catch_stop_signals();
+    return app::run_replay(o, std::cout, std::cerr);
+  }
   const std::optional<DataFolder> data = choose_data_folder(o);
   if (!data) return cli::kBadCommandLineExit;
   if (o.launch_lab) return run_launch_lab(o, *data);

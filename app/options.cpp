@@ -26,6 +26,9 @@ std::string usage() {
          "  --jobs N            threads the launch lab plays its boards on (default: all cores)\n"
          "  --board NAME        the game the launch lab plays: candy (default) or score\n"
          "  --script FILE       play the scenario in FILE, one command a line (implies --headless)\n"
+         "  --record FILE       write this run's input and outcome to FILE, for --replay\n"
+         "  --replay FILE       play the recording in FILE again (headless with --headless) and\n"
+         "                      check that it ends the same: exit 0 same, 1 diverged, 2 unplayable\n"
          "  -v, --verbose       show info lines on the terminal too (the log file has them always)\n"
          "  --help              show this text\n";
 }
@@ -35,8 +38,13 @@ ParseResult parse_options(const std::vector<std::string>& args) {
   Options& o = r.options;
   cli::Args in(args);
   bool board_given = false;
+  // What a replay takes from its recording instead; naming it too cannot be honoured.
+  std::string replaced;
   while (const std::string* option = in.next()) {
     const std::string& a = *option;
+    if (replaced.empty() && (a == "--frames" || a == "--seed" || a == "--lang" || a == "--ads" || a == "--show-ad" ||
+                             a == "--games" || a == "--data-dir" || a == "--screenshot"))
+      replaced = a;
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--launch-lab") {
@@ -61,6 +69,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         (a == "--screenshot" ? o.screenshot : a == "--data-dir" ? o.data_dir : o.script) = *v;
     } else if (a == "--resources") {
       if (auto v = in.text("a folder")) o.resources = *v;
+    } else if (a == "--record" || a == "--replay") {
+      if (auto v = in.text("a file")) (a == "--record" ? o.record : o.replay) = *v;
     } else if (a == "--lang") {
       if (auto v = in.text("a language code")) o.lang = *v;
     } else if (a == "--ads") {
@@ -90,8 +100,9 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     bool on;
     const char* name;
   };
-  const Mode modes[] = {{!o.script.empty(), "--script"}, {!o.autoplay.empty(), "--autoplay"},
-                        {o.launch_lab, "--launch-lab"}};
+  const Mode modes[] = {{!o.replay.empty(), "--replay"}, {!o.record.empty() && !o.replay.empty(), "--record"},
+                        {!o.script.empty(), "--script"}, {!o.autoplay.empty(), "--autoplay"},
+                        {o.launch_lab, "--launch-lab"}, {!o.record.empty() && o.launch_lab, "--record"}};
   const Mode* first = nullptr;
   for (const Mode& m : modes) {
     if (!m.on) continue;
@@ -101,7 +112,9 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     }
     first = &m;
   }
-  if (o.frames && (!o.script.empty() || o.launch_lab))
+  if (!o.replay.empty() && !replaced.empty())
+    r.error = replaced + " cannot be used with --replay (the recording decides the run)";
+  else if (o.frames && (!o.script.empty() || o.launch_lab))
     r.error = std::string("--frames cannot be used with ") + (o.launch_lab ? "--launch-lab" : "--script") +
               " (it runs until its end)";
   else if (!o.launch_lab && (o.jobs != 0 || board_given))

@@ -29,6 +29,8 @@ struct Options {
   std::string ads = "fill";  // behaviour of the simulated ad networks
   std::string show_ad;        // "interstitial", "rewarded" or "banner": show one once loaded
   std::string script;         // scenario file played headless
+  std::string record;         // write the run's input and outcome to this file
+  std::string replay;         // play the recording in this file and check its outcome
   bool verbose = false;       // info lines on the terminal too, not only in the log file
   bool help = false;
 };

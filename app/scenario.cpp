@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/runtime/headless.h"
 #include "platform/runtime/stop_signals.h"
+#include "replay.h"
 #include "run_end.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -47,6 +48,7 @@ class ScenarioSession {
  public:
   ScenarioSession(const Options& o, std::ostream& out, std::ostream& err)
       : rt_(runtime_options(o)), out_(out), err_(err) {
+    if (!o.record.empty()) recorder_.emplace(rt_, o, /*self_closing_ads=*/true);
     register_templates(rt_);
     start_game(rt_, o, /*self_closing_ads=*/true);
     // The first screen starts before the first command, as it would before a person's.
@@ -58,6 +60,8 @@ class ScenarioSession {
     return step(line.words);
   }
   pf::HeadlessRuntime& runtime() { return rt_; }
+  // Writes the recording, when the run is recorded; false when it could not be written.
+  bool finish_recording() { return !recorder_ || recorder_->finish(err_); }
 
  private:
   int bad(const std::string& message) {
@@ -137,6 +141,7 @@ class ScenarioSession {
       const pf::ads::AdProfile profile = *pf::ads::parse_ad_profile(w[1]);
       mediation->set_profile(profile);
       direct->set_profile(profile);
+      if (recorder_) recorder_->ads_profile(w[1]);
     } else if (c == "state") {
       out_ << game_state(rt_).dump() << "\n" << std::flush;
     } else if (c == "shot") {
@@ -149,6 +154,7 @@ class ScenarioSession {
   }
 
   pf::HeadlessRuntime rt_;
+  std::optional<Recorder> recorder_;
   std::ostream& out_;
   std::ostream& err_;
   int line_ = 0;
@@ -184,6 +190,7 @@ int run_scenario(const Options& options, const Scenario& scenario, std::ostream&
     if (rc != 0 || stopped) break;
   }
   // A bad line or a timed-out wait keeps its own code; the saves and the picture still count.
+  if (!session.finish_recording() && rc == 0) rc = 1;
   const int end = finish_run(session.runtime(), {.front_end = "script", .picture = o.screenshot, .summary = stopped},
                              out, err);
   return rc != 0 ? rc : end;

@@ -76,11 +76,20 @@ void Runtime::set_app_data(std::unique_ptr<AppData> data) {
   engine_.app_data = app_data_.get();
 }
 
-void Runtime::post_pointer(PointerEvent event) { pending_pointer_.push_back(event); }
+void Runtime::post_pointer(PointerEvent event) {
+  if (observer_) observer_->pointer_posted(event);
+  pending_pointer_.push_back(event);
+}
 
 bool Runtime::quit_requested() const { return device_->quit_requested(); }
 
 void Runtime::frame(float frame_seconds) {
+  if (observer_) observer_->frame_starting(frame_seconds);
+  run_frame(frame_seconds);
+  if (observer_) observer_->frame_ended();
+}
+
+void Runtime::run_frame(float frame_seconds) {
   if (device_->in_background()) {
     // Only what other threads handed over runs; input, time, physics and hooks wait.
     pending_pointer_.clear();

@@ -362,6 +362,10 @@ void post_finger(Runtime& runtime, const OpenWindow& w, PointerAction action, co
 // One SDL event: pointer input to the runtime, keys to the app, the rest to the device.
 void handle_event(const SDL_Event& e, Runtime& runtime, OpenWindow& w, const WindowOptions& options,
                   FrameClock& clock, Controllers& pads) {
+  if (!options.live_input) {
+    if (e.type == SDL_QUIT) runtime.device().request_quit();
+    return;
+  }
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -481,13 +485,18 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
     if (runtime.device().in_background() && SDL_WaitEventTimeout(&e, kBackgroundWaitMs))
       handle_event(e, runtime, *window, options, clock, *pads);
     while (SDL_PollEvent(&e)) handle_event(e, runtime, *window, options, clock, *pads);
+    if (options.before_frame) options.before_frame();
     if (runtime.quit_requested() || stop_signal() != 0) break;
+    const auto step = [&] {
+      const float measured = clock.next();
+      return options.frame_step ? options.frame_step(measured) : measured;
+    };
     if (runtime.device().in_background()) {
-      runtime.frame(clock.next());
+      runtime.frame(step());
       continue;
     }
     const double start = seconds_now();
-    runtime.frame(clock.next());
+    runtime.frame(step());
     draw_frame(*window);
     if (warmer && seconds_now() - start < kWarmUpBelowSeconds) warmer->upload_next(*window->renderer);
     r.frame_times.add(seconds_now() - start);

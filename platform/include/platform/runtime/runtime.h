@@ -48,6 +48,16 @@ struct PointerEvent {
   Vec2 canvas;  // canvas coordinates, y up
 };
 
+// Sees the run's input as it enters and every frame as it runs (a recorder of sessions).
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  virtual void pointer_posted(const PointerEvent& event) = 0;
+  // Before a frame of `frame_seconds` (as handed in, before clamping) and after it.
+  virtual void frame_starting(float frame_seconds) = 0;
+  virtual void frame_ended() = 0;
+};
+
 class Runtime {
  public:
   // The longest stretch of game time one frame may simulate: a slow frame never spirals.
@@ -74,6 +84,9 @@ class Runtime {
 
   // Input for the next frame, delivered at its start in order.
   void post_pointer(PointerEvent event);
+  // One observer at most; null removes it. It must outlive its time here.
+  void set_observer(RunObserver* observer) { observer_ = observer; }
+  RunObserver* observer() const { return observer_; }
 
   // One frame of `frame_seconds`: input and queued actions, start hooks, fixed physics
   // steps from the accumulator, per-frame hooks, end-of-frame destruction. While the app is
@@ -87,6 +100,8 @@ class Runtime {
   uint64_t physics_steps() const { return steps_; }
 
  private:
+  void run_frame(float frame_seconds);
+
   RuntimeOptions options_;
   Engine engine_;
   std::unique_ptr<Random> random_;
@@ -102,6 +117,7 @@ class Runtime {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<UiSystem> ui_;
   std::vector<PointerEvent> pending_pointer_;
+  RunObserver* observer_ = nullptr;
   double accumulator_ = 0;
   uint64_t steps_ = 0;
 };

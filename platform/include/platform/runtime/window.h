@@ -40,6 +40,13 @@ struct WindowOptions {
   std::vector<std::string> warm_sprites;
   // After every frame (the app's own checks, e.g. a player that has finished).
   std::function<void()> on_frame;
+  // Off: the window's pointer, key and focus events are ignored (a replay brings its own);
+  // closing the window still quits.
+  bool live_input = true;
+  // Once a loop pass, after the window's events and before the quit check.
+  std::function<void()> before_frame;
+  // The frame time to run, given the one measured; none: the measured one.
+  std::function<float(float measured)> frame_step;
 };
 
 // What a windowed run measured.
