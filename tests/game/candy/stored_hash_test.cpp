@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "game/candy/candy_board.h"
@@ -18,8 +15,12 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/templates.h"
 #include "support/game_boards.h"
+#include "support/step_hash.h"
 
 namespace {
+
+using cptest::Fnv;
+using cptest::Hex;
 
 // Refresh only for a change meant to move the balls differently; see the failure message.
 constexpr uint64_t kStoredHash = 0xf9b040133e2a25eaULL;
@@ -28,23 +29,6 @@ constexpr int kBalls = 16;
 constexpr int kFrames = 1500;  // 25 s of game time, 6,000 physics steps
 // Launch powers in turn, over the whole range (the weakest fall back onto the launcher).
 constexpr std::array<int, 12> kPowers = {40, 157, 85, 121, 100, 55, 140, 95, 130, 70, 110, 150};
-
-// FNV-1a over 32-bit words.
-struct Fnv {
-  uint64_t value = 0xcbf29ce484222325ULL;
-  void add(uint32_t word) {
-    for (int i = 0; i < 4; ++i) {
-      value ^= (word >> (8 * i)) & 0xffu;
-      value *= 0x100000001b3ULL;
-    }
-  }
-  void add(float f) { add(std::bit_cast<uint32_t>(f)); }
-  void add(pf::Vec3 v) {
-    add(v.x);
-    add(v.y);
-    add(v.z);
-  }
-};
 
 // Every physics step (its hook runs just before the world steps): each ball's position and
 // velocity, bit for bit.
@@ -136,12 +120,6 @@ class StoredHashTest : public cptest::GameTest {
     return r;
   }
 };
-
-std::string Hex(uint64_t v) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "0x%016" PRIx64, v);
-  return buf;
-}
 
 TEST_F(StoredHashTest, SeededCandyGameMatchesTheStoredHash) {
   const RunResult r = Play();
