@@ -42,7 +42,6 @@ constexpr pf::Vec2 kFirstRow{440, 766};
 constexpr float kRowPitch = 20;
 constexpr float kRowBandX = -28;   // the band's lowest score, left of the candies
 constexpr float kRowCandyX = 30;
-constexpr int kListedBands = 6;
 // A hole's score sits on its cup's plate.
 constexpr float kPlateY = 220;
 constexpr pf::Vec2 kPlateSize{26, 18};

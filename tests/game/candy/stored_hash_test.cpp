@@ -25,7 +25,7 @@ using cptest::Hex;
 // Refresh only for a change meant to move the balls differently; see the failure message.
 constexpr uint64_t kStoredHash = 0xf9b040133e2a25eaULL;
 
-constexpr int kBalls = 16;
+constexpr int kBalls = candy_board::kBalls;
 constexpr int kFrames = 1500;  // 25 s of game time, 6,000 physics steps
 // Launch powers in turn, over the whole range (the weakest fall back onto the launcher).
 constexpr std::array<int, 12> kPowers = {40, 157, 85, 121, 100, 55, 140, 95, 130, 70, 110, 150};
@@ -69,8 +69,7 @@ class StoredHashTest : public cptest::GameTest {
     std::array<pf::ObjectRef, kBalls> objects{};
     std::array<Cs_Ball03*, kBalls> balls{};
     for (int i = 0; i < kBalls; ++i) {
-      objects[i] = engine().spawn(candy_board::kBallTemplate,
-                                  {candy_board::CupX(i + 1), candy_board::kStartRowY, candy_board::kBoardZ});
+      objects[i] = engine().spawn(candy_board::kBallTemplate, candy_board::StartSpot(i));
       objects[i]->set_name("Ball_" + std::to_string(i));
       balls[i] = objects[i]->get<Cs_Ball03>();
     }
@@ -99,9 +98,9 @@ class StoredHashTest : public cptest::GameTest {
       step_frames(1);
       if (!waiting || engine().time() <= launched_at + 1) continue;
       const pf::Vec3 p = objects[next - 1]->position();
-      if (p.x > 540 && p.y < 248) {
+      if (p.x > pinball::kLaneWallX && p.y < pinball::kFellBackBelowY) {
         --next;
-      } else if (!(next < kBalls && p.x < 540 && p.y < 610)) {
+      } else if (!(next < kBalls && p.x < pinball::kLaneWallX && p.y < pinball::kLeftLaneBelowY)) {
         continue;
       }
       balls[next]->ReadyFire();
