@@ -48,12 +48,12 @@ class CandyTable {
     rt_.frame(pf::HeadlessRuntime::kFrameSeconds);
     if (!waiting_ || Now() <= launched_at_ + 1) return;
     const pf::Vec3 p = objects_[next_ - 1]->position();
-    if (p.x > 540 && p.y < 248) {
+    if (p.x > pinball::kLaneWallX && p.y < pinball::kFellBackBelowY) {
       --next_;
     } else if (next_ == kBalls) {
       if (balls_[kBalls - 1]->IsWallDown > 0 || Now() > launched_at_ + 15) NewGame();
       return;
-    } else if (!(p.x < 540 && p.y < 610) && Now() <= launched_at_ + 15) {
+    } else if (!(p.x < pinball::kLaneWallX && p.y < pinball::kLeftLaneBelowY) && Now() <= launched_at_ + 15) {
       return;
     }
     balls_[next_]->ReadyFire();
@@ -65,7 +65,7 @@ class CandyTable {
   pf::HeadlessRuntime& rt() { return rt_; }
 
  private:
-  static constexpr int kBalls = 16;
+  static constexpr int kBalls = candy_board::kBalls;
 
   static pf::RuntimeOptions Options() {
     pf::RuntimeOptions o;
@@ -80,7 +80,7 @@ class CandyTable {
     rt_.step_frames(1);
     for (int i = 0; i < kBalls; ++i) {
       objects_[i] = rt_.engine().spawn(candy_board::kBallTemplate,
-                                       {candy_board::CupX(i + 1), candy_board::kStartRowY, candy_board::kBoardZ});
+                                       candy_board::StartSpot(i));
       objects_[i]->set_name("Ball_" + std::to_string(i));
       balls_[i] = objects_[i]->get<Cs_Ball03>();
     }

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/pinball/holes.h"
+
 namespace assets {
 
 inline constexpr int kSoundRate = 22050;
@@ -52,7 +54,7 @@ inline constexpr std::string_view kCatcher = "Sprites/Board/catcher";           
 inline constexpr std::string_view kScoreCup = "Sprites/Board/score_cup";          // 26x48
 inline constexpr std::string_view kScoreCupOff = "Sprites/Board/score_cup_off";   // 26x48
 inline constexpr int kBallColours = 8;
-inline constexpr int kHoleCount = 16;
+inline constexpr int kHoleCount = pinball::kHoles;
 // "Sprites/Board/ball_<0..7>": candy balls in eight colours.
 inline std::string ball_sprite(int colour) { return "Sprites/Board/ball_" + std::to_string(colour); }
 // "Sprites/Board/hole_01".."hole_16": a cup (pocket above, number plate below).

@@ -27,6 +27,9 @@ using pinball::CupX;
 // Fixed numbers the balls and the controller rely on.
 inline constexpr float kRestHeight = 236;
 inline constexpr float kStartRowY = 338;
+// One ball per cup: start-row ball i floats over cup i + 1.
+inline constexpr int kBalls = kHoles;
+constexpr pf::Vec3 StartSpot(int i) { return {CupX(i + 1), kStartRowY, kBoardZ}; }
 
 // The ball template's body and collider.
 pf::BodyDef BallBody();

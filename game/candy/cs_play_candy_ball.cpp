@@ -68,7 +68,7 @@ void Cs_PlayCandyBall::on_start() {
 
 void Cs_PlayCandyBall::Init_Ball() {
   for (int i = 0; i < kBalls; ++i)
-    play::PhaseSteps::ReplaceBall(*this, i, {80 + 29.01f * static_cast<float>(i), 338, 4});
+    play::PhaseSteps::ReplaceBall(*this, i, candy_board::StartSpot(i));
 }
 
 void Cs_PlayCandyBall::ReStart_Ball() { play::PhaseSteps::RollBack(*this, kBalls); }

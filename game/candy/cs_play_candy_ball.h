@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/candy/candy_board_layout.h"
 #include "game/data/game_session.h"
 #include "game/play/interstitial_turn.h"
 #include "platform/scene/component.h"
@@ -30,7 +31,7 @@ class Cs_MsgTip;
 
 class Cs_PlayCandyBall : public pf::Component {
  public:
-  static constexpr int kBalls = 16;
+  static constexpr int kBalls = candy_board::kBalls;
   // No interstitial that has not opened this long after it was asked for will come.
   static constexpr float kAdOpenSeconds = play::InterstitialTurn::kOpenSeconds;
 

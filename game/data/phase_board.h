@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "game/pinball/holes.h"
 #include "platform/core/log.h"
 #include "platform/scene/object_ref.h"
 
 struct PhaseBoard {
-  static constexpr int kHoleCount = 16;
+  static constexpr int kHoleCount = pinball::kHoles;
 
   std::string Play_Pa;
   // Element n - 1 counts the balls resting in hole n.

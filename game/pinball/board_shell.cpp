@@ -125,6 +125,54 @@ void AddPartitions(Layout& out, float bottom, float top) {
   }
 }
 
+namespace {
+
+constexpr float kPartitionTop = 330;
+constexpr float kCupFloorThickness = 8;
+// Right of the stacking zone a ball cannot stack on another, and one dropping straight
+// onto a resting ball could balance there for good. There the hole (or the catcher) is the
+// whole lower cup, up to just above a resting ball: whatever drops in is caught first.
+constexpr int kFirstDeepHole = 10;
+constexpr float kChannelFloorTop = 170;
+
+}  // namespace
+
+void AddCupsAndChannel(Layout& out, const CupRow& row) {
+  const float cup_floor_top = row.rest_height - kBallRadius;
+  const float hole_mouth_top = row.rest_height + kBallRadius + 3;
+  const float part_bottom = cup_floor_top - kCupFloorThickness;
+  AddPartitions(out, part_bottom, kPartitionTop);
+  const float floor_y = cup_floor_top - kCupFloorThickness / 2;
+  const float inner = kCupPitch / 2 - kPartitionHalfWidth;
+  // A box filling the cup from just under its floor's top up to above a resting ball.
+  const auto deep_box = [&] {
+    const float half_h = (hole_mouth_top - part_bottom) / 2;
+    const float mid = (hole_mouth_top + part_bottom) / 2 - floor_y;
+    return Box({inner + 0.3f, half_h}, {0, mid}, kDeadMaterial);
+  };
+  for (int n = 1; n <= kHoles; ++n) {
+    Piece hole = At(HoleName(n), CupX(n), floor_y);
+    hole.group = Group::CupFloors;
+    hole.colliders.push_back(Box({inner + 0.5f, kCupFloorThickness / 2}, {}, kDeadMaterial));
+    if (n >= kFirstDeepHole && n < row.first_caught) hole.colliders.push_back(deep_box());
+    out.pieces.push_back(std::move(hole));
+    out.pieces.push_back(Art(row.plate(n), {CupX(n), cup_floor_top + 8}, {26, 48}, kOrderBoard));
+  }
+  // Whatever drops into a caught cup is held there, uncounted. The catchers open and close
+  // with the cup floors.
+  for (int n = row.first_caught; n <= kHoles; ++n) {
+    Piece catcher = At("Wall_Down00", CupX(n), floor_y);
+    catcher.group = Group::CupFloors;
+    catcher.colliders.push_back(deep_box());
+    out.pieces.push_back(std::move(catcher));
+    out.pieces.push_back(Art(assets::kCatcher, {CupX(n), cup_floor_top + 10}, {26, 20}, kOrderBoard + 1));
+  }
+  out.pieces.push_back(
+      Wall("Wall_Down", kLeftFace - 1, kChannelFloorTop - 10, kLaneWallLeft + 1, kChannelFloorTop, kDeadMaterial));
+  TileArt(out, assets::kWallSegment, {kLeftFace, kChannelFloorTop - 6}, {kLaneWallLeft, kChannelFloorTop - 6}, 12,
+          48, kOrderBoard);
+}
+
 void AddShell(Layout& out) {
   AddFrame(out);
   AddWalls(out);

@@ -2,6 +2,8 @@
 // The cabinet both boards share: the background, the side walls, the launch lane with its
 // launcher, and the top rail that turns a launched ball over into the field. Each board
 // adds its own pins, cups and return channel inside it.
+#include <string>
+
 #include "game/pinball/board_table.h"
 
 namespace pinball::shell {
@@ -34,5 +36,18 @@ void AddShell(Layout& out);
 // round cap; the side walls close hole 1 and hole 16.
 inline constexpr float kPartitionHalfWidth = 2;
 void AddPartitions(Layout& out, float bottom, float top);
+
+// What the two boards' rows of cups differ in.
+struct CupRow {
+  float rest_height;  // centre height of a ball at rest in a cup
+  // From this cup on a "Wall_Down00" catcher fills the lower cup instead of the hole.
+  int first_caught = kHoles + 1;
+  std::string (*plate)(int hole);  // the picture under cup n
+};
+
+// The sixteen cups with their partitions, floors ("WallDown01".."WallDown16", in the
+// CupFloors group) and plates, then the return channel under them, whose floor
+// ("Wall_Down") pushes waiting balls to the launcher.
+void AddCupsAndChannel(Layout& out, const CupRow& row);
 
 }  // namespace pinball::shell

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/pinball/holes.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/object_ref.h"
@@ -48,7 +49,15 @@ inline constexpr float kBallRadius = 11;
 inline constexpr float kBoardZ = 4;
 inline constexpr float kCupPitch = 29.01f;
 inline constexpr float kFirstCupX = 80;
-inline constexpr int kHoles = 16;
+
+// The launcher at the foot of the lane, where a ball is readied.
+inline constexpr pf::Vec3 kLauncher{557, 254, kBoardZ};
+// Where a launched ball has got to, looked at a moment after the launch: left of the lane
+// wall and under kLeftLaneBelowY it dropped into the field; right of it and under
+// kFellBackBelowY it fell back onto the launcher.
+inline constexpr float kLaneWallX = 540;
+inline constexpr float kLeftLaneBelowY = 610;
+inline constexpr float kFellBackBelowY = 248;
 
 // Draw orders of the world sprites.
 inline constexpr int kOrderBackground = 0;

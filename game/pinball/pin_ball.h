@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/pinball/board_table.h"
 #include "game/pinball/piece_kind.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
@@ -17,8 +18,8 @@ class RigidBody;
 
 class PinBall : public pf::Component {
  public:
-  static constexpr pf::Vec3 kLauncher{557, 254, 4};
-  static constexpr float kBoardZ = 4;
+  static constexpr pf::Vec3 kLauncher = pinball::kLauncher;
+  static constexpr float kBoardZ = pinball::kBoardZ;
   // The launch power pulls down only in the upper field (bounds strict).
   static constexpr float kFieldRight = 430;
   static constexpr float kFieldBottom = 400;
@@ -30,7 +31,6 @@ class PinBall : public pf::Component {
   static constexpr pf::Vec3 kFlightGravity{0, -280, 0};
   static constexpr pf::Vec3 kChannelPush{80, 0, 0};
   static constexpr int kStacked = 99;
-  static constexpr int kHoles = 16;
 
   static constexpr const char* kSoundPin = "Sounds/PinBallGame/mar1";
   static constexpr const char* kSoundMiddlePin = "Sounds/PinBallGame/mar11";

@@ -7,6 +7,7 @@
 
 #include "game/assets/asset_list.h"
 #include "game/data/game_session.h"
+#include "game/pinball/board_table.h"
 #include "game/play/game_account.h"
 #include "game/play/power_charge.h"
 #include "platform/audio/audio_source.h"
@@ -137,14 +138,14 @@ struct PhaseSteps {
     auto* last = game.BallAt(game.Fire_inx - 1);
     const pf::Vec3 p = last ? last->object().position() : pf::Vec3{};
     game.Ck_Hold_Cnt();
-    if (last && p.x > 540 && p.y < 248) {
+    if (last && p.x > pinball::kLaneWallX && p.y < pinball::kFellBackBelowY) {
       // It fell back into the launcher: the same ball again.
       game.Fire_inx -= 1;
       last->ReadyFire();
       game.Phase().ChangePA("PA_Play");
       return;
     }
-    if (game.Fire_inx < ball_count && last && p.x < 540 && p.y < 610) {
+    if (game.Fire_inx < ball_count && last && p.x < pinball::kLaneWallX && p.y < pinball::kLeftLaneBelowY) {
       if (auto* next = game.BallAt(game.Fire_inx)) next->ReadyFire();
       game.Phase().ChangePA("PA_Play");
     }

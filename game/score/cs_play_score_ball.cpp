@@ -12,6 +12,7 @@
 #include "game/play/power_charge.h"
 #include "game/play/screen_controls.h"
 #include "game/score/cs_score_ball.h"
+#include "game/score/score_screen.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/game_texts.h"
 #include "platform/audio/audio_source.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr int kFirstTune = 10;
 constexpr int kLastTune = 14;
 // Txt_CandyList shows this many bands of the candy table.
-constexpr size_t kListedBands = 6;
+constexpr size_t kListedBands = score_screen::kListedBands;
 
 void SetText(pf::Label* label, int32_t value) {
   if (label) label->set_text(std::to_string(value));
@@ -94,7 +95,7 @@ void Cs_PlayScoreBall::Init_Ball() {
     Ball.resize(static_cast<size_t>(Ball_Cnt));
   }
   for (int i = 0; i < Ball_Cnt; ++i)
-    play::PhaseSteps::ReplaceBall(*this, i, {80.2f + 29.01f * static_cast<float>(i), 243, 4});
+    play::PhaseSteps::ReplaceBall(*this, i, score_board::StartSpot(i));
   MyWinScore = 0;
   SetText(Txt_Score, 0);
 }

@@ -11,6 +11,7 @@
 
 #include "game/data/game_session.h"
 #include "game/play/interstitial_turn.h"
+#include "game/score/score_board_layout.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object_ref.h"
 
@@ -30,7 +31,7 @@ class Cs_MsgTip;
 
 class Cs_PlayScoreBall : public pf::Component {
  public:
-  static constexpr int kBalls = 10;
+  static constexpr int kBalls = score_board::kBalls;
   static constexpr int kBandWidth = 50;
   // How long each of the hi score and the last score stays up between games.
   static constexpr float kFlipSeconds = 0.5f;

@@ -3,12 +3,13 @@
 // holes 1 to 10, can be caught by "Wall_Down00", falls under gravity while it waits, and
 // keeps its rest state and freezes when readied on the launcher.
 #include "game/pinball/pin_ball.h"
+#include "game/score/score_board_layout.h"
 
 class Cs_ScoreBall : public PinBall {
  public:
-  static constexpr float kRestHeight = 238;
+  static constexpr float kRestHeight = score_board::kRestHeight;
   // Holes above this hold a ball without counting it.
-  static constexpr int kCountedHoles = 10;
+  static constexpr int kCountedHoles = score_board::kCountedHoles;
   static constexpr const char* kSoundLine = "Sounds/line";
 
   void ReSetBall(int num);

@@ -19,8 +19,12 @@ using pinball::Piece;
 inline constexpr float kRestHeight = 238;
 inline constexpr float kStartRowY = 243;
 inline constexpr int kBalls = 10;
-// Start-row ball i sits in cup i + 1.
-constexpr float StartX(int i) { return 80.2f + 29.01f * static_cast<float>(i); }
+// Start-row ball i sits in cup i + 1, a little right of its centre.
+inline constexpr float kStartRowX = 80.2f;
+constexpr float StartX(int i) { return kStartRowX + pinball::kCupPitch * static_cast<float>(i); }
+constexpr pf::Vec3 StartSpot(int i) { return {StartX(i), kStartRowY, kBoardZ}; }
+// Only holes 1 to kCountedHoles score; the others hold a ball without counting it.
+inline constexpr int kCountedHoles = 10;
 
 // Cups from here on have "Wall_Down00" over their floors: a ball dropping in is held
 // there without counting.

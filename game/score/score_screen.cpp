@@ -44,7 +44,6 @@ constexpr float kBandRowY = 879;
 constexpr float kCandyRowY = 857;
 constexpr Spot kBandCaption{{505, 868}, {90, 44}};
 constexpr Spot kBand{{578, 868}, {46, 46}};
-constexpr int kListedBands = 6;
 // A hole's score sits on its cup's plate.
 constexpr float kPlateY = 220;
 constexpr pf::Vec2 kPlateSize{26, 18};

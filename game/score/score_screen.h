@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/score/score_board_layout.h"
+
 namespace pf {
 class Templates;
 }
@@ -15,8 +17,10 @@ namespace score_screen {
 // The template's data: the score of holes 1 to 10, and the candies of each score band of
 // 50 points. Every band a game can reach (up to 10 x the largest hole score) has an entry;
 // holes that balls reach least score most, and rarer bands pay more.
-inline constexpr std::array<int32_t, 10> kHoldScore = {20, 30, 15, 20, 40, 30, 50, 10, 20, 10};
+inline constexpr std::array<int32_t, score_board::kCountedHoles> kHoldScore = {20, 30, 15, 20, 40, 30, 50, 10, 20, 10};
 inline constexpr std::array<int32_t, 11> kCandyNum = {0, 1, 2, 10, 50, 100, 200, 300, 400, 450, 500};
+// The candy table on the screen lists this many bands.
+inline constexpr int kListedBands = 6;
 
 // Registers the screen, the playfield and the score ball templates.
 void AddTemplates(pf::Templates& templates);

@@ -286,7 +286,7 @@ class LabBoard {
       if (!ball) continue;
       const pf::Vec3 p = ball->object().position();
       result_.max_off_plane = std::max(result_.max_off_plane, std::abs(p.z - candy_board::kBoardZ));
-      if (p.x < 540 && p.y < 610) f.left_lane = true;
+      if (p.x < pinball::kLaneWallX && p.y < pinball::kLeftLaneBelowY) f.left_lane = true;
       if (f.left_lane && p.x > 545 && p.y < 620) {
         ++result_.lane_reentries;
         f.left_lane = false;

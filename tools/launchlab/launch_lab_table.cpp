@@ -4,15 +4,17 @@
 #include <ostream>
 #include <string>
 
+#include "game/pinball/holes.h"
+#include "game/score/score_board_layout.h"
 #include "launchlab/launch_lab.h"
 
 namespace {
 
-constexpr int kHoles = 16;
+using pinball::kHoles;
 constexpr int kBandWidth = 10;
 constexpr int kFirstBand = 40;
 // The score game counts holes 1 to 10; the candy game all sixteen, told apart by side.
-constexpr int kScoredHoles = 10;
+constexpr int kScoredHoles = score_board::kCountedHoles;
 
 struct Band {
   int launches = 0, fell_back = 0, stacked = 0, caught = 0, stuck = 0, escaped = 0, rested = 0;

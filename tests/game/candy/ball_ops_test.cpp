@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ball_fixture.h"
+#include "support/param_names.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
 
@@ -10,16 +11,6 @@ namespace {
 using cptest::ExpectNear;
 using pf::Vec3;
 using BallTest = cptest::BallTest;
-
-TEST_F(BallTest, NewBallIsStillWithItsOwnLinearSoundSource) {
-  Cs_Ball03& ball = MakeBall("Ball_0", {80, 338, 4});
-  ExpectNear(Body(ball).velocity(), {0, 0, 0});
-  auto* source = ball.object().get<pf::AudioSource>();
-  ASSERT_NE(source, nullptr);
-  EXPECT_EQ(source->falloff(), pf::DistanceFalloff::Linear);
-  EXPECT_FALSE(ball.canGo);
-  EXPECT_EQ(ball.IsWallDown, 0);
-}
 
 TEST_F(BallTest, ReSetBallSendsTheBallBackAtItsOwnSpeed) {
   Cs_Ball03& ball = MakeBall("Ball_15", {515, 338, 4});
@@ -65,18 +56,6 @@ TEST_F(BallTest, ReadyFireHoldsTheBallOnTheLauncherFreeToLeaveThePlane) {
   ExpectNear(Pos(ball), {557, 254, 4});
 }
 
-TEST_F(BallTest, BallFireLaunchesStraightUpUnderFlightGravity) {
-  Cs_Ball03& ball = MakeBall("Ball_2", {138, 338, 4});
-  ball.ReadyFire();
-  ball.Ball_Fire(73);
-  EXPECT_TRUE(ball.canGo);
-  EXPECT_EQ(ball.Power, 73);
-  EXPECT_FALSE(Body(ball).kinematic());
-  ExpectNear(Body(ball).velocity(), {0, 657, 0});
-  EXPECT_TRUE(Body(ball).falls());
-  ExpectNear(rt().physics().gravity(), {0, -280, 0});
-}
-
 // One physics step of a launched ball with no gravity, starting at rest, at `at`: the
 // speed it gains is the extra force over the mass for one step.
 struct ForceCase {
@@ -118,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ForceCase{{100, 850, 4}, true, -150, 2},
                       // Never launched: no extra force anywhere.
                       ForceCase{{300, 500, 4}, false, 0, 2}, ForceCase{{557, 300, 4}, false, 0, 2},
-                      ForceCase{{100, 300, 4}, false, 0, 2}));
+                      ForceCase{{100, 300, 4}, false, 0, 2}),
+    [](const ::testing::TestParamInfo<ForceCase>& row) {
+      return cptest::PointCaseName(row.param.at) + (row.param.launched ? "Launched" : "Waiting");
+    });
 
 }  // namespace

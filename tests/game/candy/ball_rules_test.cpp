@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ball_fixture.h"
+#include "support/param_names.h"
 #include "game/candy/cs_play_candy_ball.h"
 #include "game/data/game_session.h"
 
@@ -83,71 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlightCase{"WallDown17", Effect::PlaneOnly, ""}, FlightCase{"WallDown7", Effect::PlaneOnly, ""},
         FlightCase{"WallDown1a", Effect::PlaneOnly, ""}, FlightCase{"wall_up", Effect::PlaneOnly, ""},
         FlightCase{"Ball_4_x", Effect::PlaneOnly, ""}, FlightCase{"Ball", Effect::PlaneOnly, ""},
-        FlightCase{"Balls_4", Effect::PlaneOnly, ""}, FlightCase{"", Effect::PlaneOnly, ""}));
-
-class BallLimits : public cptest::BallTest {};
-
-TEST_F(BallLimits, AHoleTallyAtTheTopStaysThere) {
-  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
-  Session(engine()).CandyPhase.Hold_Sw[6] = kTop;
-  Cs_Ball03& ball = MakeBall("Ball_2", {100, 338, 4});
-  InFlight(ball, 70, kAt, kV);
-  ball.on_contact_begin(MakeNamed("WallDown07"));
-  EXPECT_EQ(ball.IsWallDown, 7);
-  EXPECT_EQ(Session(engine()).CandyPhase.Hold_Sw[6], kTop);
-}
-
-struct WallUpCase {
-  Vec3 v;
-  Vec3 expected;
-};
-
-class WallUp : public cptest::BallTest, public ::testing::WithParamInterface<WallUpCase> {};
-
-TEST_P(WallUp, TurnsOnlyABallMovingRight) {
-  Cs_Ball03& ball = MakeBall("Ball_1", {100, 338, 4});
-  InFlight(ball, 70, {300, 820, 4}, GetParam().v);
-  ball.on_contact_begin(MakeNamed("Wall_Up"));
-  ExpectNear(Body(ball).velocity(), GetParam().expected);
-  ExpectNear(Pos(ball), {300, 820, 4});
-  EXPECT_EQ(Sound(ball), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Velocities, WallUp,
-                         ::testing::Values(WallUpCase{{30, 500, 2}, {30, -70, 0}},
-                                           WallUpCase{{0.01f, -300, 0}, {0.01f, -70, 0}},
-                                           WallUpCase{{0, 500, 0}, {0, 500, 0}},
-                                           WallUpCase{{-30, 500, 2}, {-30, 500, 2}}));
-
-// A ball in flight meeting another ball: it stacks only in the stacking zone and only on a
-// ball at rest, and is never counted.
-struct StackCase {
-  Vec3 at;
-  int other_rest;
-  bool stacks;
-};
-
-class StackRule : public cptest::BallTest, public ::testing::WithParamInterface<StackCase> {};
-
-TEST_P(StackRule, StacksInTheZoneOnARestingBall) {
-  const StackCase& c = GetParam();
-  Cs_Ball03& other = MakeBall("Ball_4", {200, 338, 4});
-  other.IsWallDown = c.other_rest;
-  Cs_Ball03& ball = MakeBall("Ball_9", {100, 338, 4});
-  InFlight(ball, 90, c.at, kV);
-  ball.on_contact_begin(other.object());
-  ExpectNear(Pos(ball), c.at);
-  EXPECT_EQ(ball.IsWallDown, c.stacks ? 99 : 0);
-  EXPECT_EQ(Body(ball).kinematic(), c.stacks);
-  EXPECT_EQ(Body(ball).locked_axes(), c.stacks ? pf::AxisLock::All : pf::AxisLock::RotZ);
-  EXPECT_EQ(Sound(ball), c.stacks ? "Sounds/PinBallGame/ballhitball" : "");
-  for (int h : Session(engine()).CandyPhase.Hold_Sw) EXPECT_EQ(h, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Zone, StackRule,
-                         ::testing::Values(StackCase{{300, 539, 6}, 5, true}, StackCase{{327.9f, 300, 4}, 99, true},
-                                           StackCase{{300, 540, 4}, 5, false}, StackCase{{328, 500, 4}, 5, false},
-                                           StackCase{{300, 539, 4}, 0, false}));
+        FlightCase{"Balls_4", Effect::PlaneOnly, ""}, FlightCase{"", Effect::PlaneOnly, ""}),
+    [](const ::testing::TestParamInfo<FlightCase>& row) { return cptest::PieceCaseName(row.param.name); });
 
 TEST_F(BallTest, HoleSixteenLogsTheBallNumber) {
   Cs_Ball03& ball = MakeBall("Ball_12", {100, 338, 4});

@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
-#include <cinttypes>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "game/candy/candy_board.h"
@@ -18,33 +15,20 @@
 #include "platform/physics/physics.h"
 #include "platform/scene/templates.h"
 #include "support/game_boards.h"
+#include "support/step_hash.h"
 
 namespace {
+
+using cptest::Fnv;
+using cptest::Hex;
 
 // Refresh only for a change meant to move the balls differently; see the failure message.
 constexpr uint64_t kStoredHash = 0xf9b040133e2a25eaULL;
 
-constexpr int kBalls = 16;
+constexpr int kBalls = candy_board::kBalls;
 constexpr int kFrames = 1500;  // 25 s of game time, 6,000 physics steps
 // Launch powers in turn, over the whole range (the weakest fall back onto the launcher).
 constexpr std::array<int, 12> kPowers = {40, 157, 85, 121, 100, 55, 140, 95, 130, 70, 110, 150};
-
-// FNV-1a over 32-bit words.
-struct Fnv {
-  uint64_t value = 0xcbf29ce484222325ULL;
-  void add(uint32_t word) {
-    for (int i = 0; i < 4; ++i) {
-      value ^= (word >> (8 * i)) & 0xffu;
-      value *= 0x100000001b3ULL;
-    }
-  }
-  void add(float f) { add(std::bit_cast<uint32_t>(f)); }
-  void add(pf::Vec3 v) {
-    add(v.x);
-    add(v.y);
-    add(v.z);
-  }
-};
 
 // Every physics step (its hook runs just before the world steps): each ball's position and
 // velocity, bit for bit.
@@ -85,8 +69,7 @@ class StoredHashTest : public cptest::GameTest {
     std::array<pf::ObjectRef, kBalls> objects{};
     std::array<Cs_Ball03*, kBalls> balls{};
     for (int i = 0; i < kBalls; ++i) {
-      objects[i] = engine().spawn(candy_board::kBallTemplate,
-                                  {candy_board::CupX(i + 1), candy_board::kStartRowY, candy_board::kBoardZ});
+      objects[i] = engine().spawn(candy_board::kBallTemplate, candy_board::StartSpot(i));
       objects[i]->set_name("Ball_" + std::to_string(i));
       balls[i] = objects[i]->get<Cs_Ball03>();
     }
@@ -115,9 +98,9 @@ class StoredHashTest : public cptest::GameTest {
       step_frames(1);
       if (!waiting || engine().time() <= launched_at + 1) continue;
       const pf::Vec3 p = objects[next - 1]->position();
-      if (p.x > 540 && p.y < 248) {
+      if (p.x > pinball::kLaneWallX && p.y < pinball::kFellBackBelowY) {
         --next;
-      } else if (!(next < kBalls && p.x < 540 && p.y < 610)) {
+      } else if (!(next < kBalls && p.x < pinball::kLaneWallX && p.y < pinball::kLeftLaneBelowY)) {
         continue;
       }
       balls[next]->ReadyFire();
@@ -136,12 +119,6 @@ class StoredHashTest : public cptest::GameTest {
     return r;
   }
 };
-
-std::string Hex(uint64_t v) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "0x%016" PRIx64, v);
-  return buf;
-}
 
 TEST_F(StoredHashTest, SeededCandyGameMatchesTheStoredHash) {
   const RunResult r = Play();

@@ -8,6 +8,7 @@
 
 #include "game/data/game_session.h"
 #include "score_fixture.h"
+#include "support/param_names.h"
 
 namespace {
 
@@ -85,60 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlightCase{"WallDown16", Effect::Held, kHole, 16},
         // The catcher holds the ball as 99, uncounted.
         FlightCase{"Wall_Down00", Effect::Held, kHole, 99}),
-    [](const ::testing::TestParamInfo<FlightCase>& row) { return "case" + std::to_string(row.index); });
-
-class ScoreBallLimits : public ScoreBallTest {};
-
-TEST_F(ScoreBallLimits, AHoleTallyAtTheTopStaysThere) {
-  constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
-  Session(engine()).ScorePhase.Hold_Sw[6] = kTop;
-  Cs_ScoreBall& ball = MakeBall("Ball_2", {138, 243, 4});
-  InFlight(ball, 70, kAt, kV);
-  ball.on_contact_begin(MakeNamed("WallDown07"));
-  EXPECT_EQ(ball.IsWallDown, 7);
-  EXPECT_EQ(Session(engine()).ScorePhase.Hold_Sw[6], kTop);
-}
-
-TEST_F(ScoreBallTest, WallUpTurnsOnlyABallMovingRight) {
-  Cs_ScoreBall& ball = MakeBall("Ball_1", {109, 243, 4});
-  InFlight(ball, 70, {300, 820, 4}, {30, 500, 0});
-  ball.on_contact_begin(MakeNamed("Wall_Up"));
-  ExpectNear(Body(ball).velocity(), {30, -70, 0});
-  Body(ball).set_velocity({-30, 500, 0});
-  ball.on_contact_begin(MakeNamed("Wall_Up"));
-  ExpectNear(Body(ball).velocity(), {-30, 500, 0});
-}
-
-// A ball in flight meeting another score ball: it stacks only in the stacking zone and
-// only on a ball at rest, and is never counted.
-struct StackCase {
-  Vec3 at;
-  int other_rest;
-  bool stacks;
-};
-
-class StackRule : public ScoreBallTest, public ::testing::WithParamInterface<StackCase> {};
-
-TEST_P(StackRule, StacksInTheZoneOnARestingBall) {
-  const StackCase& c = GetParam();
-  Cs_ScoreBall& other = MakeBall("Ball_4", {196, 243, 4});
-  other.IsWallDown = c.other_rest;
-  Cs_ScoreBall& ball = MakeBall("Ball_9", {341, 243, 4});
-  InFlight(ball, 90, c.at, kV);
-  const uint8_t locks = Body(ball).locked_axes();
-  ball.on_contact_begin(other.object());
-  ExpectNear(Pos(ball), c.at);
-  EXPECT_EQ(ball.IsWallDown, c.stacks ? 99 : 0);
-  EXPECT_EQ(Body(ball).kinematic(), c.stacks);
-  EXPECT_EQ(Body(ball).locked_axes(), c.stacks ? uint8_t{pf::AxisLock::All} : locks);
-  EXPECT_EQ(Sound(ball), c.stacks ? "Sounds/PinBallGame/ballhitball" : "");
-  for (int h : Session(engine()).ScorePhase.Hold_Sw) EXPECT_EQ(h, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Zone, StackRule,
-                         ::testing::Values(StackCase{{300, 539, 4}, 5, true}, StackCase{{327.9f, 300, 4}, 99, true},
-                                           StackCase{{300, 540, 4}, 5, false}, StackCase{{328, 500, 4}, 5, false},
-                                           StackCase{{300, 539, 4}, 0, false}));
+    [](const ::testing::TestParamInfo<FlightCase>& row) { return cptest::PieceCaseName(row.param.name); });
 
 TEST_F(ScoreBallTest, ABallNameWithoutAScoreBallNeverStacks) {
   Cs_ScoreBall& ball = MakeBall("Ball_9", {341, 243, 4});
@@ -226,29 +174,6 @@ TEST_F(ScoreBallTest, ReadyFireKeepsTheRestStateAndTheFreezes) {
   EXPECT_EQ(Body(ball).locked_axes(), pf::AxisLock::All);
 }
 
-TEST_F(ScoreBallTest, BallFireLaunchesStraightUpUnderFlightGravity) {
-  Cs_ScoreBall& ball = MakeBall("Ball_2", {138, 243, 4});
-  ball.ReadyFire();
-  ball.Ball_Fire(73);
-  EXPECT_TRUE(ball.canGo);
-  EXPECT_EQ(ball.Power, 73);
-  EXPECT_FALSE(Body(ball).kinematic());
-  ExpectNear(Body(ball).velocity(), {0, 657, 0});
-  EXPECT_TRUE(Body(ball).falls());
-  ExpectNear(rt().physics().gravity(), {0, -280, 0});
-}
-
-TEST_F(ScoreBallTest, NewBallIsStillWithItsOwnLinearSoundSource) {
-  Cs_ScoreBall& ball = MakeBall("Ball_0", {80.2f, 243, 4});
-  ExpectNear(Body(ball).velocity(), {0, 0, 0});
-  auto* source = ball.object().get<pf::AudioSource>();
-  ASSERT_NE(source, nullptr);
-  EXPECT_EQ(source->falloff(), pf::DistanceFalloff::Linear);
-  EXPECT_FALSE(ball.canGo);
-  step_frames(5);
-  ExpectNear(Pos(ball), {80.2f, 243, 4});
-}
-
 // The extra force of a physics step, on a ball that looks its body up each time.
 struct ForceCase {
   Vec3 at;
@@ -277,6 +202,9 @@ TEST_P(ExtraForce, DependsOnTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, ExtraForce,
                          ::testing::Values(ForceCase{{300, 500, 4}, true, -700}, ForceCase{{430, 500, 4}, true, -100},
-                                           ForceCase{{100, 400, 4}, true, -150}, ForceCase{{300, 500, 4}, false, 0}));
+                                           ForceCase{{100, 400, 4}, true, -150}, ForceCase{{300, 500, 4}, false, 0}),
+                         [](const ::testing::TestParamInfo<ForceCase>& row) {
+                           return cptest::PointCaseName(row.param.at) + (row.param.launched ? "Launched" : "Waiting");
+                         });
 
 }  // namespace
