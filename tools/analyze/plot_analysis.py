@@ -117,7 +117,7 @@ def launches_chart(launches, summary, out):
     lo, hi = float(hold["min"]), float(hold["max"])
     bins = 23
     step = (hi - lo) / bins
-    columns = [str(h) for h in range(1, HOLES + 1)] + ["held", "fell back"]
+    columns = [str(h) for h in range(1, HOLES + 1)] + ["held", "fell\nback"]
     grid = [[0] * len(columns) for _ in range(bins)]
     for row in launches:
         h = float(row["hold_seconds"])
@@ -146,8 +146,8 @@ def launches_chart(launches, summary, out):
     ax.set_xticklabels(columns, rotation=0)
     ax.set_xlabel("where the launch came to rest (hole, held out of a hole, fell back)")
     ax.set_ylabel("hold of the fire button (s)")
-    ax.axhline(0.75, color="white", lw=0.8, ls=":")
-    ax.text(len(columns) - 0.6, 0.76, "bonus from here", color="white", ha="right", va="bottom", fontsize=8)
+    ax.axhline(0.75, color="black", lw=0.8, ls=":")
+    ax.text(-0.4, 0.76, "random bonus from 0.75 s", color="black", ha="left", va="bottom", fontsize=8)
     bar = fig.colorbar(im, ax=ax)
     bar.set_label("share of the launches of that hold length (%)")
     ax.set_title(f"Where launches land by hold length ({len(launches)} launches, {title_games(summary)})")
