@@ -53,6 +53,9 @@ void PlayScreen::on_start() {
   WriteCandy(Txt_Candy);
   SetShown(Img_WinUI, false);
   WriteBallCnt();
+  // The app's sound pause outlives the screen that set it: the switch starts as it stands.
+  IsSoundOff = engine().audio && engine().audio->paused();
+  if (IsSoundOff) ShowSoundSwitch(IsSoundOff, MyBTN_SoundOff, Sound_Tx);
 }
 
 void PlayScreen::on_update(float /*frame_seconds*/) {
