@@ -5,7 +5,6 @@
 #include "game/assets/asset_list.h"
 #include "game/screens/game_texts.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 
@@ -14,33 +13,15 @@ namespace {
 constexpr std::array<int32_t, Cs_PlayCandyBall::kBalls> kPayout = {0,  0,  200, 100, 50, 30, 10,  5,
                                                                    1,  1,  5,   10,  30, 50, 100, 200};
 
+// "MUSIC02".."MUSIC07" at start-up, "MUSIC09".."MUSIC014" after a game.
+constexpr play::GameMusic kMusic{2, 7, 9, 14, assets::music_path};
+
 }  // namespace
 
-Cs_PlayCandyBall::Cs_PlayCandyBall() {
+Cs_PlayCandyBall::Cs_PlayCandyBall() : PlayScreenOf(kMusic) {
   Ball.resize(kBalls);
   CandyNum = kPayout;
 }
-
-Cs_Ball03* Cs_PlayCandyBall::BallAt(int i) const {
-  if (i < 0 || i >= kBalls || !Ball[static_cast<size_t>(i)]) return nullptr;
-  return JS_Ball[static_cast<size_t>(i)];
-}
-
-void Cs_PlayCandyBall::TakeBall(int i, pf::Object* ball) {
-  JS_Ball[static_cast<size_t>(i)] = ball ? ball->get<Cs_Ball03>() : nullptr;
-}
-
-void Cs_PlayCandyBall::ReSetBallAt(int i) {
-  if (Cs_Ball03* b = BallAt(i)) b->ReSetBall(i);
-}
-
-void Cs_PlayCandyBall::ReadyFireAt(int i) {
-  if (Cs_Ball03* b = BallAt(i)) b->ReadyFire();
-}
-
-int Cs_PlayCandyBall::StartTune() { return engine().random->range(2, 8); }
-
-std::string Cs_PlayCandyBall::TunePath(int n) const { return assets::music_path(n); }
 
 void Cs_PlayCandyBall::Init_Ball() {
   for (int i = 0; i < kBalls; ++i) ReplaceBall(i, {80 + 29.01f * static_cast<float>(i), 338, 4});
@@ -64,7 +45,7 @@ void Cs_PlayCandyBall::Ck_Win() {
     wincnt = 0;
   }
   PayCandies();
-  PlayMusic(engine().random->range(9, 15));
+  PlayWinMusic();
 }
 
 DialogText Cs_PlayCandyBall::ResultDialog() const {

@@ -11,25 +11,13 @@
 #include "game/data/game_session.h"
 #include "game/play/play_screen.h"
 
-class Cs_PlayCandyBall : public play::PlayScreen {
+class Cs_PlayCandyBall : public play::PlayScreenOf<Cs_Ball03, 16> {
  public:
-  static constexpr int kBalls = 16;
-
   Cs_PlayCandyBall();
 
   PhaseBoard& Phase() const override { return Session(engine()).CandyPhase; }
 
-  std::array<Cs_Ball03*, kBalls> JS_Ball{};
-
-  Cs_Ball03* BallAt(int i) const override;
-
  protected:
-  int BallCount() const override { return kBalls; }
-  void TakeBall(int i, pf::Object* ball) override;
-  void ReSetBallAt(int i) override;
-  void ReadyFireAt(int i) override;
-  int StartTune() override;
-  std::string TunePath(int n) const override;
   void Init_Ball() override;
   int32_t Ck_Hold_Cnt() override;
   void Ck_Win() override;

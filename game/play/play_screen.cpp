@@ -15,6 +15,7 @@
 #include "game/screens/game_texts.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/random.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -25,7 +26,7 @@
 
 namespace play {
 
-PlayScreen::PlayScreen() = default;
+PlayScreen::PlayScreen(const GameMusic& music) : music_(music) {}
 PlayScreen::~PlayScreen() = default;
 
 bool PlayScreen::DelayTime_Chk(float _time) const { return engine().time() > NowTimer + _time; }
@@ -39,7 +40,7 @@ void PlayScreen::on_start() {
   Sound_Eft->set_falloff(pf::DistanceFalloff::Linear);
   Music_Eft = &object().add<pf::AudioSource>();
   Music_Eft->set_falloff(pf::DistanceFalloff::Linear);
-  PlayMusic(StartTune());
+  PlayMusic(engine().random->range(music_.start_first, music_.start_last + 1));
   FirePower = 0;
   Init_Ball();
   ShowPowerTexture = std::make_shared<pf::Texture>(kGaugeWidth, kGaugeHeight);
@@ -95,8 +96,10 @@ void PlayScreen::WriteBallCnt() {
 }
 
 void PlayScreen::PlayMusic(int n) {
-  if (Music_Eft) Music_Eft->play_clip(TunePath(n));
+  if (Music_Eft) Music_Eft->play_clip(music_.path(n));
 }
+
+void PlayScreen::PlayWinMusic() { PlayMusic(engine().random->range(music_.win_first, music_.win_last + 1)); }
 
 void PlayScreen::PayCandies() {
   SetShown(Img_WinUI, true);

@@ -14,6 +14,7 @@
 #include "game/play/interstitial_turn.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/object.h"
 #include "platform/scene/object_ref.h"
 
 namespace pf {
@@ -31,6 +32,14 @@ namespace play {
 struct AccountRefs;
 struct PowerGauge;
 
+// A game's tunes: one drawn from start_first..start_last when the screen starts, one from
+// win_first..win_last after each game, and the clip path of tune n.
+struct GameMusic {
+  int start_first, start_last;
+  int win_first, win_last;
+  std::string (*path)(int n);
+};
+
 class PlayScreen : public pf::Component {
  public:
   // After a launch the ball gets this long before the board is looked at.
@@ -42,7 +51,7 @@ class PlayScreen : public pf::Component {
   // Gravity while the fresh balls roll back to the launcher.
   static constexpr pf::Vec3 kRollBackGravity{0, -110, 0};
 
-  PlayScreen();
+  explicit PlayScreen(const GameMusic& music);
   ~PlayScreen() override;
 
   // This game's phase board, shared with its balls through the run's session.
@@ -100,9 +109,6 @@ class PlayScreen : public pf::Component {
   virtual void TakeBall(int i, pf::Object* ball) = 0;
   virtual void ReSetBallAt(int i) = 0;
   virtual void ReadyFireAt(int i) = 0;
-  // A random tune number for the screen's start, and the path of tune `n`.
-  virtual int StartTune() = 0;
-  virtual std::string TunePath(int n) const = 0;
   virtual void Init_Ball() = 0;
   virtual int32_t Ck_Hold_Cnt() = 0;
   virtual void Ck_Win() = 0;
@@ -121,6 +127,8 @@ class PlayScreen : public pf::Component {
   void Show_ImgWinCnt(int inx);
   void WriteBallCnt();
   void PlayMusic(int n);
+  // A tune drawn from the game's after-game tunes.
+  void PlayWinMusic();
   // Adds the candies won, shows them on the win panel and saves them.
   void PayCandies();
 
@@ -144,8 +152,39 @@ class PlayScreen : public pf::Component {
   bool RunEndPhases(float now);
   void WaitNext();
 
+  GameMusic music_;
   mutable int GaugeRows = 0;  // rows of ShowPowerTexture drawn full
   InterstitialTurn interstitial_;
+};
+
+// A game's own ball type and count on the shared floor: JS_Ball[i] is the ball component
+// of Ball[i].
+template <class BallT, int kBallCount>
+class PlayScreenOf : public PlayScreen {
+ public:
+  static constexpr int kBalls = kBallCount;
+
+  std::array<BallT*, kBallCount> JS_Ball{};
+
+  BallT* BallAt(int i) const override {
+    const auto n = static_cast<size_t>(i);
+    if (i < 0 || i >= kBallCount || n >= Ball.size() || !Ball[n]) return nullptr;
+    return JS_Ball[n];
+  }
+
+ protected:
+  using PlayScreen::PlayScreen;
+
+  int BallCount() const override { return kBallCount; }
+  void TakeBall(int i, pf::Object* ball) override {
+    JS_Ball[static_cast<size_t>(i)] = ball ? ball->template get<BallT>() : nullptr;
+  }
+  void ReSetBallAt(int i) override {
+    if (BallT* b = BallAt(i)) b->ReSetBall(i);
+  }
+  void ReadyFireAt(int i) override {
+    if (BallT* b = BallAt(i)) b->ReadyFire();
+  }
 };
 
 }  // namespace play

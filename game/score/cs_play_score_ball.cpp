@@ -8,7 +8,6 @@
 #include "game/data/saved_value.h"
 #include "game/screens/game_texts.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/ui/label.h"
@@ -16,8 +15,7 @@
 namespace {
 
 // The score game's tunes are "MUSIC10".."MUSIC14", at start-up and after a game alike.
-constexpr int kFirstTune = 10;
-constexpr int kLastTune = 14;
+constexpr play::GameMusic kMusic{10, 14, 10, 14, assets::score_music_path};
 // Txt_CandyList shows this many bands of the candy table.
 constexpr size_t kListedBands = 6;
 
@@ -31,29 +29,7 @@ void SetShown(pf::Label* label, bool shown) {
 
 }  // namespace
 
-Cs_PlayScoreBall::Cs_PlayScoreBall() = default;
-
-Cs_ScoreBall* Cs_PlayScoreBall::BallAt(int i) const {
-  if (i < 0 || i >= Ball_Cnt || static_cast<size_t>(i) >= Ball.size() || !Ball[static_cast<size_t>(i)])
-    return nullptr;
-  return JS_Ball[static_cast<size_t>(i)];
-}
-
-void Cs_PlayScoreBall::TakeBall(int i, pf::Object* ball) {
-  JS_Ball[static_cast<size_t>(i)] = ball ? ball->get<Cs_ScoreBall>() : nullptr;
-}
-
-void Cs_PlayScoreBall::ReSetBallAt(int i) {
-  if (Cs_ScoreBall* b = BallAt(i)) b->ReSetBall(i);
-}
-
-void Cs_PlayScoreBall::ReadyFireAt(int i) {
-  if (Cs_ScoreBall* b = BallAt(i)) b->ReadyFire();
-}
-
-int Cs_PlayScoreBall::StartTune() { return engine().random->range(kFirstTune, kLastTune + 1); }
-
-std::string Cs_PlayScoreBall::TunePath(int n) const { return assets::score_music_path(n); }
+Cs_PlayScoreBall::Cs_PlayScoreBall() : PlayScreenOf(kMusic) {}
 
 void Cs_PlayScoreBall::on_start() {
   MyWinScore = 0;
@@ -128,7 +104,7 @@ void Cs_PlayScoreBall::Ck_Win() {
   // The score stands as the last wait step counted it.
   wincnt = MyWinScore >= 1 ? CandiesForScore(MyWinScore) : 0;
   PayCandies();
-  PlayMusic(engine().random->range(kFirstTune, kLastTune + 1));
+  PlayWinMusic();
   if (MyWinScore > Session(engine()).GsData.Hi_Score) {
     Session(engine()).GsData.Hi_Score = MyWinScore;
     SaveValue(engine().store, SaveKey::HiScore, Session(engine()).GsData.Hi_Score);

@@ -12,9 +12,8 @@
 #include "game/play/play_screen.h"
 #include "game/score/cs_score_ball.h"
 
-class Cs_PlayScoreBall : public play::PlayScreen {
+class Cs_PlayScoreBall : public play::PlayScreenOf<Cs_ScoreBall, 10> {
  public:
-  static constexpr int kBalls = 10;
   static constexpr int kBandWidth = 50;
   // How long each of the hi score and the last score stays up between games.
   static constexpr float kFlipSeconds = 0.5f;
@@ -24,7 +23,6 @@ class Cs_PlayScoreBall : public play::PlayScreen {
   PhaseBoard& Phase() const override { return Session(engine()).ScorePhase; }
 
   // ---- Set by the screen template (Ball needs at least kBalls slots) ----
-  std::array<Cs_ScoreBall*, kBalls> JS_Ball{};
   pf::Label* Txt_Score = nullptr;
   std::vector<pf::Label*> Txt_CandyList;  // CandyNum[0..5]
   std::vector<int32_t> HoldScore;         // element i scores hole i + 1; 0..9 are used
@@ -37,15 +35,8 @@ class Cs_PlayScoreBall : public play::PlayScreen {
 
   int32_t Score() const { return MyWinScore; }
   int32_t CandiesWon() const { return wincnt; }
-  Cs_ScoreBall* BallAt(int i) const override;
 
  protected:
-  int BallCount() const override { return Ball_Cnt; }
-  void TakeBall(int i, pf::Object* ball) override;
-  void ReSetBallAt(int i) override;
-  void ReadyFireAt(int i) override;
-  int StartTune() override;
-  std::string TunePath(int n) const override;
   void Init_Ball() override;
   int32_t Ck_Hold_Cnt() override;
   void Ck_Win() override;
