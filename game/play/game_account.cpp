@@ -6,33 +6,26 @@
 #include "game/ads/mediation_ads.h"
 #include "game/data/game_session.h"
 #include "game/data/saturating.h"
+#include "game/data/saved_value.h"
+#include "game/data/video_reward.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/game_texts.h"
-#include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
-#include "platform/store/preference_store.h"
 #include "platform/ui/label.h"
 
 namespace play {
 namespace {
 
 void GrantVideo(pf::Engine& engine, const AccountRefs& refs) {
-  Session(engine).GsData.MyCoins = sat::Add(Session(engine).GsData.MyCoins, kVideoReward);
-  // The bare number until the next screen or game start writes the usual form.
-  if (refs.Txt_Credit) refs.Txt_Credit->set_text(std::to_string(Session(engine).GsData.MyCoins));
-  SaveProgress(engine, SaveKey::Credit, Session(engine).GsData.MyCoins);
-  OpenDialog(refs, VideoRewardDialog(Session(engine).GsData.LanguageMode));
+  GrantVideoReward(engine, [&](int32_t credit) {
+    // The bare number until the next screen or game start writes the usual form.
+    if (refs.Txt_Credit) refs.Txt_Credit->set_text(std::to_string(credit));
+    OpenDialog(refs, VideoRewardDialog(Session(engine).GsData.LanguageMode));
+  });
 }
 
 }  // namespace
-
-void SaveProgress(pf::Engine& engine, std::string_view key, int32_t value) {
-  pf::PreferenceStore* store = engine.store;
-  if (!store) return;
-  store->set_int(key, value);
-  if (!store->flush()) pf::log_error("could not save " + std::string(key));
-}
 
 void SetShown(const pf::ObjectRef& ref, bool shown) {
   if (pf::Object* o = ref.get()) o->set_shown(shown);
@@ -60,7 +53,7 @@ bool PayForGame(pf::Engine& engine, const AccountRefs& refs) {
     return false;
   }
   Session(engine).GsData.MyCoins = sat::Add(Session(engine).GsData.MyCoins, -kGameCost);
-  SaveProgress(engine, SaveKey::Credit, Session(engine).GsData.MyCoins);
+  SaveValue(engine.store, SaveKey::Credit, Session(engine).GsData.MyCoins);
   WriteCredit(refs.Txt_Credit);
   return true;
 }

@@ -2,7 +2,6 @@
 // Credit and saves as both games keep them: paying for a game, the credit for a watched
 // rewarded video, the labels that show them, and the message dialog they open.
 #include <cstdint>
-#include <string_view>
 
 #include "game/data/g_data.h"
 #include "platform/scene/object_ref.h"
@@ -26,8 +25,6 @@ struct AccountRefs {
   Cs_MsgTip* Cs_Tip = nullptr;
 };
 
-// Writes a saved value and flushes the store at once; a failed flush is logged.
-void SaveProgress(pf::Engine& engine, std::string_view key, int32_t value);
 void SetShown(const pf::ObjectRef& ref, bool shown);
 // Shows the dialog and fills it.
 void OpenDialog(const AccountRefs& refs, const DialogText& text);

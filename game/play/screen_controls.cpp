@@ -16,14 +16,18 @@ void SwitchSound(pf::Engine& engine, bool& IsSoundOff, const pf::ObjectRef& butt
                  const std::array<std::string, 2>& Sound_Tx) {
   pf::log_info("Hit Down BTN_SoundOff");
   IsSoundOff = !IsSoundOff;
-  if (pf::Object* b = button.get())
-    if (auto* image = b->get<pf::Image>()) image->set_sprite(Sound_Tx[IsSoundOff ? 1 : 0]);
+  ShowSoundSwitch(IsSoundOff, button, Sound_Tx);
   if (pf::AudioSystem* audio = engine.audio) {
     if (IsSoundOff)
       audio->pause_all();
     else
       audio->resume_all();
   }
+}
+
+void ShowSoundSwitch(bool IsSoundOff, const pf::ObjectRef& button, const std::array<std::string, 2>& Sound_Tx) {
+  if (pf::Object* b = button.get())
+    if (auto* image = b->get<pf::Image>()) image->set_sprite(Sound_Tx[IsSoundOff ? 1 : 0]);
 }
 
 void LeaveForLobby(pf::Object& screen, std::span<pf::ObjectRef> balls) {

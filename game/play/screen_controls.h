@@ -15,9 +15,11 @@ class Object;
 namespace play {
 
 // Flips IsSoundOff, shows its picture on the button and pauses or resumes all the app's
-// sound. The pause outlives the screen; the flag does not.
+// sound. The pause outlives the screen; a new screen's switch starts from it.
 void SwitchSound(pf::Engine& engine, bool& IsSoundOff, const pf::ObjectRef& button,
                  const std::array<std::string, 2>& Sound_Tx);
+// Gives the button the picture of IsSoundOff.
+void ShowSoundSwitch(bool IsSoundOff, const pf::ObjectRef& button, const std::array<std::string, 2>& Sound_Tx);
 // Destroys the balls, builds the lobby and destroys `screen`. When the lobby cannot be
 // built nothing happens: the player stays in the game.
 void LeaveForLobby(pf::Object& screen, std::span<pf::ObjectRef> balls);

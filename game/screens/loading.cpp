@@ -31,8 +31,6 @@ constexpr SavedRange kCreditRange{0, sat::kMax, kToppedUpCredit};
 constexpr SavedRange kCandyRange{0, sat::kMax, 0};
 constexpr SavedRange kHiScoreRange{0, sat::kMax, 0};
 
-void Save(pf::PreferenceStore& store, std::string_view key, int32_t value) { SaveValue(&store, key, value); }
-
 }  // namespace
 
 void Loading::RestoreProgress() {
@@ -41,20 +39,20 @@ void Loading::RestoreProgress() {
       Restored::Missing) {
     if (Session(engine()).GsData.MyCoins <= kLowestKeptCredit) {
       Session(engine()).GsData.MyCoins = kToppedUpCredit;
-      Save(store, SaveKey::Credit, kToppedUpCredit);
+      SaveValue(&store, SaveKey::Credit, kToppedUpCredit);
     }
   } else {
-    Save(store, SaveKey::Credit, Session(engine()).GsData.MyCoins);
+    SaveValue(&store, SaveKey::Credit, Session(engine()).GsData.MyCoins);
   }
 
   Session(engine()).GsData.MyCandy = 0;
   if (RestoreValue(store, SaveKey::Candy, kCandyRange, Session(engine()).GsData.MyCandy) == Restored::Missing)
-    Save(store, SaveKey::Candy, Session(engine()).GsData.MyCandy);
+    SaveValue(&store, SaveKey::Candy, Session(engine()).GsData.MyCandy);
 
   Session(engine()).GsData.Hi_Score = 0;
   if (RestoreValue(store, SaveKey::HiScore, kHiScoreRange, Session(engine()).GsData.Hi_Score) ==
       Restored::Missing)
-    Save(store, SaveKey::HiScore, 0);
+    SaveValue(&store, SaveKey::HiScore, 0);
 }
 
 void Loading::on_start() {

@@ -4,8 +4,8 @@
 
 #include "game/ads/ads.h"
 #include "game/data/game_session.h"
-#include "game/data/saturating.h"
 #include "game/data/saved_value.h"
+#include "game/data/video_reward.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/rewarded_choice.h"
 #include "game/screens/screen_change.h"
@@ -17,8 +17,6 @@
 #include "platform/ui/label.h"
 
 namespace {
-
-void Save(pf::PreferenceStore* store, std::string_view key, int32_t value) { SaveValue(store, key, value); }
 
 // An address in lines that fit the dialog, broken after a "/" or "." where one is near.
 std::string AddressLines(const std::string& url) {
@@ -50,7 +48,7 @@ void MyLobby::on_start() {
   if (restored == Restored::Taken)
     pf::log_info("Ads_cnt:" + std::to_string(Session(engine()).GsData.Ads_Cnt));
   else if (restored == Restored::Missing)
-    Save(store, SaveKey::AdsCnt, Session(engine()).GsData.Ads_Cnt);
+    SaveValue(store, SaveKey::AdsCnt, Session(engine()).GsData.Ads_Cnt);
 }
 
 void MyLobby::on_update(float /*frame_seconds*/) { Check_Ads_Coins(); }
@@ -86,16 +84,14 @@ void MyLobby::Check_Ads_Coins() {
   } else if (Session(engine()).DirectAdsInfo.IsVideoShowed == "Show_Ok") {
     Grant();
     Session(engine()).DirectAdsInfo.IsVideoShowed = "";
-  } else {
-    return;
   }
-  Save(engine().store, SaveKey::Credit, Session(engine()).GsData.MyCoins);
-  if (Txt_MyCoins) Txt_MyCoins->set_text(std::to_string(Session(engine()).GsData.MyCoins));
 }
 
 void MyLobby::Grant() {
-  Session(engine()).GsData.MyCoins = sat::Add(Session(engine()).GsData.MyCoins, kVideoReward);
-  ShowNotice("+ 500 \n\n$：" + std::to_string(Session(engine()).GsData.MyCoins));
+  GrantVideoReward(engine(), [this](int32_t credit) {
+    ShowNotice("+ 500 \n\n$：" + std::to_string(credit));
+    if (Txt_MyCoins) Txt_MyCoins->set_text(std::to_string(credit));
+  });
 }
 
 void MyLobby::ShowNotice(const std::string& text) {

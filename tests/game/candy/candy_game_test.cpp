@@ -406,11 +406,11 @@ TEST_F(CandyGameTest, SoundSwitchPausesAppWideAndOutlivesTheScreen) {
   scene().destroy(*find("MyLobby"));
   Open();
   EXPECT_TRUE(audio.paused());
-  EXPECT_EQ(find("MyBTN_SoundOff")->get<pf::Image>()->sprite(), "Sprites/UI/btn_sound_on");
-  ASSERT_TRUE(click("MyBTN_SoundOff"));  // the new switch starts on: this press turns it off
-  EXPECT_TRUE(audio.paused());
+  // The new switch shows the pause that is still in force: one press turns sound on.
+  EXPECT_EQ(find("MyBTN_SoundOff")->get<pf::Image>()->sprite(), "Sprites/UI/btn_sound_off");
   ASSERT_TRUE(click("MyBTN_SoundOff"));
   EXPECT_FALSE(audio.paused());
+  EXPECT_EQ(find("MyBTN_SoundOff")->get<pf::Image>()->sprite(), "Sprites/UI/btn_sound_on");
 }
 
 TEST_F(CandyGameTest, OkAfterTheResultDealsSixteenFreshBalls) {

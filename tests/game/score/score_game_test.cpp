@@ -391,7 +391,7 @@ TEST_F(ScoreGameTest, AVideoRewardInMidGamePaysAtOnceWithABareCreditLabel) {
   EXPECT_EQ(rt().store().get_int("VuzOvir03_Credit", -1), 1950);
 }
 
-TEST_F(ScoreGameTest, TheSoundSwitchPausesEverythingAndANewScreenStartsWithItOn) {
+TEST_F(ScoreGameTest, TheSoundSwitchPausesEverythingAndANewScreenStartsAsTheAppStands) {
   Cs_PlayScoreBall& g = Open();
   ASSERT_TRUE(click("MyBTN_SoundOff"));
   EXPECT_TRUE(g.SoundOff());
@@ -399,11 +399,10 @@ TEST_F(ScoreGameTest, TheSoundSwitchPausesEverythingAndANewScreenStartsWithItOn)
   ASSERT_TRUE(click("BTN_Exit"));
   step_frames(1);
   Cs_PlayScoreBall& again = Open();
+  EXPECT_TRUE(again.SoundOff());
+  EXPECT_TRUE(rt().audio().paused());
+  ASSERT_TRUE(click("MyBTN_SoundOff"));
   EXPECT_FALSE(again.SoundOff());
-  EXPECT_TRUE(rt().audio().paused());
-  ASSERT_TRUE(click("MyBTN_SoundOff"));
-  EXPECT_TRUE(rt().audio().paused());
-  ASSERT_TRUE(click("MyBTN_SoundOff"));
   EXPECT_FALSE(rt().audio().paused());
 }
 
