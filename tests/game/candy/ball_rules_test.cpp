@@ -122,15 +122,9 @@ TEST_F(BallTest, WaitingBallIgnoresAnyOtherName) {
   EXPECT_EQ(Session(engine()).CandyPhase.Play_Pa, "");
 }
 
-TEST_F(BallTest, ChannelFloorPushesAWaitingBallAndReadiesBallZero) {
+// Ball 0 on the channel floor ends the roll back: on the launcher, and the game is on.
+TEST_F(BallTest, ChannelFloorReadiesBallZero) {
   Session(engine()).CandyPhase.ChangePA("PA_Init");
-  Cs_Ball03& three = MakeBall("Ball_3", {167, 338, 4});
-  three.ReSetBall(3);
-  three.on_contact_begin(MakeNamed("Wall_Down"));
-  ExpectNear(Body(three).velocity(), {80, 0, 0});
-  EXPECT_FALSE(Body(three).kinematic());
-  EXPECT_EQ(Session(engine()).CandyPhase.Play_Pa, "PA_Init");
-
   Cs_Ball03& zero = MakeBall("Ball_0", {80, 338, 4});
   zero.ReSetBall(0);
   log().clear();

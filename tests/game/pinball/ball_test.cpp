@@ -23,6 +23,8 @@ struct CandyBall : cptest::CandyBoard {
   static constexpr const char* kName = "Candy";
   // Readied on the launcher, the candy ball is free to leave the plane (only RotZ locked).
   static constexpr bool kReadyLocksRotZOnly = true;
+  // The phase while fresh balls roll back to the launcher.
+  static constexpr const char* kRollBackPhase = "PA_Init";
   static Vec3 Start(int i) { return candy_board::StartSpot(i); }
   static PhaseBoard& Own(GameSession& s) { return s.CandyPhase; }
   static PhaseBoard& Other(GameSession& s) { return s.ScorePhase; }
@@ -30,6 +32,7 @@ struct CandyBall : cptest::CandyBoard {
 struct ScoreBall : cptest::ScoreBoard {
   static constexpr const char* kName = "Score";
   static constexpr bool kReadyLocksRotZOnly = false;
+  static constexpr const char* kRollBackPhase = "PA_WaitIniBall";
   static Vec3 Start(int i) { return score_board::StartSpot(i); }
   static PhaseBoard& Own(GameSession& s) { return s.ScorePhase; }
   static PhaseBoard& Other(GameSession& s) { return s.CandyPhase; }
@@ -65,6 +68,18 @@ TYPED_TEST(BothBalls, NewBallIsStillWithItsOwnLinearSoundSource) {
   EXPECT_EQ(ball.IsWallDown, 0);
   this->step_frames(5);
   ExpectNear(this->Pos(ball), TypeParam::Start(0));
+}
+
+// A ball rolling back to the launcher, other than ball 0, is pushed on along the channel
+// floor; the wait goes on.
+TYPED_TEST(BothBalls, ChannelFloorPushesAWaitingBallOn) {
+  this->Own().ChangePA(TypeParam::kRollBackPhase);
+  auto& ball = this->MakeBall("Ball_3", TypeParam::Start(3));
+  ball.ReSetBall(3);
+  ball.on_contact_begin(this->MakeNamed("Wall_Down"));
+  ExpectNear(this->Body(ball).velocity(), {80, 0, 0});
+  EXPECT_FALSE(this->Body(ball).kinematic());
+  EXPECT_EQ(this->Own().Play_Pa, TypeParam::kRollBackPhase);
 }
 
 TYPED_TEST(BothBalls, BallFireLaunchesStraightUpUnderFlightGravity) {

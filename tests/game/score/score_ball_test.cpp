@@ -121,15 +121,9 @@ TEST_F(ScoreBallTest, WaitingBallStopsOnABallOrTheCatcherOnly) {
   EXPECT_EQ(Sound(next), "Sounds/PinBallGame/ballhitball");
 }
 
-TEST_F(ScoreBallTest, ChannelFloorPushesAWaitingBallAndReadiesBallZero) {
+// Ball 0 on the channel floor ends the roll back, keeping its rest state and freezes.
+TEST_F(ScoreBallTest, ChannelFloorReadiesBallZero) {
   Session(engine()).ScorePhase.ChangePA("PA_WaitIniBall");
-  Cs_ScoreBall& five = MakeBall("Ball_5", {225, 243, 4});
-  five.ReSetBall(5);
-  five.on_contact_begin(MakeNamed("Wall_Down"));
-  ExpectNear(Body(five).velocity(), {80, 0, 0});
-  EXPECT_FALSE(Body(five).kinematic());
-  EXPECT_EQ(Session(engine()).ScorePhase.Play_Pa, "PA_WaitIniBall");
-
   Cs_ScoreBall& zero = MakeBall("Ball_0", {80.2f, 243, 4});
   zero.ReSetBall(0);
   zero.IsWallDown = 3;  // left as it is: the launcher is reached without ReadyFire
