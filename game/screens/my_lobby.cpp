@@ -55,8 +55,14 @@ void MyLobby::on_start() {
 
 void MyLobby::on_update(float /*frame_seconds*/) { Check_Ads_Coins(); }
 
-void MyLobby::BTN_PlayPinBall() { ChangeScreen(object(), kCandyTemplate); }
-void MyLobby::BTN_PlayPinBall_B() { ChangeScreen(object(), kScoreTemplate); }
+void MyLobby::BTN_PlayPinBall() { OpenGame("BTN_PlayPinBall"); }
+void MyLobby::BTN_PlayPinBall_B() { OpenGame("BTN_PlayPinBall_B"); }
+
+// A button no game was handed for cannot be built either, and says so.
+void MyLobby::OpenGame(std::string_view button) {
+  const auto it = GameScreens.find(button);
+  ChangeScreen(object(), it == GameScreens.end() ? std::string_view() : std::string_view(it->second));
+}
 
 void MyLobby::BTN_FreeCoins() {
   if (ShowRewardedOnTurn(engine(), Ads_mode) == RewardedSource::None) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/data/game_session.h"
+#include "game/games.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/lobby_template.h"
 #include "game/screens/my_lobby.h"
@@ -23,8 +24,9 @@ class LobbyTest : public cptest::GameTest {
  protected:
   LobbyTest() { AddTemplates(); }
   void AddTemplates() {
-    AddLobbyTemplate(rt().templates());
-    rt().templates().add(std::string(kCandyTemplate), [](pf::Engine&, pf::Object&) {});
+    // The lobby with the games' buttons, and only the candy screen (a stand-in) to open.
+    AddLobbyTemplate(rt().templates(), games::LobbyGames());
+    rt().templates().add(std::string(games::Find("candy")->template_path), [](pf::Engine&, pf::Object&) {});
   }
   MyLobby& Open() {
     engine().spawn(kLobbyTemplate);

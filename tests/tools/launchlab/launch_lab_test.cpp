@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -28,16 +29,25 @@ class LaunchLabTest : public ::testing::Test {
   LaunchLabTest() { pf::set_log_to_stderr(false); }
 };
 
-class LaunchLabBoards : public LaunchLabTest, public ::testing::WithParamInterface<LabGame> {};
+class LaunchLabBoards : public LaunchLabTest, public ::testing::WithParamInterface<const games::Game*> {};
 
-std::string BoardName(const ::testing::TestParamInfo<LabGame>& row) {
-  return row.param == LabGame::Score ? "Score" : "Candy";
+// "Candy", "Score": the game's name with a capital.
+std::string BoardName(const ::testing::TestParamInfo<const games::Game*>& row) {
+  std::string name(row.param->name);
+  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothGames, LaunchLabBoards, ::testing::Values(LabGame::Candy, LabGame::Score), BoardName);
+std::vector<const games::Game*> EveryGame() {
+  std::vector<const games::Game*> out;
+  for (const games::Game& g : games::All()) out.push_back(&g);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGames, LaunchLabBoards, ::testing::ValuesIn(EveryGame()), BoardName);
 
 TEST_P(LaunchLabBoards, EveryLaunchFallsBackOrComesToRestOnTheBoard) {
-  const bool score = GetParam() == LabGame::Score;
+  const bool score = GetParam()->name == "score";
   const float rest = score ? score_board::kRestHeight : 236;
   const LaunchLabResult r = RunLaunches({.board = GetParam(), .launches = 160, .boards = 2, .first_seed = 11});
   ASSERT_GE(r.launches.size(), 160u);
@@ -252,7 +262,7 @@ namespace {
 // (99) apart from balls stacked on others (which log nothing).
 TEST_F(LaunchLabTest, ScoreBoardHolesAndCatchesAreTheBallsOwn) {
   pf::LogCapture log;
-  const LaunchLabResult r = RunLaunches({.board = LabGame::Score, .launches = 200, .boards = 1, .first_seed = 3});
+  const LaunchLabResult r = RunLaunches({.board = games::Find("score"), .launches = 200, .boards = 1, .first_seed = 3});
   ASSERT_GE(r.launches.size(), 200u);
   std::array<int, 17> holes{};
   int caught = 0, stacked = 0;
@@ -299,7 +309,7 @@ TEST_P(LaunchLabBoards, ABoardThatCannotFinishAGameFailsTheRunWithALastLine) {
 
 TEST_F(LaunchLabTest, TheScoreTableHasACatchColumnAndTheCatchesInItsLastLine) {
   LaunchLabResult r;
-  r.board = LabGame::Score;
+  r.board = games::Find("score");
   r.launches = {{.power = 40, .outcome = LaunchOutcome::FellBack, .seconds = 1.9f},
                 {.power = 90, .outcome = LaunchOutcome::Hole, .hole = 3, .seconds = 4},
                 {.power = 150, .outcome = LaunchOutcome::Hole, .hole = 12, .seconds = 5},
