@@ -58,10 +58,14 @@ void MyLobby::on_update(float /*frame_seconds*/) { Check_Ads_Coins(); }
 void MyLobby::BTN_PlayPinBall() { OpenGame("BTN_PlayPinBall"); }
 void MyLobby::BTN_PlayPinBall_B() { OpenGame("BTN_PlayPinBall_B"); }
 
-// A button no game was handed for cannot be built either, and says so.
+// A button no game was handed for keeps the lobby, as a screen that cannot be built does.
 void MyLobby::OpenGame(std::string_view button) {
   const auto it = GameScreens.find(button);
-  ChangeScreen(object(), it == GameScreens.end() ? std::string_view() : std::string_view(it->second));
+  if (it == GameScreens.end()) {
+    pf::log_error("no game screen for " + std::string(button) + "; staying on this one");
+    return;
+  }
+  ChangeScreen(object(), it->second);
 }
 
 void MyLobby::BTN_FreeCoins() {

@@ -51,6 +51,29 @@ TEST(GamesTable, NamesPathsRootsAndButtonsAreEachTheirGamesOwn) {
   EXPECT_EQ(games::Choices(), "candy or score");
 }
 
+// The names the command line, the lobby and the saved recordings know the games by.
+TEST(GamesTable, EachGameKeepsTheNamesItIsKnownBy) {
+  struct Known {
+    std::string_view name, path, root, button;
+    int balls;
+    bool catchers;
+  };
+  for (const Known& k : {Known{"candy", "Prefabs/CandyPinBall/Play_CandyBall", "Play_CandyBall", "BTN_PlayPinBall", 16,
+                               false},
+                         Known{"score", "Prefabs/CandyPinBall/Play_ScoreBall", "Play_ScoreBall", "BTN_PlayPinBall_B",
+                               10, true}}) {
+    SCOPED_TRACE(std::string(k.name));
+    const Game* g = games::Find(k.name);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->template_path, k.path);
+    EXPECT_EQ(g->root, k.root);
+    EXPECT_EQ(g->lobby_button, k.button);
+    EXPECT_EQ(g->balls, k.balls);
+    EXPECT_EQ(g->catchers, k.catchers);
+  }
+  EXPECT_EQ(games::All().front().name, "candy") << "the default game";
+}
+
 TEST(GamesTable, TheLobbyIsHandedEveryGamesButtonAndScreen) {
   const std::vector<LobbyGame> lobby = games::LobbyGames();
   ASSERT_EQ(lobby.size(), games::All().size());

@@ -250,6 +250,21 @@ TEST_F(LobbyTest, AGameThatCannotBeBuiltKeepsTheLobby) {
   EXPECT_EQ(log().count("cannot build the screen Prefabs/CandyPinBall/Play_ScoreBall; staying on this one"), 1);
 }
 
+// A lobby handed no screen for a button keeps itself and says which button it was.
+TEST_F(LobbyTest, AButtonWithNoGameHandedKeepsTheLobby) {
+  restart();
+  AddLobbyTemplate(rt().templates(), {{"BTN_PlayPinBall_B", std::string(games::Find("candy")->template_path)}});
+  rt().templates().add(std::string(games::Find("candy")->template_path), [](pf::Engine&, pf::Object&) {});
+  Open();
+  ASSERT_TRUE(click("BTN_PlayPinBall"));
+  EXPECT_NE(find("MyLobby"), nullptr);
+  EXPECT_EQ(log().count("no game screen for BTN_PlayPinBall; staying on this one"), 1);
+  // The other button opens what it was handed.
+  ASSERT_TRUE(click("BTN_PlayPinBall_B"));
+  EXPECT_EQ(find("MyLobby"), nullptr);
+  EXPECT_NE(find("Play_CandyBall"), nullptr);
+}
+
 TEST_F(LobbyTest, WebPagesOpenTheirAddressesAndQuitEndsTheApp) {
   Open();
   // Headless there is no browser: each press shows the address, closed with OK.
