@@ -17,15 +17,13 @@ namespace {
 
 using games::Game;
 
-class GamesTest : public cptest::GameTest, public ::testing::WithParamInterface<const Game*> {};
+// Each game of the table, by its name.
+class GamesTest : public cptest::GameTest, public ::testing::WithParamInterface<std::string_view> {
+ protected:
+  static const Game& Entry() { return *games::Find(GetParam()); }
+};
 
-std::vector<const Game*> EveryGame() {
-  std::vector<const Game*> out;
-  for (const Game& g : games::All()) out.push_back(&g);
-  return out;
-}
-
-std::string GameName(const ::testing::TestParamInfo<const Game*>& row) { return std::string(row.param->name); }
+std::string GameName(const ::testing::TestParamInfo<std::string_view>& row) { return std::string(row.param); }
 
 TEST(GamesTable, NamesPathsRootsAndButtonsAreEachTheirGamesOwn) {
   std::set<std::string_view> names, paths, roots, buttons;
@@ -83,12 +81,12 @@ TEST(GamesTable, TheLobbyIsHandedEveryGamesButtonAndScreen) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGame, GamesTest, ::testing::ValuesIn(EveryGame()), GameName);
+INSTANTIATE_TEST_SUITE_P(EveryGame, GamesTest, ::testing::ValuesIn(games::Names()), GameName);
 
 // The entry's templates alone build its screen, whose controller its calls read: a fresh
 // game on its own phase board (the others untouched) with every ball on the launcher queue.
 TEST_P(GamesTest, ItsTemplatesBuildItsScreenAndItsCallsReadIt) {
-  const Game& game = *GetParam();
+  const Game& game = Entry();
   game.add_templates(rt().templates());
   rt().templates().add(std::string(kLobbyTemplate), [](pf::Engine&, pf::Object&) {});
   ASSERT_TRUE(rt().templates().has(game.template_path));
@@ -125,7 +123,7 @@ TEST_P(GamesTest, ItsTemplatesBuildItsScreenAndItsCallsReadIt) {
 // Every game registered as the app registers them: its lobby button is on the lobby and
 // opens its screen.
 TEST_P(GamesTest, ItsLobbyButtonOpensItsScreen) {
-  const Game& game = *GetParam();
+  const Game& game = Entry();
   AddGameTemplates(rt().templates());
   engine().spawn(kLobbyTemplate);
   step_frames(1);
