@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
 
-#include "game/candy/cs_play_candy_ball.h"
 #include "game/data/game_session.h"
-#include "game/score/cs_play_score_ball.h"
 #include "game/screens/my_lobby.h"
 #include "game/screens/screen_change.h"
 #include "platform/core/log.h"
@@ -29,30 +30,19 @@ constexpr float kVideoWaitSeconds = 7.0f;
 // Far outside the canvas: a pointer here is over no control.
 constexpr pf::Vec2 kNowhere{-10000, -10000};
 
-int FilledHoles(const Cs_PlayCandyBall& candy) {
-  const auto& tally = Session(candy.engine()).CandyPhase.Hold_Sw;
-  return static_cast<int>(std::count_if(tally.begin(), tally.end(), [](int32_t n) { return n > 0; }));
-}
-
 }  // namespace
 
 std::optional<AutoGame> parse_auto_game(std::string_view name) {
-  if (name == "candy") return AutoGame::Candy;
-  if (name == "score") return AutoGame::Score;
+  if (const games::Game* g = games::Find(name)) return g;
   return std::nullopt;
 }
 
-std::string_view auto_game_name(AutoGame game) { return game == AutoGame::Candy ? "candy" : "score"; }
+std::string_view auto_game_name(AutoGame game) { return game->name; }
 
 std::string result_line(AutoGame game, const GameResult& r) {
-  char line[160];
-  if (game == AutoGame::Candy)
-    std::snprintf(line, sizeof line, "game %d: candy, %d filled holes, %d candies won, credit %d", r.number,
-                  r.filled_or_score, r.candies_won, r.credit_after);
-  else
-    std::snprintf(line, sizeof line, "game %d: score, score %d, %d candies won, credit %d", r.number,
-                  r.filled_or_score, r.candies_won, r.credit_after);
-  return line;
+  return "game " + std::to_string(r.number) + ": " + std::string(game->name) + ", " + std::string(game->result_before) +
+         std::to_string(r.filled_or_score) + std::string(game->result_after) + ", " + std::to_string(r.candies_won) +
+         " candies won, credit " + std::to_string(r.credit_after);
 }
 
 AutoPlayer::AutoPlayer(AutoplaySetup setup, PostPointer post)
@@ -95,33 +85,35 @@ void AutoPlayer::FindScreen() {
   if (const pf::Object* o = screen_.get(); o && !o->destroy_pending()) return;
   screen_ = {};
   lobby_ = nullptr;
-  candy_ = nullptr;
-  score_ = nullptr;
-  // The first of each kind in creation order, the lobby before the game screens.
-  pf::Object *lobby = nullptr, *candy = nullptr, *score = nullptr;
+  game_ = nullptr;
+  // The first of each kind in creation order, the lobby before the game screens, and
+  // those in the order of the games' table.
+  const std::span<const games::Game> all = games::All();
+  pf::Object* lobby = nullptr;
+  std::vector<pf::Object*> screens(all.size(), nullptr);
   for (pf::Object* o : engine().scene->objects()) {
     if (o->destroy_pending()) continue;
     if (!lobby && o->get<MyLobby>()) lobby = o;
-    if (!candy && o->get<Cs_PlayCandyBall>()) candy = o;
-    if (!score && o->get<Cs_PlayScoreBall>()) score = o;
+    for (size_t i = 0; i < all.size(); ++i)
+      if (!screens[i] && all[i].is_screen(*o)) screens[i] = o;
   }
   if (lobby) {
     screen_ = lobby->ref();
     lobby_ = lobby->get<MyLobby>();
-  } else if (candy) {
-    screen_ = candy->ref();
-    candy_ = candy->get<Cs_PlayCandyBall>();
-  } else if (score) {
-    screen_ = score->ref();
-    score_ = score->get<Cs_PlayScoreBall>();
+    return;
   }
+  for (size_t i = 0; i < all.size(); ++i)
+    if (screens[i]) {
+      screen_ = screens[i]->ref();
+      game_ = &all[i];
+      return;
+    }
 }
 
 bool AutoPlayer::ResultOnScreen() {
   if (!result_taken_) return false;
   FindScreen();
-  if (setup_.game == AutoGame::Candy) return candy_ && Session(engine()).CandyPhase.Play_Pa == "PA_Over";
-  return score_ && Session(engine()).ScorePhase.Play_Pa == "PA_Over";
+  return game_ == setup_.game && game_->phase(Session(engine())).Play_Pa == "PA_Over";
 }
 
 void AutoPlayer::on_update(float) {
@@ -160,8 +152,8 @@ void AutoPlayer::on_update(float) {
   // closed (the candy game's result is taken down as it is closed).
   FindScreen();
   if (Shown("Tip")) {
-    if (Session(engine()).CandyPhase.Play_Pa == "PA_Over" && candy_) TakeResult(FilledHoles(*candy_));
-    if (Session(engine()).ScorePhase.Play_Pa == "PA_Over" && score_) TakeResult(score_->Score());
+    if (game_ && game_->phase(Session(engine())).Play_Pa == "PA_Over")
+      TakeResult(games::ResultOf(*game_, *screen_.get()));
     if (Shown("Btn_GO")) {
       Click("Btn_GO");
       return;
@@ -175,18 +167,13 @@ void AutoPlayer::on_update(float) {
     PlayLobby();
     return;
   }
-  if (candy_) {
-    PlayGame(Session(engine()).CandyPhase.Play_Pa, FilledHoles(*candy_));
-  } else if (score_) {
-    PlayGame(Session(engine()).ScorePhase.Play_Pa, score_->Score());
-  }
+  if (game_) PlayGame(game_->phase(Session(engine())).Play_Pa, games::ResultOf(*game_, *screen_.get()));
 }
 
 std::string_view AutoPlayer::ScreenName() {
   FindScreen();
   if (lobby_) return "lobby";
-  if (candy_) return "candy";
-  if (score_) return "score";
+  if (game_) return game_->name;
   return "start-up";
 }
 
@@ -207,7 +194,7 @@ void AutoPlayer::PlayLobby() {
     next_action_at_ = engine().clock.time + kVideoWaitSeconds;  // the video plays first
     return;
   }
-  Click(setup_.game == AutoGame::Candy ? "BTN_PlayPinBall" : "BTN_PlayPinBall_B");
+  Click(setup_.game->lobby_button);
 }
 
 void AutoPlayer::PlayGame(const std::string& phase, int result) {

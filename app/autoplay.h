@@ -10,18 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "game/games.h"
 #include "platform/core/random.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object_ref.h"
 
-class Cs_PlayCandyBall;
-class Cs_PlayScoreBall;
 class MyLobby;
 
 namespace app {
 
-enum class AutoGame { Candy, Score };
+// A game of the games' table.
+using AutoGame = const games::Game*;
 std::optional<AutoGame> parse_auto_game(std::string_view name);
 std::string_view auto_game_name(AutoGame game);
 
@@ -37,7 +37,7 @@ struct GameResult {
 std::string result_line(AutoGame game, const GameResult& result);
 
 struct AutoplaySetup {
-  AutoGame game = AutoGame::Candy;
+  AutoGame game = &games::All().front();
   int games = 1;
   uint64_t seed = 1;  // its own hands; the game's random numbers are not touched
   // The longest a game may take (game time) before the player gives up.
@@ -69,7 +69,7 @@ class AutoPlayer : public pf::Component {
   bool Click(std::string_view control, float hold_seconds = 0.08f);
   bool Shown(std::string_view control) const;
   void PlayLobby();
-  // One of the two game screens, in `phase`; `result` is its filled holes or score.
+  // A game screen, in `phase`; `result` is its filled holes or score.
   void PlayGame(const std::string& phase, int result);
   void TakeResult(int filled_or_score);
   void Finish();
@@ -96,11 +96,10 @@ class AutoPlayer : public pf::Component {
   int coins_tries_ = 0;  // free-coins presses since the credit last rose
   bool finished_ = false;
   std::string failure_;
-  // The screen being played and its controller (one of the three, or none at start-up).
+  // The screen being played: the lobby, a game's (game_ says which) or none at start-up.
   pf::ObjectRef screen_;
   MyLobby* lobby_ = nullptr;
-  Cs_PlayCandyBall* candy_ = nullptr;
-  Cs_PlayScoreBall* score_ = nullptr;
+  AutoGame game_ = nullptr;
 };
 
 }  // namespace app

@@ -3,11 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/candy/cs_ball03.h"
-#include "game/candy/cs_play_candy_ball.h"
 #include "game/data/game_session.h"
-#include "game/score/cs_play_score_ball.h"
-#include "game/score/cs_score_ball.h"
+#include "game/games.h"
+#include "game/pinball/pin_ball.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/my_lobby.h"
 #include "platform/runtime/runtime.h"
@@ -62,21 +60,24 @@ json game_state(pf::Runtime& rt) {
   pf::Scene& scene = rt.scene();
   json s = json::object();
   const pf::Object* lobby = scene.find("MyLobby");
-  const pf::Object* candy = scene.find("Play_CandyBall");
-  const pf::Object* score = scene.find("Play_ScoreBall");
   const pf::Object* loading = scene.find("Loading");
-  const Cs_PlayCandyBall* candy_game = candy ? candy->get<Cs_PlayCandyBall>() : nullptr;
-  if (candy_game) {
-    s["screen"] = "candy";
-    s["phase"] = Session(rt.engine()).CandyPhase.Play_Pa;
-    s["fire_inx"] = candy_game->FireIndex();
-    s["hold_sw"] = tally(Session(rt.engine()).CandyPhase);
-  } else if (const Cs_PlayScoreBall* score_game = score ? score->get<Cs_PlayScoreBall>() : nullptr) {
-    s["screen"] = "score";
-    s["phase"] = Session(rt.engine()).ScorePhase.Play_Pa;
-    s["fire_inx"] = score_game->FireIndex();
-    s["hold_sw"] = tally(Session(rt.engine()).ScorePhase);
-    s["score"] = score_game->Score();
+  // The first game in the table whose screen is up, by its root's name.
+  const games::Game* game = nullptr;
+  const pf::Object* screen = nullptr;
+  for (const games::Game& g : games::All()) {
+    screen = scene.find(g.root);
+    if (screen && g.is_screen(*screen)) {
+      game = &g;
+      break;
+    }
+  }
+  if (game) {
+    const PhaseBoard& board = game->phase(Session(rt.engine()));
+    s["screen"] = game->name;
+    s["phase"] = board.Play_Pa;
+    s["fire_inx"] = game->fire_index(*screen);
+    s["hold_sw"] = tally(board);
+    if (game->score) s["score"] = game->score(*screen);
   } else {
     s["screen"] = lobby && lobby->get<MyLobby>() ? "lobby" : loading ? "loading" : "none";
     s["phase"] = "";
@@ -95,8 +96,9 @@ json game_state(pf::Runtime& rt) {
   json buttons = json::array();
   for (pf::Object* o : scene.objects()) {
     if (!live(o) || !o->shown()) continue;
-    const PinBall* b = o->get<Cs_Ball03>();
-    if (!b) b = o->get<Cs_ScoreBall>();
+    const PinBall* b = nullptr;
+    for (const games::Game& g : games::All())
+      if ((b = g.ball_of(*o))) break;
     if (b) {
       const pf::Vec3 p = o->position();
       const size_t cut = o->name().find('_');

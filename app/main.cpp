@@ -194,7 +194,7 @@ int run_launch_lab(const app::Options& o, const DataFolder& data) {
   LaunchLabOptions lab;
   lab.first_seed = o.seed;
   lab.jobs = static_cast<int>(o.jobs);
-  lab.board = o.board == "score" ? LabGame::Score : LabGame::Candy;
+  lab.board = games::Find(o.board);
   if (!o.screenshot.empty()) lab.picture = o.screenshot;
   else if (data.usable) lab.picture = data.dir / "launch-lab.png";
   std::error_code ec;

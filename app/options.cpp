@@ -1,11 +1,13 @@
 #include "options.h"
 
 #include "cli/command_line.h"
+#include "game/games.h"
 #include "platform/ads/ad_behaviour.h"
 
 namespace app {
 
 std::string usage() {
+  const std::string names = games::Choices();
   return "usage: candy-pinball [options]\n"
          "  --headless          run without a window (fixed frame time, silent)\n"
          "  --frames N          stop after N frames\n"
@@ -19,12 +21,12 @@ std::string usage() {
          "  --lang CODE         language instead of the system's (zh_TW, en, ...)\n"
          "  --ads PROFILE       simulated ads: fill (default), none, offline or flaky\n"
          "  --show-ad FORMAT    show a test interstitial, rewarded video or banner once loaded\n"
-         "  --autoplay GAME     play candy or score games by itself, one line per game\n"
+         "  --autoplay GAME     play " + names + " games by itself, one line per game\n"
          "  --games N           with --autoplay: how many games (default 1)\n"
          "  --launch-lab        launch balls over the whole power range on a game's board\n"
          "                      (--board) and print where they come to rest (implies --headless)\n"
          "  --jobs N            threads the launch lab plays its boards on (default: all cores)\n"
-         "  --board NAME        the game the launch lab plays: candy (default) or score\n"
+         "  --board NAME        the game the launch lab plays: " + games::Choices(true) + "\n"
          "  --script FILE       play the scenario in FILE, one command a line (implies --headless)\n"
          "  --record FILE       write this run's input and outcome to FILE, for --replay\n"
          "  --replay FILE       play the recording in FILE again (headless with --headless) and\n"
@@ -63,7 +65,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (auto n = in.number(1, 1024)) o.jobs = static_cast<uint32_t>(*n);
     } else if (a == "--board") {
       board_given = true;
-      if (auto v = in.choice({"candy", "score"})) o.board = *v;
+      if (auto v = in.choice(games::Names())) o.board = *v;
     } else if (a == "--screenshot" || a == "--data-dir" || a == "--script") {
       if (auto v = in.text(a == "--script" ? "a file" : "a path"))
         (a == "--screenshot" ? o.screenshot : a == "--data-dir" ? o.data_dir : o.script) = *v;
@@ -78,7 +80,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     } else if (a == "--show-ad") {
       if (auto v = in.text("interstitial, rewarded or banner")) o.show_ad = *v;
     } else if (a == "--autoplay") {
-      if (auto v = in.text("candy or score")) o.autoplay = *v;
+      if (auto v = in.text(games::Choices())) o.autoplay = *v;
     } else {
       in.unknown();
     }
@@ -89,8 +91,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     r.error = "--ads needs fill, none, offline or flaky, not \"" + o.ads + "\"";
   } else if (!o.show_ad.empty() && o.show_ad != "interstitial" && o.show_ad != "rewarded" && o.show_ad != "banner") {
     r.error = "--show-ad needs interstitial, rewarded or banner, not \"" + o.show_ad + "\"";
-  } else if (!o.autoplay.empty() && o.autoplay != "candy" && o.autoplay != "score") {
-    r.error = "--autoplay needs candy or score, not \"" + o.autoplay + "\"";
+  } else if (!o.autoplay.empty() && !games::Find(o.autoplay)) {
+    r.error = "--autoplay needs " + games::Choices() + ", not \"" + o.autoplay + "\"";
   } else if (o.games && o.autoplay.empty()) {
     r.error = "--games needs --autoplay";
   }

@@ -15,11 +15,9 @@
 #include <system_error>
 
 #include "game/ads/ad_objects.h"
-#include "game/candy/cs_ball03.h"
-#include "game/candy/cs_play_candy_ball.h"
 #include "game/data/game_session.h"
-#include "game/score/cs_play_score_ball.h"
-#include "game/score/cs_score_ball.h"
+#include "game/games.h"
+#include "game/pinball/pin_ball.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game_setup.h"
 #include "keys.h"
@@ -124,25 +122,28 @@ uint64_t state_hash(pf::Runtime& rt) {
   Fnv h;
   pf::Scene& scene = rt.scene();
   GameSession& session = Session(rt.engine());
-  for (const PhaseBoard* board : {&session.CandyPhase, &session.ScorePhase}) {
-    h.add(std::string_view(board->Play_Pa));
-    for (int32_t n : board->Hold_Sw) h.add(n);
+  // Every game in the table's order, so recordings keep their hashes.
+  for (const games::Game& g : games::All()) {
+    const PhaseBoard& board = g.phase(session);
+    h.add(std::string_view(board.Play_Pa));
+    for (int32_t n : board.Hold_Sw) h.add(n);
   }
   const auto& gs = session.GsData;
   for (int32_t v : {gs.MyCoins, gs.MyCandy, gs.Hi_Score, gs.Ads_Cnt, gs.LanguageMode}) h.add(v);
   h.add(rt.engine().clock.time);
   h.add(rt.engine().clock.frame);
   h.add(rt.physics_steps());
-  for (const char* screen : {"Loading", "MyLobby", "Play_CandyBall", "Play_ScoreBall"}) {
+  auto up = [&](std::string_view screen) {
     const pf::Object* o = scene.find(screen);
     h.add(o != nullptr && !o->destroy_pending());
-  }
-  if (const pf::Object* o = scene.find("Play_CandyBall"))
-    if (const auto* game = o->get<Cs_PlayCandyBall>()) h.add(static_cast<int32_t>(game->FireIndex()));
-  if (const pf::Object* o = scene.find("Play_ScoreBall"))
-    if (const auto* game = o->get<Cs_PlayScoreBall>()) {
-      h.add(static_cast<int32_t>(game->FireIndex()));
-      h.add(game->Score());
+  };
+  up("Loading");
+  up("MyLobby");
+  for (const games::Game& g : games::All()) up(g.root);
+  for (const games::Game& g : games::All())
+    if (const pf::Object* o = scene.find(g.root); o && g.is_screen(*o)) {
+      h.add(static_cast<int32_t>(g.fire_index(*o)));
+      if (g.score) h.add(static_cast<int32_t>(g.score(*o)));
     }
   for (pf::Object* o : scene.objects()) {
     if (o->destroy_pending()) continue;
@@ -150,8 +151,9 @@ uint64_t state_hash(pf::Runtime& rt) {
       h.add(o->shown());
       h.add(std::string_view(tip->Go_Mode));
     }
-    const PinBall* ball = o->get<Cs_Ball03>();
-    if (!ball) ball = o->get<Cs_ScoreBall>();
+    const PinBall* ball = nullptr;
+    for (const games::Game& g : games::All())
+      if ((ball = g.ball_of(*o))) break;
     if (!ball) continue;
     h.add(std::string_view(o->name()));
     h.add(o->shown());

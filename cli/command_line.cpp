@@ -55,6 +55,10 @@ std::optional<uint64_t> Args::number(uint64_t min, uint64_t max) {
 }
 
 std::optional<std::string> Args::choice(std::initializer_list<std::string_view> names) {
+  return choice(std::span<const std::string_view>(names.begin(), names.size()));
+}
+
+std::optional<std::string> Args::choice(std::span<const std::string_view> names) {
   // "a or b", "a, b or c"
   std::string what;
   size_t i = 0;

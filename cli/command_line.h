@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ class Args {
   std::optional<uint64_t> number(uint64_t min = 0, uint64_t max = std::numeric_limits<uint64_t>::max());
   // One of `names`, exactly as spelled there.
   std::optional<std::string> choice(std::initializer_list<std::string_view> names);
+  std::optional<std::string> choice(std::span<const std::string_view> names);
   // The current option is not one the program knows.
   void unknown();
 

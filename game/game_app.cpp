@@ -1,7 +1,6 @@
 #include "game/game_app.h"
 
-#include "game/candy/candy_screen.h"
-#include "game/score/score_screen.h"
+#include "game/games.h"
 #include "game/screens/language_mar.h"
 #include "game/screens/loading_screen.h"
 #include "game/screens/lobby_template.h"
@@ -9,9 +8,8 @@
 
 void AddGameTemplates(pf::Templates& templates) {
   AddLoadingTemplate(templates);
-  AddLobbyTemplate(templates);
-  candy_screen::AddTemplates(templates);
-  score_screen::AddTemplates(templates);
+  AddLobbyTemplate(templates, games::LobbyGames());
+  for (const games::Game& g : games::All()) g.add_templates(templates);
 }
 
 void AddLongLivedObjects(pf::Engine& engine, const AdObjectsSetup& ads) {

@@ -62,7 +62,7 @@ void BuildScreen(pf::Engine&, pf::Object& root) {
 
 void AddTemplates(pf::Templates& templates) {
   candy_board::AddTemplates(templates);
-  templates.add(std::string(kCandyTemplate), BuildScreen);
+  templates.add(std::string(kTemplate), BuildScreen);
 }
 
 }  // namespace candy_screen

@@ -105,7 +105,7 @@ void BuildScreen(pf::Engine&, pf::Object& root) {
 
 void AddTemplates(pf::Templates& templates) {
   score_board::AddTemplates(templates);
-  templates.add(std::string(kScoreTemplate), BuildScreen);
+  templates.add(std::string(kTemplate), BuildScreen);
 }
 
 }  // namespace score_screen

@@ -5,6 +5,7 @@
 // and message panel, wired to a Cs_PlayScoreBall on the screen's root.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "game/score/score_board_layout.h"
 
@@ -13,6 +14,10 @@ class Templates;
 }
 
 namespace score_screen {
+
+inline constexpr std::string_view kTemplate = "Prefabs/CandyPinBall/Play_ScoreBall";
+// The screen's root object, named after the template.
+inline constexpr std::string_view kRoot = "Play_ScoreBall";
 
 // The template's data: the score of holes 1 to 10, and the candies of each score band of
 // 50 points. Every band a game can reach (up to 10 x the largest hole score) has an entry;

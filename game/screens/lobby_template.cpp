@@ -1,6 +1,7 @@
 #include "game/screens/lobby_template.h"
 
 #include <string>
+#include <utility>
 
 #include "game/assets/asset_list.h"
 #include "game/screens/caption_keys.h"
@@ -87,8 +88,9 @@ void GameButton(pf::Object& root, std::string name, const Spot& spot, std::strin
   TextAt(b, b.name() + "_Rule", {{c.x + kGameRuleOffset.x, c.y + kGameRuleOffset.y}, {280, 70}}, rule, 18);
 }
 
-void BuildLobby(pf::Engine&, pf::Object& root) {
+void BuildLobby(pf::Object& root, const std::vector<LobbyGame>& games) {
   MyLobby& lobby = root.add<MyLobby>();
+  for (const LobbyGame& g : games) lobby.GameScreens[g.button] = g.path;
   lobby.PolicyUrl = std::string(kPolicyUrl);
   lobby.MoreGameUrl = std::string(kMoreGameUrl);
 
@@ -129,4 +131,7 @@ void BuildLobby(pf::Engine&, pf::Object& root) {
 
 }  // namespace
 
-void AddLobbyTemplate(pf::Templates& templates) { templates.add(std::string(kLobbyTemplate), BuildLobby); }
+void AddLobbyTemplate(pf::Templates& templates, std::vector<LobbyGame> games) {
+  templates.add(std::string(kLobbyTemplate),
+                [games = std::move(games)](pf::Engine&, pf::Object& root) { BuildLobby(root, games); });
+}

@@ -53,8 +53,18 @@ void MyLobby::on_start() {
 
 void MyLobby::on_update(float /*frame_seconds*/) { Check_Ads_Coins(); }
 
-void MyLobby::BTN_PlayPinBall() { ChangeScreen(object(), kCandyTemplate); }
-void MyLobby::BTN_PlayPinBall_B() { ChangeScreen(object(), kScoreTemplate); }
+void MyLobby::BTN_PlayPinBall() { OpenGame("BTN_PlayPinBall"); }
+void MyLobby::BTN_PlayPinBall_B() { OpenGame("BTN_PlayPinBall_B"); }
+
+// A button no game was handed for keeps the lobby, as a screen that cannot be built does.
+void MyLobby::OpenGame(std::string_view button) {
+  const auto it = GameScreens.find(button);
+  if (it == GameScreens.end()) {
+    pf::log_error("no game screen for " + std::string(button) + "; staying on this one");
+    return;
+  }
+  ChangeScreen(object(), it->second);
+}
 
 void MyLobby::BTN_FreeCoins() {
   if (ShowRewardedOnTurn(engine(), Ads_mode) == RewardedSource::None) {

@@ -3,7 +3,10 @@
 // web pages and quit. While the free-coins button has been used in this run it grants the
 // credit of every rewarded video that pays out.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "game/data/g_data.h"
 #include "platform/scene/component.h"
@@ -29,6 +32,9 @@ class MyLobby : public pf::Component {
   // Settings of the template: the two web pages.
   std::string PolicyUrl;
   std::string MoreGameUrl;
+  // The screen each game button opens, by the button's name: the games' table hands them
+  // over, as the lobby sits below the games.
+  std::map<std::string, std::string, std::less<>> GameScreens;
 
   void BTN_PlayPinBall();
   void BTN_PlayPinBall_B();
@@ -46,6 +52,7 @@ class MyLobby : public pf::Component {
   void on_update(float frame_seconds) override;
 
  private:
+  void OpenGame(std::string_view button);
   void Grant();
   void OpenPage(const std::string& url);
   void ShowNotice(const std::string& text);

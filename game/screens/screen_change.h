@@ -9,8 +9,7 @@ class Object;
 }  // namespace pf
 
 inline constexpr std::string_view kLobbyTemplate = "Prefabs/MyLobby";
-inline constexpr std::string_view kCandyTemplate = "Prefabs/CandyPinBall/Play_CandyBall";
-inline constexpr std::string_view kScoreTemplate = "Prefabs/CandyPinBall/Play_ScoreBall";
+// Each game's screen path is its own folder's, and reaches the lobby through the games' table.
 
 // Whether `path` can be built; logs an error naming it when not.
 bool CanBuildScreen(pf::Engine& engine, std::string_view path);

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, AppLanguageTest,
 
 class AutoplayTest : public AppStartTest {
  protected:
-  app::AutoPlayer& AddPlayer(int games, app::AutoGame game = app::AutoGame::Candy) {
+  app::AutoPlayer& AddPlayer(int games, app::AutoGame game = games::Find("candy")) {
     pf::Object& holder = *scene().create("AutoPlayer").get();
     holder.set_keeps_across_screens(true);
     return holder.add<app::AutoPlayer>(app::AutoplaySetup{.game = game, .games = games, .seed = 5},
@@ -134,14 +134,14 @@ TEST_F(AutoplayTest, PlaysACandyGameThroughTheScreensAndReportsWhatTheGameSaved)
   // What the line says is what the game saved.
   EXPECT_EQ(rt().store().get_int(SaveKey::Credit), r.credit_after);
   EXPECT_EQ(rt().store().get_int(SaveKey::Candy), r.candies_won);
-  EXPECT_EQ(app::result_line(app::AutoGame::Candy, r),
+  EXPECT_EQ(app::result_line(games::Find("candy"), r),
             "game 1: candy, " + std::to_string(r.filled_or_score) + " filled holes, " +
                 std::to_string(r.candies_won) + " candies won, credit 950");
 }
 
 TEST_F(AutoplayTest, PlaysAScoreGameAndReportsTheScoreTheGameKept) {
   Start(AdProfile::None);
-  app::AutoPlayer& player = AddPlayer(1, app::AutoGame::Score);
+  app::AutoPlayer& player = AddPlayer(1, games::Find("score"));
   PlayUntilFinished(player, 400);
   ASSERT_TRUE(player.finished());
   ASSERT_EQ(player.failure(), "");
@@ -152,7 +152,7 @@ TEST_F(AutoplayTest, PlaysAScoreGameAndReportsTheScoreTheGameKept) {
   EXPECT_EQ(rt().store().get_int(SaveKey::HiScore), r.filled_or_score);
   EXPECT_EQ(r.credit_after, 950);
   EXPECT_EQ(rt().store().get_int(SaveKey::Candy), r.candies_won);
-  EXPECT_EQ(app::result_line(app::AutoGame::Score, r),
+  EXPECT_EQ(app::result_line(games::Find("score"), r),
             "game 1: score, score " + std::to_string(r.filled_or_score) + ", " + std::to_string(r.candies_won) +
                 " candies won, credit 950");
 }
@@ -173,7 +173,7 @@ TEST_F(AutoplayTest, TakesTheFreeCoinsWhenTheCreditRunsOut) {
 // The headless run draws the result once, at its end: it must know whether the result taken
 // last is still shown, on either game's screen.
 TEST_F(AutoplayTest, KnowsWhileTheResultTakenLastIsOnScreen) {
-  for (const app::AutoGame game : {app::AutoGame::Candy, app::AutoGame::Score}) {
+  for (const app::AutoGame game : {games::Find("candy"), games::Find("score")}) {
     SCOPED_TRACE(std::string(app::auto_game_name(game)));
     restart();
     Start(AdProfile::None);

@@ -1,15 +1,14 @@
 #pragma once
 // A game screen built from its template in a headless runtime, with a small stand-in lobby
 // to leave to, and helpers that play it through its controls. `Screen` names the screen:
-// its controller type (Controller), template path (kTemplate), root object's name (kRoot),
-// how its templates are registered (AddTemplates) and how long a whole game may take in
-// game time (kPlaySeconds).
+// its controller type (Controller), its game's name in the games' table (kName: template,
+// root and phase board come from there) and how long a whole game may take in game time
+// (kPlaySeconds).
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 
-#include "game/candy/cs_play_candy_ball.h"
+#include "game/games.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/screen_change.h"
 #include "platform/runtime/runtime.h"
@@ -25,29 +24,27 @@ class GameScreenTest : public GameTest {
  protected:
   using Controller = typename Screen::Controller;
 
+  // This screen's entry in the games' table.
+  static const games::Game& Entry() { return *games::Find(Screen::kName); }
+
   GameScreenTest() { AddTemplates(); }
   void AddTemplates() {
-    Screen::AddTemplates(rt().templates());
+    Entry().add_templates(rt().templates());
     rt().templates().add(std::string(kLobbyTemplate), [](pf::Engine&, pf::Object&) {});
   }
 
   Controller& Open() {
-    engine().spawn(Screen::kTemplate);
+    engine().spawn(Entry().template_path);
     Frames(1);
     return Game();
   }
   Controller& Game() {
-    pf::Object* screen = find(Screen::kRoot);
+    pf::Object* screen = find(Entry().root);
     EXPECT_NE(screen, nullptr);
     return *screen->template get<Controller>();
   }
   // The phase board of this screen's game in the run's session.
-  PhaseBoard& Board() {
-    if constexpr (std::is_same_v<Controller, Cs_PlayCandyBall>)
-      return session().CandyPhase;
-    else
-      return session().ScorePhase;
-  }
+  PhaseBoard& Board() { return Entry().phase(session()); }
   const std::string& Phase() { return Board().Play_Pa; }
   std::string Text(const char* label) { return find(label)->template get<pf::Label>()->text(); }
   bool Shown(const std::string& name) {

@@ -62,7 +62,7 @@ struct GameRecord {
 GameRecord PlayGame(app::AutoGame game, uint64_t seed);
 
 struct RunOptions {
-  app::AutoGame game = app::AutoGame::Candy;
+  app::AutoGame game = &games::All().front();
   int games = 100;
   int jobs = 1;
   uint64_t first_seed = 1;

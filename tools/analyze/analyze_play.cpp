@@ -96,7 +96,7 @@ class Watcher {
   // When the result is on screen: where every ball rests.
   void Finish(GameRecord& g) {
     g.game_seconds = paid_at_ >= 0 ? Now() - paid_at_ : 0;
-    const int balls = game_ == app::AutoGame::Candy ? Cs_PlayCandyBall::kBalls : Cs_PlayScoreBall::kBalls;
+    const int balls = game_->balls;
     for (int i = 0; i < balls; ++i) {
       const pf::Object* o = rt_.scene().find("Ball_" + std::to_string(i));
       const PinBall* ball = o ? o->get<PinBall>() : nullptr;
@@ -137,8 +137,7 @@ class Watcher {
       screen_ = {};
       for (pf::Object* each : rt_.scene().objects()) {
         if (each->destroy_pending()) continue;
-        if (game_ == app::AutoGame::Candy ? each->get<Cs_PlayCandyBall>() != nullptr
-                                          : each->get<Cs_PlayScoreBall>() != nullptr) {
+        if (game_->is_screen(*each)) {
           screen_ = each->ref();
           break;
         }
@@ -146,8 +145,7 @@ class Watcher {
       o = screen_.get();
       if (!o) return -1;
     }
-    if (game_ == app::AutoGame::Candy) return o->get<Cs_PlayCandyBall>()->FireIndex();
-    return o->get<Cs_PlayScoreBall>()->FireIndex();
+    return game_->fire_index(*o);
   }
 
   void Launched(int ball, float hold) {
@@ -213,7 +211,7 @@ GameRecord PlayGame(app::AutoGame game, uint64_t seed) {
   }
   g.ended = true;
   g.result = result->filled_or_score;
-  g.band = game == app::AutoGame::Candy ? g.result : g.result / Cs_PlayScoreBall::kBandWidth;
+  g.band = game->result == games::Result::FilledHoles ? g.result : g.result / Cs_PlayScoreBall::kBandWidth;
   g.candies = result->candies_won;
   watcher.Finish(g);
   return g;

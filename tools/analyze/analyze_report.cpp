@@ -61,7 +61,7 @@ std::array<double, 2> WilsonInterval(int k, int n) {
 }
 
 json Summarize(app::AutoGame game, uint64_t first_seed, const std::vector<GameRecord>& games) {
-  const bool candy = game == app::AutoGame::Candy;
+  const bool candy = game->result == games::Result::FilledHoles;
   std::vector<double> result, candies, launches, seconds;
   json unfinished = json::array();
   int mismatches = 0;
@@ -184,7 +184,7 @@ std::string Close(std::ofstream& f, const std::filesystem::path& file) {
 std::string WriteGamesCsv(const std::filesystem::path& file, app::AutoGame game, const std::vector<GameRecord>& games) {
   std::ofstream f(file);
   if (!f) return "cannot open " + file.string();
-  f << "seed," << (game == app::AutoGame::Candy ? "filled_holes" : "score") << ",band,candies,launches";
+  f << "seed," << (game->result == games::Result::FilledHoles ? "filled_holes" : "score") << ",band,candies,launches";
   for (int h = 1; h <= kHoles; ++h) f << ",hole" << h;
   f << ",held,game_seconds\n";
   char seconds[32];

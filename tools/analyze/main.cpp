@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   cli::Args in(args);
   while (const std::string* a = in.next()) {
     if (*a == "--game") {
-      if (auto v = in.choice({"candy", "score"})) run.game = *app::parse_auto_game(*v);
+      if (auto v = in.choice(games::Names())) run.game = *app::parse_auto_game(*v);
     } else if (*a == "--games") {
       if (auto n = in.number(1, kMaxGames)) run.games = static_cast<int>(*n);
     } else if (*a == "--jobs") {

@@ -12,15 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "game/candy/candy_board_layout.h"
-#include "game/candy/candy_screen.h"
-#include "game/candy/cs_ball03.h"
-#include "game/candy/cs_play_candy_ball.h"
 #include "game/data/game_session.h"
-#include "game/score/cs_play_score_ball.h"
-#include "game/score/cs_score_ball.h"
-#include "game/score/score_board_layout.h"
-#include "game/score/score_screen.h"
+#include "game/pinball/board_table.h"
+#include "game/pinball/pin_ball.h"
 #include "game/screens/language_mar.h"
 #include "game/screens/screen_change.h"
 #include "platform/core/log.h"
@@ -53,28 +47,6 @@ constexpr int32_t kCredit = 1'000'000'000;
 // What counts as still on the board.
 bool OnBoard(pf::Vec3 p) { return p.x > 40 && p.x < 595 && p.y > 140 && p.y < 960; }
 
-// What the lab needs to know of each game's screen; the rules stay the controller's.
-struct CandyGame {
-  using Controller = Cs_PlayCandyBall;
-  using Ball = Cs_Ball03;
-  static constexpr int kBalls = Cs_PlayCandyBall::kBalls;
-  static constexpr std::string_view kTemplate = kCandyTemplate;
-  static constexpr bool kCatchers = false;
-  static constexpr float kRestHeight = candy_board::kRestHeight;
-  static void AddTemplates(pf::Templates& t) { candy_screen::AddTemplates(t); }
-  static PhaseBoard& Phase(GameSession& s) { return s.CandyPhase; }
-};
-
-struct ScoreGame {
-  using Controller = Cs_PlayScoreBall;
-  using Ball = Cs_ScoreBall;
-  static constexpr int kBalls = Cs_PlayScoreBall::kBalls;
-  static constexpr std::string_view kTemplate = kScoreTemplate;
-  static constexpr bool kCatchers = true;
-  static constexpr float kRestHeight = score_board::kRestHeight;
-  static void AddTemplates(pf::Templates& t) { score_screen::AddTemplates(t); }
-  static PhaseBoard& Phase(GameSession& s) { return s.ScorePhase; }
-};
 
 struct Flight {
   int ball = 0;
@@ -84,18 +56,14 @@ struct Flight {
   bool open = true;
 };
 
-// One game screen in its own headless runtime, played through its buttons.
-template <class GameKind>
+// One game screen in its own headless runtime, played through its buttons; what the lab
+// knows of the game is its entry in the games' table, the rules stay the controller's.
 class LabBoard {
-  using Controller = typename GameKind::Controller;
-  using Ball = typename GameKind::Ball;
-  static constexpr int kBalls = GameKind::kBalls;
-
  public:
-  LabBoard(uint64_t seed, float game_seconds, LaunchLabResult& result)
-      : rt_(Options(seed)), random_(seed * 7919 + 17), game_seconds_(game_seconds), result_(result) {
+  LabBoard(const games::Game& game, uint64_t seed, float game_seconds, LaunchLabResult& result)
+      : game_(game), rt_(Options(seed)), random_(seed * 7919 + 17), game_seconds_(game_seconds), result_(result) {
     NewGameSession(rt_);
-    GameKind::AddTemplates(rt_.templates());
+    game_.add_templates(rt_.templates());
     // The screens' captions read the language table, as in the game.
     CreateLanguageMar(rt_.engine());
     // The exit button needs a lobby to go to; the lab's has nothing on it.
@@ -115,7 +83,7 @@ class LabBoard {
     float last_progress = Now();
     int last_fire_inx = 0;
     for (;;) {
-      const std::string& phase = GameKind::Phase(Session(rt_.engine())).Play_Pa;
+      const std::string& phase = game_.phase(Session(rt_.engine())).Play_Pa;
       if (phase == "PA_Over") break;
       if (Now() - game_start > game_seconds_) {
         // Whatever is still flying did not come to rest in time.
@@ -132,7 +100,7 @@ class LabBoard {
       } else {
         Frame();
       }
-      const int fire_inx = Game().FireIndex();
+      const int fire_inx = game_.fire_index(*screen_);
       if (fire_inx < last_fire_inx) CloseFellBack(fire_inx);
       if (fire_inx != last_fire_inx || phase != "PA_WaitNext") last_progress = Now();
       last_fire_inx = fire_inx;
@@ -162,7 +130,7 @@ class LabBoard {
 
   float Now() { return rt_.engine().time(); }
   float Pause() { return kMinPause + (kMaxPause - kMinPause) * random_.unit(); }
-  Controller& Game() { return *screen_->template get<Controller>(); }
+  PinBall* BallAt(int i) const { return game_.ball_at(*screen_, i); }
 
   static std::string Format(const char* fmt, float seconds, const char* text = "") {
     char buf[160];
@@ -171,7 +139,7 @@ class LabBoard {
   }
 
   void OpenScreen() {
-    screen_ = rt_.engine().spawn(GameKind::kTemplate);
+    screen_ = rt_.engine().spawn(game_.template_path);
     Frame();
   }
   // Leaves for the lobby and comes back: all fresh balls.
@@ -187,8 +155,8 @@ class LabBoard {
 
   // Every ball but ball 0 is still, down in the channel.
   bool QueueStill() {
-    for (int i = 1; i < kBalls; ++i) {
-      const Ball* b = Game().BallAt(i);
+    for (int i = 1; i < game_.balls; ++i) {
+      const PinBall* b = BallAt(i);
       if (!b) return false;
       const pf::Vec3 p = b->object().position();
       const pf::RigidBody* body = b->object().template get<pf::RigidBody>();
@@ -202,7 +170,7 @@ class LabBoard {
   std::string StartGame() {
     Click("BTN_StartGame");
     const float start = Now();
-    while (GameKind::Phase(Session(rt_.engine())).Play_Pa != "PA_Play" && Now() - start < kRollbackSeconds)
+    while (game_.phase(Session(rt_.engine())).Play_Pa != "PA_Play" && Now() - start < kRollbackSeconds)
       Frame();
     const float ready = Now();
     result_.slowest_rollback = std::max(result_.slowest_rollback, ready - start);
@@ -212,7 +180,7 @@ class LabBoard {
     Watch();
     while (!QueueStill() && Now() - ready < kQueueSeconds + kSettleSeconds) Frame();
     std::string why;
-    if (GameKind::Phase(Session(rt_.engine())).Play_Pa != "PA_Play")
+    if (game_.phase(Session(rt_.engine())).Play_Pa != "PA_Play")
       why = Format("ball 0 did not reach the launcher within %.0f s of the start button", kRollbackSeconds);
     else if (!QueueStill())
       why = Format("the other balls were not queued still in the channel within %.1f s", kQueueSeconds + kSettleSeconds);
@@ -226,7 +194,7 @@ class LabBoard {
   // A press of a random length on the fire button; no press at all (a click within one
   // frame) launches with no charge.
   void Launch() {
-    const int ball = Game().FireIndex();
+    const int ball = game_.fire_index(*screen_);
     // About one launch in nine comes with no charge at all.
     const int hold = std::max(0, random_.range(-kUnchargedShare, kMaxHoldFrames + 1));
     pf::Object* fire = rt_.ui().find_control("BTN_FireBall");
@@ -241,8 +209,8 @@ class LabBoard {
       rt_.post_pointer({pf::PointerAction::Up, at});
       Frame();
     }
-    if (Game().FireIndex() != ball + 1) return;  // the controller did not launch
-    result_.launches.push_back({.power = Game().BallAt(ball)->Power});
+    if (game_.fire_index(*screen_) != ball + 1) return;  // the controller did not launch
+    result_.launches.push_back({.power = BallAt(ball)->Power});
     flights_.push_back({.ball = ball, .record = result_.launches.size() - 1, .start = Now()});
   }
 
@@ -272,7 +240,7 @@ class LabBoard {
     r.outcome = outcome;
     r.hole = hole;
     r.seconds = Now() - f.start;
-    const pf::Vec3 p = Game().BallAt(f.ball)->object().position();
+    const pf::Vec3 p = BallAt(f.ball)->object().position();
     r.x = p.x;
     r.y = p.y;
   }
@@ -282,10 +250,10 @@ class LabBoard {
     if (!screen_) return;
     for (Flight& f : flights_) {
       if (!f.open) continue;
-      Ball* ball = Game().BallAt(f.ball);
+      const PinBall* ball = BallAt(f.ball);
       if (!ball) continue;
       const pf::Vec3 p = ball->object().position();
-      result_.max_off_plane = std::max(result_.max_off_plane, std::abs(p.z - candy_board::kBoardZ));
+      result_.max_off_plane = std::max(result_.max_off_plane, std::abs(p.z - pinball::kBoardZ));
       if (p.x < pinball::kLaneWallX && p.y < pinball::kLeftLaneBelowY) f.left_lane = true;
       if (f.left_lane && p.x > 545 && p.y < 620) {
         ++result_.lane_reentries;
@@ -294,11 +262,11 @@ class LabBoard {
       if (ball->IsWallDown == PinBall::kStacked) {
         // 99 is a ball stacked on another or one a catcher holds; the catcher puts its
         // ball at the rest height, where a ball stacked on a resting one can never be.
-        const bool caught = GameKind::kCatchers && std::abs(p.y - GameKind::kRestHeight) < 0.5f;
+        const bool caught = game_.catchers && std::abs(p.y - game_.rest_height) < 0.5f;
         Close(f, caught ? LaunchOutcome::Caught : LaunchOutcome::Stacked);
       } else if (ball->IsWallDown > 0) {
         Close(f, LaunchOutcome::Hole, ball->IsWallDown);
-      } else if (!OnBoard(p) || std::abs(p.z - candy_board::kBoardZ) > candy_board::kBallRadius) {
+      } else if (!OnBoard(p) || std::abs(p.z - pinball::kBoardZ) > pinball::kBallRadius) {
         Close(f, LaunchOutcome::Escaped);
       } else if (Now() - f.start > kStuckSeconds) {
         Close(f, LaunchOutcome::Stuck);
@@ -306,6 +274,7 @@ class LabBoard {
     }
   }
 
+  const games::Game& game_;
   pf::HeadlessRuntime rt_;
   pf::Random random_;
   float game_seconds_;
@@ -318,11 +287,10 @@ class LabBoard {
 
 namespace {
 
-template <class GameKind>
 LaunchLabResult PlayBoard(const LaunchLabOptions& options, int b, size_t launches) {
   LaunchLabResult result;
   const uint64_t seed = options.first_seed + static_cast<uint64_t>(b);
-  LabBoard<GameKind> board(seed, options.game_seconds, result);
+  LabBoard board(*options.board, seed, options.game_seconds, result);
   bool first = true;
   int unfinished = 0;
   while (result.launches.size() < launches) {
@@ -369,9 +337,7 @@ LaunchLabResult RunLaunches(const LaunchLabOptions& options) {
   std::atomic<int> next{0};
   auto work = [&](int thread) {
     for (int b = next++; b < boards; b = next++)
-      results[static_cast<size_t>(b)] = options.board == LabGame::Score
-                                            ? PlayBoard<ScoreGame>(options, b, per_board)
-                                            : PlayBoard<CandyGame>(options, b, per_board);
+      results[static_cast<size_t>(b)] = PlayBoard(options, b, per_board);
     done[static_cast<size_t>(thread)] = Clock::now();
   };
   if (jobs == 1) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-// Whose screen the lab plays: the candy game (16 balls) or the score game (10 balls, the
-// moving bar and the "Wall_Down00" catchers).
-enum class LabGame { Candy, Score };
+#include "game/games.h"
 
 struct LaunchLabOptions {
-  LabGame board = LabGame::Candy;
+  // Whose screen the lab plays: a game of the table (the candy game's 16 balls, or the score
+  // game's 10 with the moving bar and the "Wall_Down00" catchers).
+  const games::Game* board = &games::All().front();
   // Launches in all, at least (whole games are played, all their balls and fall-backs each).
   int launches = 2000;
   // Independent boards, each its own runtime with seed first_seed + i, each playing whole
@@ -54,7 +54,7 @@ struct GivenUpBoard {
 };
 
 struct LaunchLabResult {
-  LabGame board = LabGame::Candy;
+  const games::Game* board = &games::All().front();
   std::vector<LaunchRecord> launches;
   int games = 0;
   // Games whose fresh balls did not all roll back (ball 0 on the launcher with "PA_Play",

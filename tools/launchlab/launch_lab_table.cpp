@@ -63,7 +63,7 @@ void Row(std::ostream& out, const std::string& label, const Band& b, bool catche
 }  // namespace
 
 void PrintLaunchTable(const LaunchLabResult& result, std::ostream& out) {
-  const bool catchers = result.board == LabGame::Score;
+  const bool catchers = result.board->catchers;
   std::array<Band, 12> bands{};
   Band all;
   int left = 0, right = 0;

@@ -5,6 +5,7 @@
 
 #include "cli/command_line.h"
 #include "cli/game_resources.h"
+#include "game/games.h"
 #include "launchlab/launch_lab.h"
 #include "platform/core/log.h"
 
@@ -14,13 +15,13 @@ namespace {
 constexpr uint64_t kMaxLaunches = 10'000'000;
 constexpr uint64_t kMaxBoards = 1'000;
 
-const char* const kUsage =
+const std::string kUsage =
     "usage: candy-launchlab [options]\n"
     "  --launches N        launches in all, at least (1 to 10000000, default 2000)\n"
     "  --boards B          independent boards, seeds S, S+1, ... (1 to 1000, default: one per job)\n"
     "  --jobs J            threads the boards are played on (1 to 1024, default: all cores)\n"
     "  --seed S            seed of the first board (default 1)\n"
-    "  --board NAME        the game whose screen is played: candy (default) or score\n"
+    "  --board NAME        the game whose screen is played: " + games::Choices(true) + "\n" +
     "  --picture FILE      write a picture of the first board after its first game (PNG)\n"
     "  --resources DIR     the game's resource folder (default: as candy-pinball finds it)\n"
     "  -v, --verbose       show info lines too, not only warnings and errors\n"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     } else if (*a == "--seed") {
       if (auto n = in.number()) options.first_seed = *n;
     } else if (*a == "--board") {
-      if (auto v = in.choice({"candy", "score"})) options.board = *v == "score" ? LabGame::Score : LabGame::Candy;
+      if (auto v = in.choice(games::Names())) options.board = games::Find(*v);
     } else if (*a == "--picture") {
       if (auto v = in.text("a path")) options.picture = *v;
     } else if (*a == "--resources") {

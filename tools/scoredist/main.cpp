@@ -66,7 +66,7 @@ class Player {
     rt_ = std::make_unique<pf::HeadlessRuntime>(r);
     NewGameSession(*rt_);
     score_screen::AddTemplates(rt_->templates());
-    rt_->engine().spawn(kScoreTemplate);
+    rt_->engine().spawn(score_screen::kTemplate);
     rt_->step_frames(1);
     screen_ = rt_->scene().find("Play_ScoreBall")->get<Cs_PlayScoreBall>();
   }

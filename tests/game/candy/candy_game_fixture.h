@@ -11,10 +11,8 @@ namespace cptest {
 
 struct CandyScreen {
   using Controller = Cs_PlayCandyBall;
-  static constexpr std::string_view kTemplate = kCandyTemplate;
-  static constexpr const char* kRoot = "Play_CandyBall";
+  static constexpr std::string_view kName = "candy";
   static constexpr float kPlaySeconds = 400;
-  static void AddTemplates(pf::Templates& templates) { candy_screen::AddTemplates(templates); }
 };
 
 using CandyGameTest = GameScreenTest<CandyScreen>;

@@ -59,7 +59,7 @@ class ControllerHash : public cptest::GameScreenTest<typename Case::Screen> {};
 struct CaseName {
   template <class Case>
   static std::string GetName(int) {
-    return Case::Screen::kRoot;
+    return std::string(games::Find(Case::Screen::kName)->root);
   }
 };
 
@@ -101,7 +101,7 @@ TYPED_TEST(ControllerHash, SeededGameThroughTheControllerMatchesTheStoredHash) {
   EXPECT_GE(launches, 6);
   EXPECT_GE(at_rest, 3);
   EXPECT_EQ(h.value, TypeParam::kStored)
-      << "The seeded " << TypeParam::Screen::kRoot << " game no longer moves its balls bit for bit as before: hash "
+      << "The seeded " << games::Find(TypeParam::Screen::kName)->root << " game no longer moves its balls bit for bit as before: hash "
       << Hex(h.value) << ", stored " << Hex(TypeParam::kStored) << ".\n"
       << "If a change to the physics, the board, the ball or the controller was meant to alter the simulation, "
       << "put " << Hex(h.value) << " in its kStored in tests/game/pinball/controller_hash_test.cpp and say why in "

@@ -21,7 +21,7 @@ using BothGames = ::testing::Types<CandyScreen, ScoreScreen>;
 struct GameName {
   template <class Screen>
   static std::string GetName(int) {
-    return Screen::kRoot;
+    return std::string(games::Find(Screen::kName)->root);
   }
 };
 

@@ -13,10 +13,8 @@ namespace cptest {
 
 struct ScoreScreen {
   using Controller = Cs_PlayScoreBall;
-  static constexpr std::string_view kTemplate = kScoreTemplate;
-  static constexpr const char* kRoot = "Play_ScoreBall";
+  static constexpr std::string_view kName = "score";
   static constexpr float kPlaySeconds = 300;
-  static void AddTemplates(pf::Templates& templates) { score_screen::AddTemplates(templates); }
 };
 
 class ScoreGameTest : public GameScreenTest<ScoreScreen> {

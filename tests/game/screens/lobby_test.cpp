@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/data/game_session.h"
+#include "game/games.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/lobby_template.h"
 #include "game/screens/my_lobby.h"
@@ -23,8 +24,9 @@ class LobbyTest : public cptest::GameTest {
  protected:
   LobbyTest() { AddTemplates(); }
   void AddTemplates() {
-    AddLobbyTemplate(rt().templates());
-    rt().templates().add(std::string(kCandyTemplate), [](pf::Engine&, pf::Object&) {});
+    // The lobby with the games' buttons, and only the candy screen (a stand-in) to open.
+    AddLobbyTemplate(rt().templates(), games::LobbyGames());
+    rt().templates().add(std::string(games::Find("candy")->template_path), [](pf::Engine&, pf::Object&) {});
   }
   MyLobby& Open() {
     engine().spawn(kLobbyTemplate);
@@ -246,6 +248,21 @@ TEST_F(LobbyTest, AGameThatCannotBeBuiltKeepsTheLobby) {
   EXPECT_NE(find("MyLobby"), nullptr);
   EXPECT_TRUE(find("BTN_PlayPinBall")->shown());
   EXPECT_EQ(log().count("cannot build the screen Prefabs/CandyPinBall/Play_ScoreBall; staying on this one"), 1);
+}
+
+// A lobby handed no screen for a button keeps itself and says which button it was.
+TEST_F(LobbyTest, AButtonWithNoGameHandedKeepsTheLobby) {
+  restart();
+  AddLobbyTemplate(rt().templates(), {{"BTN_PlayPinBall_B", std::string(games::Find("candy")->template_path)}});
+  rt().templates().add(std::string(games::Find("candy")->template_path), [](pf::Engine&, pf::Object&) {});
+  Open();
+  ASSERT_TRUE(click("BTN_PlayPinBall"));
+  EXPECT_NE(find("MyLobby"), nullptr);
+  EXPECT_EQ(log().count("no game screen for BTN_PlayPinBall; staying on this one"), 1);
+  // The other button opens what it was handed.
+  ASSERT_TRUE(click("BTN_PlayPinBall_B"));
+  EXPECT_EQ(find("MyLobby"), nullptr);
+  EXPECT_NE(find("Play_CandyBall"), nullptr);
 }
 
 TEST_F(LobbyTest, WebPagesOpenTheirAddressesAndQuitEndsTheApp) {

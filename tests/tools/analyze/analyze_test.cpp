@@ -44,7 +44,7 @@ void ExpectSameGames(const std::vector<analyze::GameRecord>& a, const std::vecto
 }
 
 TEST(AnalyzePlay, SameSeedsGiveTheSameGamesOnOneOrThreeThreads) {
-  for (app::AutoGame game : {app::AutoGame::Candy, app::AutoGame::Score}) {
+  for (app::AutoGame game : {games::Find("candy"), games::Find("score")}) {
     SCOPED_TRACE(std::string(app::auto_game_name(game)));
     analyze::RunOptions o;
     o.game = game;
@@ -61,7 +61,7 @@ TEST(AnalyzePlay, SameSeedsGiveTheSameGamesOnOneOrThreeThreads) {
     for (size_t i = 0; i < one.size(); ++i) {
       EXPECT_TRUE(one[i].ended) << one[i].why;
       EXPECT_EQ(one[i].seed, 40 + i);
-      EXPECT_GE(one[i].launches.size(), game == app::AutoGame::Candy ? 16u : 10u);
+      EXPECT_GE(one[i].launches.size(), game == games::Find("candy") ? 16u : 10u);
       ++results[one[i].result];
     }
     // Different seeds play different games: the holds differ, so some result differs.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -28,18 +29,25 @@ class LaunchLabTest : public ::testing::Test {
   LaunchLabTest() { pf::set_log_to_stderr(false); }
 };
 
-class LaunchLabBoards : public LaunchLabTest, public ::testing::WithParamInterface<LabGame> {};
+// Each game of the table, by its name.
+class LaunchLabBoards : public LaunchLabTest, public ::testing::WithParamInterface<std::string_view> {
+ protected:
+  static const games::Game* Board() { return games::Find(GetParam()); }
+};
 
-std::string BoardName(const ::testing::TestParamInfo<LabGame>& row) {
-  return row.param == LabGame::Score ? "Score" : "Candy";
+// "Candy", "Score": the game's name with a capital.
+std::string BoardName(const ::testing::TestParamInfo<std::string_view>& row) {
+  std::string name(row.param);
+  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothGames, LaunchLabBoards, ::testing::Values(LabGame::Candy, LabGame::Score), BoardName);
+INSTANTIATE_TEST_SUITE_P(BothGames, LaunchLabBoards, ::testing::ValuesIn(games::Names()), BoardName);
 
 TEST_P(LaunchLabBoards, EveryLaunchFallsBackOrComesToRestOnTheBoard) {
-  const bool score = GetParam() == LabGame::Score;
+  const bool score = GetParam() == "score";
   const float rest = score ? score_board::kRestHeight : 236;
-  const LaunchLabResult r = RunLaunches({.board = GetParam(), .launches = 160, .boards = 2, .first_seed = 11});
+  const LaunchLabResult r = RunLaunches({.board = Board(), .launches = 160, .boards = 2, .first_seed = 11});
   ASSERT_GE(r.launches.size(), 160u);
   EXPECT_TRUE(r.given_up.empty());
   EXPECT_EQ(r.failed_rollbacks, 0);
@@ -128,7 +136,7 @@ TEST(LaunchLab, WithoutABoardCountEveryThreadPlaysABoard) {
 TEST_P(LaunchLabBoards, BoardsOnOneThreadEachStartAFreshRun) {
   pf::LogCapture log;
   const LaunchLabResult r =
-      RunLaunches({.board = GetParam(), .launches = 3, .boards = 3, .first_seed = 5, .jobs = 1});
+      RunLaunches({.board = Board(), .launches = 3, .boards = 3, .first_seed = 5, .jobs = 1});
   EXPECT_TRUE(r.given_up.empty());
   EXPECT_EQ(log.count("->PA_Init"), 3);
   EXPECT_FALSE(log.contains("PA_Init->PA_Init"));
@@ -137,7 +145,7 @@ TEST_P(LaunchLabBoards, BoardsOnOneThreadEachStartAFreshRun) {
 // Boards are shared out to threads, each with its own runtime and its own game session: the
 // joined result is the same as on one thread, launch for launch.
 TEST_P(LaunchLabBoards, ThreadsGiveTheSameResultsAsOne) {
-  const LaunchLabOptions one{.board = GetParam(), .launches = 48, .boards = 3, .first_seed = 5, .jobs = 1};
+  const LaunchLabOptions one{.board = Board(), .launches = 48, .boards = 3, .first_seed = 5, .jobs = 1};
   LaunchLabOptions three = one;
   three.jobs = 3;
   const LaunchLabResult b = RunLaunches(three);
@@ -229,7 +237,7 @@ namespace {
 // powers are the controller's (no charge gives 40, a full charge 100 and more).
 TEST_P(LaunchLabBoards, EveryLaunchIsTheControllersOwn) {
   pf::LogCapture log;
-  const LaunchLabResult r = RunLaunches({.board = GetParam(), .launches = 48, .boards = 1, .first_seed = 5});
+  const LaunchLabResult r = RunLaunches({.board = Board(), .launches = 48, .boards = 1, .first_seed = 5});
   EXPECT_EQ(static_cast<size_t>(log.count("PA_Play->PA_WaitNext")), r.launches.size());
   EXPECT_GE(log.count("PA_WaitAds->PA_ShowScore"), r.games - 1);
   bool uncharged = false, full = false;
@@ -252,7 +260,7 @@ namespace {
 // (99) apart from balls stacked on others (which log nothing).
 TEST_F(LaunchLabTest, ScoreBoardHolesAndCatchesAreTheBallsOwn) {
   pf::LogCapture log;
-  const LaunchLabResult r = RunLaunches({.board = LabGame::Score, .launches = 200, .boards = 1, .first_seed = 3});
+  const LaunchLabResult r = RunLaunches({.board = games::Find("score"), .launches = 200, .boards = 1, .first_seed = 3});
   ASSERT_GE(r.launches.size(), 200u);
   std::array<int, 17> holes{};
   int caught = 0, stacked = 0;
@@ -276,7 +284,7 @@ TEST_F(LaunchLabTest, ScoreBoardHolesAndCatchesAreTheBallsOwn) {
 TEST_P(LaunchLabBoards, ABoardThatCannotFinishAGameFailsTheRunWithALastLine) {
   std::ostringstream table;
   const int rc = RunLaunchLab(
-      {.board = GetParam(), .launches = 2000, .boards = 2, .first_seed = 4, .jobs = 1, .game_seconds = 6, .out = &table});
+      {.board = Board(), .launches = 2000, .boards = 2, .first_seed = 4, .jobs = 1, .game_seconds = 6, .out = &table});
   EXPECT_EQ(rc, 1);
   const std::string text = table.str();
   const size_t end = text.rfind("launches: ");
@@ -299,7 +307,7 @@ TEST_P(LaunchLabBoards, ABoardThatCannotFinishAGameFailsTheRunWithALastLine) {
 
 TEST_F(LaunchLabTest, TheScoreTableHasACatchColumnAndTheCatchesInItsLastLine) {
   LaunchLabResult r;
-  r.board = LabGame::Score;
+  r.board = games::Find("score");
   r.launches = {{.power = 40, .outcome = LaunchOutcome::FellBack, .seconds = 1.9f},
                 {.power = 90, .outcome = LaunchOutcome::Hole, .hole = 3, .seconds = 4},
                 {.power = 150, .outcome = LaunchOutcome::Hole, .hole = 12, .seconds = 5},

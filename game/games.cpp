@@ -1,0 +1,105 @@
+#include "game/games.h"
+
+#include <algorithm>
+#include <array>
+
+#include "game/candy/candy_board_layout.h"
+#include "game/candy/candy_screen.h"
+#include "game/candy/cs_ball03.h"
+#include "game/candy/cs_play_candy_ball.h"
+#include "game/data/game_session.h"
+#include "game/score/cs_play_score_ball.h"
+#include "game/score/cs_score_ball.h"
+#include "game/score/score_board_layout.h"
+#include "game/score/score_screen.h"
+#include "platform/scene/object.h"
+
+namespace games {
+namespace {
+
+// The calls every controller has, for an entry of the table.
+template <class Controller>
+bool IsScreen(const pf::Object& o) {
+  return o.get<Controller>() != nullptr;
+}
+template <class Controller>
+int FireIndex(const pf::Object& screen) {
+  return screen.get<Controller>()->FireIndex();
+}
+template <class Controller>
+PinBall* BallAt(const pf::Object& screen, int i) {
+  return screen.get<Controller>()->BallAt(i);
+}
+template <class Controller>
+int ScoreOf(const pf::Object& screen) {
+  return screen.get<Controller>()->Score();
+}
+template <class Ball>
+const PinBall* BallOf(const pf::Object& o) {
+  return o.get<Ball>();
+}
+
+PhaseBoard& CandyPhase(GameSession& s) { return s.CandyPhase; }
+PhaseBoard& ScorePhase(GameSession& s) { return s.ScorePhase; }
+
+constexpr std::array kGames = {
+    Game{"candy", candy_screen::kTemplate, candy_screen::kRoot, "BTN_PlayPinBall", candy_screen::AddTemplates,
+         CandyPhase, Cs_PlayCandyBall::kBalls, candy_board::kRestHeight, false, Result::FilledHoles, "",
+         " filled holes", IsScreen<Cs_PlayCandyBall>, FireIndex<Cs_PlayCandyBall>, BallAt<Cs_PlayCandyBall>, nullptr,
+         BallOf<Cs_Ball03>},
+    Game{"score", score_screen::kTemplate, score_screen::kRoot, "BTN_PlayPinBall_B", score_screen::AddTemplates,
+         ScorePhase, Cs_PlayScoreBall::kBalls, score_board::kRestHeight, true, Result::Score, "score ", "",
+         IsScreen<Cs_PlayScoreBall>, FireIndex<Cs_PlayScoreBall>, BallAt<Cs_PlayScoreBall>,
+         ScoreOf<Cs_PlayScoreBall>, BallOf<Cs_ScoreBall>},
+};
+
+constexpr auto kNames = [] {
+  std::array<std::string_view, kGames.size()> names{};
+  for (size_t i = 0; i < kGames.size(); ++i) names[i] = kGames[i].name;
+  return names;
+}();
+
+}  // namespace
+
+std::span<const Game> All() { return kGames; }
+std::span<const std::string_view> Names() { return kNames; }
+
+std::vector<LobbyGame> LobbyGames() {
+  std::vector<LobbyGame> out;
+  for (const Game& g : kGames) out.push_back({std::string(g.lobby_button), std::string(g.template_path)});
+  return out;
+}
+
+const Game* Find(std::string_view name) {
+  for (const Game& g : kGames)
+    if (g.name == name) return &g;
+  return nullptr;
+}
+
+std::string Choices(bool mark_default) {
+  std::string out;
+  for (size_t i = 0; i < kGames.size(); ++i) {
+    if (i > 0) out += i + 1 == kGames.size() ? " or " : ", ";
+    out += kGames[i].name;
+    if (i == 0 && mark_default) out += " (default)";
+  }
+  return out;
+}
+
+const Game* ScreenGame(const pf::Object& o) {
+  for (const Game& g : kGames)
+    if (g.is_screen(o)) return &g;
+  return nullptr;
+}
+
+int FilledHoles(const Game& game, GameSession& session) {
+  const auto& tally = game.phase(session).Hold_Sw;
+  return static_cast<int>(std::count_if(tally.begin(), tally.end(), [](int32_t n) { return n > 0; }));
+}
+
+int ResultOf(const Game& game, const pf::Object& screen) {
+  if (game.result == Result::Score && game.score) return game.score(screen);
+  return FilledHoles(game, Session(screen.engine()));
+}
+
+}  // namespace games
