@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "both_games_fixture.h"
+#include "game/games.h"
 #include "platform/audio/audio.h"
 #include "platform/ui/image.h"
 
@@ -34,16 +35,17 @@ TYPED_TEST_SUITE(SoundSwitch, BothGames, cptest::GameName);
 
 TYPED_TEST(SoundSwitch, AScreenOpenedWhileTheAppIsMutedShowsSoundOffAndOnePressTurnsItOn) {
   using Before = typename Other<TypeParam>::type;
-  Before::AddTemplates(this->rt().templates());
+  const games::Game& before = *games::Find(Before::kName);
+  before.add_templates(this->rt().templates());
   pf::AudioSystem& audio = this->rt().audio();
 
-  this->engine().spawn(Before::kTemplate);
+  this->engine().spawn(before.template_path);
   this->Frames(1);
-  ASSERT_NE(this->find(Before::kRoot), nullptr);
+  ASSERT_NE(this->find(before.root), nullptr);
   ASSERT_TRUE(this->click("MyBTN_SoundOff"));
   ASSERT_TRUE(audio.paused());
   ASSERT_TRUE(this->click("BTN_Exit"));
-  ASSERT_EQ(this->find(Before::kRoot), nullptr);
+  ASSERT_EQ(this->find(before.root), nullptr);
   this->scene().destroy(*this->find("MyLobby"));
 
   auto& g = this->Open();
