@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/pinball/holes.h"
+#include "game/assets/holes.h"
 
 namespace assets {
 

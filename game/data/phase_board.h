@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/pinball/holes.h"
+#include "game/assets/holes.h"
 #include "platform/core/log.h"
 #include "platform/scene/object_ref.h"
 

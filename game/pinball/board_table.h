@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/pinball/holes.h"
+#include "game/assets/holes.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/object_ref.h"

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/pinball/holes.h"
+#include "game/assets/holes.h"
 #include "game/score/score_board_layout.h"
 #include "launchlab/launch_lab.h"
 
