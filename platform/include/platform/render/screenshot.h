@@ -19,7 +19,7 @@ class UiSystem;
 // never holds more than that beyond what its bands show. It must go before the scene and UI.
 class OffscreenPictures {
  public:
-  static constexpr size_t kDefaultUploadBudget = size_t{2} << 20;
+  static constexpr size_t kDefaultUploadBudget = size_t{4} << 20;
 
   OffscreenPictures(Scene& scene, UiSystem& ui, size_t upload_budget = kDefaultUploadBudget);
   ~OffscreenPictures();
