@@ -352,7 +352,7 @@ TEST_F(SpriteRender, PicturesKeepUploadsOnlyWithinTheirBudget) {
 TEST_F(SpriteRender, PicturesOfAnotherSizeAreRightToo) {
   quads({200, 300});
   OffscreenPictures pictures(scene_, ui_);
-  for (const auto [w, h] : {std::pair{640, 960}, std::pair{320, 480}, std::pair{640, 960}}) {
+  for (const auto& [w, h] : {std::pair{640, 960}, std::pair{320, 480}, std::pair{640, 960}}) {
     SCOPED_TRACE(w);
     ASSERT_TRUE(pictures.write_png(root_ / "kept.png", w, h));
     ASSERT_TRUE(render_to_png(scene_, ui_, root_ / "fresh.png", w, h));
