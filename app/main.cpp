@@ -153,7 +153,7 @@ int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::Au
   int rc = 0;
   auto take_shot = [&] {
     shot_due = false;
-    if (!pf::render_to_png(rt.scene(), rt.ui(), shot)) return false;
+    if (!rt.pictures().write_png(shot)) return false;
     shot_written = true;
     return true;
   };

@@ -40,7 +40,7 @@ int finish_run(pf::Runtime& rt, const RunEnd& end, std::ostream& out, std::ostre
   }
   if (!end.picture.empty()) {
     // A failed picture has been logged where it failed; only a written one is named.
-    if (pf::render_to_png(rt.scene(), rt.ui(), end.picture))
+    if (rt.pictures().write_png(end.picture))
       out << "screenshot: " << end.picture.string() << "\n";
     else
       rc = 1;

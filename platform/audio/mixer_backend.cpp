@@ -1,16 +1,55 @@
-// SDL2_mixer: one mixer channel per voice, every clip decoded once into a chunk.
+// SDL2_mixer: one mixer channel per voice, every clip decoded once into a chunk. The
+// library is opened with the first device, not linked: with its decoders it is megabytes
+// of code that a silent (headless) run would map and never call.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "audio_backend.h"
 
 namespace pf {
 namespace {
+
+#define PF_MIXER_FUNCTIONS(X)                                                                                \
+  X(Mix_Init) X(Mix_Quit) X(Mix_OpenAudioDevice) X(Mix_CloseAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels) \
+  X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayChannelTimed) X(Mix_HaltChannel) X(Mix_Volume) X(Mix_Pause) \
+  X(Mix_Resume) X(Mix_Paused) X(Mix_Playing)
+
+// The mixer's functions, looked up once; kept open for the rest of the process.
+struct MixerLibrary {
+#define PF_MIXER_POINTER(name) decltype(&::name) name = nullptr;
+  PF_MIXER_FUNCTIONS(PF_MIXER_POINTER)
+#undef PF_MIXER_POINTER
+  std::string error;  // why it could not be opened; empty once it is
+};
+
+const MixerLibrary& mixer_library() {
+  static MixerLibrary lib;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = dlerror();
+      lib.error = why ? why : "libSDL2_mixer-2.0.so.0 could not be opened";
+      return;
+    }
+#define PF_MIXER_LOOKUP(name)                                                         \
+  lib.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));               \
+  if (!lib.name && lib.error.empty()) lib.error = std::string("SDL_mixer lacks ") + #name;
+    PF_MIXER_FUNCTIONS(PF_MIXER_LOOKUP)
+#undef PF_MIXER_LOOKUP
+  });
+  return lib;
+}
+
+const MixerLibrary& mix() { return mixer_library(); }
 
 // SDL_mixer's channels are process-wide: two systems on it would fight over them.
 std::atomic<bool> g_mixer_in_use{false};
@@ -23,7 +62,7 @@ class DecodedChunk final : public DecodedClip {
  public:
   explicit DecodedChunk(Mix_Chunk* c) : chunk(c) {}
   ~DecodedChunk() override {
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) mix().Mix_FreeChunk(chunk);
   }
   DecodedChunk(const DecodedChunk&) = delete;
   DecodedChunk& operator=(const DecodedChunk&) = delete;
@@ -32,22 +71,22 @@ class DecodedChunk final : public DecodedClip {
 
 class MixerBackend final : public AudioBackend {
  public:
-  MixerBackend() { Mix_QuerySpec(&rate_, &format_, &channels_); }
+  MixerBackend() { mix().Mix_QuerySpec(&rate_, &format_, &channels_); }
   ~MixerBackend() override {
-    Mix_HaltChannel(-1);
-    for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix().Mix_HaltChannel(-1);
+    for (Mix_Chunk* chunk : chunks_) mix().Mix_FreeChunk(chunk);
+    mix().Mix_CloseAudio();
+    mix().Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_mixer_in_use = false;
   }
 
   void grow_voices(int count) override {
-    if (count > Mix_AllocateChannels(-1)) Mix_AllocateChannels(count);
+    if (count > mix().Mix_AllocateChannels(-1)) mix().Mix_AllocateChannels(count);
   }
 
   std::unique_ptr<DecodedClip> decode(const std::filesystem::path& file) const override {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* chunk = mix().Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!chunk) return nullptr;
     auto clip = std::make_unique<DecodedChunk>(chunk);
     const int frame_bytes = channels_ * static_cast<int>(SDL_AUDIO_BITSIZE(format_) / 8);
@@ -63,26 +102,26 @@ class MixerBackend final : public AudioBackend {
   }
 
   void play(int voice, int clip, float volume, bool held) override {
-    Mix_HaltChannel(voice);
+    mix().Mix_HaltChannel(voice);
     Mix_Chunk* chunk = chunks_[static_cast<size_t>(clip)];
     if (!held) {
-      Mix_Volume(voice, mixer_volume(volume));
-      Mix_PlayChannel(voice, chunk, 0);
+      mix().Mix_Volume(voice, mixer_volume(volume));
+      mix().Mix_PlayChannelTimed(voice, chunk, 0, -1);
       return;
     }
-    // Mix_Pause(-1) does not reach channels started later, so this one is paused right
+    // mix().Mix_Pause(-1) does not reach channels started later, so this one is paused right
     // after it starts, at volume 0 so the few samples mixed in between stay silent.
-    Mix_Volume(voice, 0);
-    if (Mix_PlayChannel(voice, chunk, 0) >= 0) Mix_Pause(voice);
-    Mix_Volume(voice, mixer_volume(volume));
+    mix().Mix_Volume(voice, 0);
+    if (mix().Mix_PlayChannelTimed(voice, chunk, 0, -1) >= 0) mix().Mix_Pause(voice);
+    mix().Mix_Volume(voice, mixer_volume(volume));
   }
 
-  void stop(int voice) override { Mix_HaltChannel(voice); }
-  void set_volume(int voice, float volume) override { Mix_Volume(voice, mixer_volume(volume)); }
-  bool playing(int voice) const override { return Mix_Playing(voice) != 0; }
-  bool paused(int voice) const override { return Mix_Playing(voice) != 0 && Mix_Paused(voice) != 0; }
-  void pause_all() override { Mix_Pause(-1); }
-  void resume_all() override { Mix_Resume(-1); }
+  void stop(int voice) override { mix().Mix_HaltChannel(voice); }
+  void set_volume(int voice, float volume) override { mix().Mix_Volume(voice, mixer_volume(volume)); }
+  bool playing(int voice) const override { return mix().Mix_Playing(voice) != 0; }
+  bool paused(int voice) const override { return mix().Mix_Playing(voice) != 0 && mix().Mix_Paused(voice) != 0; }
+  void pause_all() override { mix().Mix_Pause(-1); }
+  void resume_all() override { mix().Mix_Resume(-1); }
   void update(double) override {}
 
  private:
@@ -100,17 +139,22 @@ std::unique_ptr<AudioBackend> open_mixer_backend(const SoundFormat& format, std:
     reason = "the mixer is already in use";
     return nullptr;
   }
+  if (const MixerLibrary& lib = mixer_library(); !lib.error.empty()) {
+    reason = lib.error;
+    g_mixer_in_use = false;
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
     g_mixer_in_use = false;
     return nullptr;
   }
-  Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; Ogg is optional
+  mix().Mix_Init(MIX_INIT_OGG);  // WAV needs no decoder library; Ogg is optional
   // The mixer keeps our format and SDL converts for the device as it plays: clips are decoded
   // into it, so made in it they load as a plain copy, at their files' size.
-  if (Mix_OpenAudioDevice(format.rate, MIX_DEFAULT_FORMAT, format.channels, 1024, nullptr, 0) != 0) {
-    reason = Mix_GetError();
-    Mix_Quit();
+  if (mix().Mix_OpenAudioDevice(format.rate, MIX_DEFAULT_FORMAT, format.channels, 1024, nullptr, 0) != 0) {
+    reason = SDL_GetError();
+    mix().Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_mixer_in_use = false;
     return nullptr;

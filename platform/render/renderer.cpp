@@ -145,6 +145,10 @@ StagedPicture Renderer::stage(const std::shared_ptr<const Texture>& texture) con
 
 void Renderer::prepare(const StagedPicture& staged) { impl_->uploads.put(staged); }
 
+uint64_t Renderer::upload_count() const { return impl_->uploads.upload_count(); }
+
+size_t Renderer::upload_bytes() const { return impl_->uploads.held_bytes(); }
+
 void Renderer::draw() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(impl_->target, &w, &h);
@@ -178,7 +182,7 @@ void Renderer::draw_band(int output_w, int output_h, int first_row) {
     SDL_RenderSetClipRect(r, nullptr);
   }
   if (impl_->band_rows > 0)
-    impl_->uploads.drop_idle();
+    impl_->uploads.drop_idle(band_upload_budget_);
   else
     impl_->uploads.drop_unused();
 }

@@ -57,29 +57,70 @@ constexpr int kBandRows = 64;
 
 }  // namespace
 
-bool render_to_png(Scene& scene, UiSystem& ui, const std::filesystem::path& file, int width, int height) {
+struct OffscreenPictures::Impl {
+  Impl(Scene& s, UiSystem& u, size_t b) : scene(s), ui(u), budget(b) {}
+  ~Impl() {
+    // The renderer frees its uploads before the SDL renderer goes.
+    renderer.reset();
+    band.reset();
+  }
+
+  Scene& scene;
+  UiSystem& ui;
+  size_t budget;
+  int width = 0;  // of the band the target was made for
+  std::unique_ptr<SoftwareTarget> band;
+  std::unique_ptr<Renderer> renderer;
+  uint64_t uploads_before = 0;  // counted by renderers of another band size
+};
+
+OffscreenPictures::OffscreenPictures(Scene& scene, UiSystem& ui, size_t upload_budget)
+    : impl_(std::make_unique<Impl>(scene, ui, upload_budget)) {}
+OffscreenPictures::~OffscreenPictures() = default;
+
+uint64_t OffscreenPictures::upload_count() const {
+  return impl_->uploads_before + (impl_->renderer ? impl_->renderer->upload_count() : 0);
+}
+
+size_t OffscreenPictures::upload_bytes() const { return impl_->renderer ? impl_->renderer->upload_bytes() : 0; }
+
+bool OffscreenPictures::write_png(const std::filesystem::path& file, int width, int height) {
   if (!size_ok(width, height)) return false;
   const int band_rows = std::min(kBandRows, height);
-  SoftwareTarget band(width, band_rows);
-  if (!band.ok()) return false;
-  std::string why;
-  bool ok = false;
-  {
-    // The renderer frees its uploads before the SDL renderer goes.
-    auto renderer = Renderer::create(band.renderer(), scene, ui);
-    int band_top = -band_rows;
-    ok = write_png(file, width, height,
-                   [&](int row) {
-                     if (row >= band_top + band_rows) {
-                       band_top = row;
-                       renderer->draw_band(width, height, band_top);
-                     }
-                     return band.row(row - band_top);
-                   },
-                   why);
+  Impl& m = *impl_;
+  int target_w = 0, target_h = 0;
+  if (m.renderer) SDL_GetRendererOutputSize(m.band->renderer(), &target_w, &target_h);
+  if (!m.renderer || target_w != width || target_h != band_rows) {
+    m.uploads_before = upload_count();
+    m.renderer.reset();
+    m.band = std::make_unique<SoftwareTarget>(width, band_rows);
+    if (!m.band->ok()) {
+      m.band.reset();
+      return false;
+    }
+    m.renderer = Renderer::create(m.band->renderer(), m.scene, m.ui);
+    m.renderer->set_band_upload_budget(m.budget);
   }
+  SoftwareTarget& band = *m.band;
+  Renderer& renderer = *m.renderer;
+  std::string why;
+  int band_top = -band_rows;
+  const bool ok = pf::write_png(file, width, height,
+                                [&](int row) {
+                                  if (row >= band_top + band_rows) {
+                                    band_top = row;
+                                    renderer.draw_band(width, height, band_top);
+                                  }
+                                  return band.row(row - band_top);
+                                },
+                                why);
   if (!ok) log_error("screenshot " + file.string() + " could not be written: " + why);
   return ok;
+}
+
+bool render_to_png(Scene& scene, UiSystem& ui, const std::filesystem::path& file, int width, int height) {
+  // Nothing is kept for a later picture, so nothing beyond the bands' own.
+  return OffscreenPictures(scene, ui, 0).write_png(file, width, height);
 }
 
 std::unique_ptr<Texture> render_to_texture(Scene& scene, UiSystem& ui, int width, int height) {

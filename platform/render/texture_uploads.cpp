@@ -35,6 +35,8 @@ TextureUploads::Entry* TextureUploads::entry_for(const std::shared_ptr<const Tex
       return nullptr;
     }
     SDL_SetTextureScaleMode(e.gpu, SDL_ScaleModeLinear);
+    e.bytes = static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()) * 4;
+    held_bytes_ += e.bytes;
   }
   return &e;
 }
@@ -72,6 +74,7 @@ SDL_Texture* TextureUploads::get(const std::shared_ptr<const Texture>& texture) 
   // Without a transparent pixel, drawing it is a copy: see BlendWhile in quad_batch.cpp.
   SDL_SetTextureBlendMode(e.gpu, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   e.version = texture->version();
+  ++upload_count_;
   return e.gpu;
 }
 
@@ -106,12 +109,19 @@ void TextureUploads::put(const StagedPicture& staged) {
   SDL_UpdateTexture(e->gpu, nullptr, staged.rows.data(), texture->width() * 4);
   SDL_SetTextureBlendMode(e->gpu, staged.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   e->version = staged.version;
+  ++upload_count_;
 }
 
-void TextureUploads::drop_idle() {
+void TextureUploads::destroy(Entry& e) {
+  SDL_DestroyTexture(e.gpu);
+  held_bytes_ -= e.bytes;
+}
+
+void TextureUploads::drop_idle(size_t keep_bytes) {
+  drop_unused();
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.used || it->second.source.expired()) {
-      SDL_DestroyTexture(it->second.gpu);
+    if (!it->second.used && held_bytes_ > keep_bytes) {
+      destroy(it->second);
       it = entries_.erase(it);
     } else {
       it->second.used = false;
@@ -123,7 +133,7 @@ void TextureUploads::drop_idle() {
 void TextureUploads::drop_unused() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.source.expired()) {
-      SDL_DestroyTexture(it->second.gpu);
+      destroy(it->second);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -75,7 +75,7 @@ bool HeadlessRuntime::leave(std::string_view control) {
 }
 
 bool HeadlessRuntime::screenshot(const std::filesystem::path& file) {
-  return render_to_png(scene(), ui(), file);
+  return pictures().write_png(file);
 }
 
 }  // namespace pf

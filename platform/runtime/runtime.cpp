@@ -8,6 +8,7 @@
 #include "platform/core/random.h"
 #include "platform/device/device.h"
 #include "platform/physics/physics.h"
+#include "platform/render/screenshot.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/templates.h"
 #include "platform/store/preference_store.h"
@@ -64,11 +65,18 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 }
 
 Runtime::~Runtime() {
+  // The pictures' uploads go before the scene they were drawn from.
+  pictures_.reset();
   // Components go first, while the systems they unregister from still exist.
   ui_.reset();
   scene_.reset();
   engine_.scene = nullptr;
   engine_.ui = nullptr;
+}
+
+OffscreenPictures& Runtime::pictures() {
+  if (!pictures_) pictures_ = std::make_unique<OffscreenPictures>(*scene_, *ui_);
+  return *pictures_;
 }
 
 void Runtime::set_app_data(std::unique_ptr<AppData> data) {

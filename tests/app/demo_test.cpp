@@ -2,6 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "demo.h"
 #include "platform/physics/physics.h"
@@ -64,6 +68,47 @@ TEST_F(DemoScreen, BallsFallThroughThePinsAndAreDrawn) {
   EXPECT_GE(differing, 8);
   EXPECT_TRUE(rt().screenshot(data_dir() / "demo.png"));
   EXPECT_GT(std::filesystem::file_size(data_dir() / "demo.png"), 10000u);
+}
+
+std::string file_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The runtime keeps its pictures' uploads: a second picture of a still board reads no
+// sprite again and is the first one byte for byte, and one after a frame shows the frame.
+TEST_F(DemoScreen, SecondPictureOfAStillBoardReusesTheUploads) {
+  app::register_demo(rt().templates());
+  engine().spawn(app::kDemoTemplate);
+  step_seconds(3);
+  ASSERT_TRUE(rt().screenshot(data_dir() / "first.png"));
+  const uint64_t uploads = rt().pictures().upload_count();
+  EXPECT_GT(uploads, 0u);
+  ASSERT_TRUE(rt().screenshot(data_dir() / "second.png"));
+  EXPECT_EQ(rt().pictures().upload_count(), uploads);
+  const std::string first = file_bytes(data_dir() / "first.png");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(file_bytes(data_dir() / "second.png"), first);
+  ASSERT_TRUE(pf::render_to_png(scene(), rt().ui(), data_dir() / "fresh.png"));
+  EXPECT_EQ(file_bytes(data_dir() / "fresh.png"), first);
+
+  step_seconds(1);  // balls fall on
+  ASSERT_TRUE(rt().screenshot(data_dir() / "later.png"));
+  ASSERT_TRUE(pf::render_to_png(scene(), rt().ui(), data_dir() / "later-fresh.png"));
+  EXPECT_NE(file_bytes(data_dir() / "later.png"), first);
+  EXPECT_EQ(file_bytes(data_dir() / "later.png"), file_bytes(data_dir() / "later-fresh.png"));
+}
+
+// A silent run never opens the sound library: with its decoders it is megabytes of code
+// a headless run's memory would otherwise carry.
+TEST_F(DemoScreen, SilentRunMapsNoSoundLibrary) {
+  app::register_demo(rt().templates());
+  engine().spawn(app::kDemoTemplate);
+  step_seconds(1);
+  ASSERT_TRUE(rt().screenshot(data_dir() / "demo.png"));
+  const std::string maps = file_bytes("/proc/self/maps");
+  ASSERT_NE(maps.find("libSDL2-2.0"), std::string::npos);  // the maps are read right
+  EXPECT_EQ(maps.find("libSDL2_mixer"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 #include <numbers>
 
 #include "platform/core/log.h"
@@ -281,6 +287,80 @@ TEST_F(SpriteRender, BandedPngIsTheWholeFrameExactly) {
   for (size_t i = 0; i < whole->pixels().size(); ++i) differing += banded->pixels()[i] != whole->pixels()[i];
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(whole->get_pixel(300, 880), kRed);  // the scene really is on the picture
+}
+
+std::string file_bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Pictures of one scene in a row: a later one draws from the uploads the earlier ones made,
+// and shows exactly what a fresh renderer would.
+TEST_F(SpriteRender, LaterPictureOfAStillSceneIsTheSameAndUploadsNothing) {
+  quads({200, 900});  // in the first band
+  quads({400, 40}, 0.3f);  // in the last: the first band's upload must outlive the bands between
+  Object& white = object_at("White", {320, 480});
+  white.add<SpriteRenderer>(SpriteDef{.sprite = "Sprites/Test/White", .size = {30, 30}});
+  OffscreenPictures pictures(scene_, ui_);
+  ASSERT_TRUE(pictures.write_png(root_ / "first.png"));
+  const uint64_t first_uploads = pictures.upload_count();
+  EXPECT_GE(first_uploads, 2u);
+  ASSERT_TRUE(pictures.write_png(root_ / "second.png"));
+  EXPECT_EQ(pictures.upload_count(), first_uploads);
+  ASSERT_TRUE(render_to_png(scene_, ui_, root_ / "fresh.png"));
+  const std::string first = file_bytes(root_ / "first.png");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(file_bytes(root_ / "second.png"), first);
+  EXPECT_EQ(file_bytes(root_ / "fresh.png"), first);
+
+  // A sprite that changed is read again, and only that one.
+  const auto texture = std::const_pointer_cast<Texture>(white.get<SpriteRenderer>()->texture());
+  ASSERT_NE(texture, nullptr);
+  texture->set_pixels(0, 0, 4, 4, std::vector<Color>(16, kGrey));
+  texture->apply();
+  ASSERT_TRUE(pictures.write_png(root_ / "third.png"));
+  EXPECT_EQ(pictures.upload_count(), first_uploads + 1);
+  const auto third = read_png(root_ / "third.png");
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->get_pixel(320, 480), kGrey);
+  ASSERT_TRUE(render_to_png(scene_, ui_, root_ / "fresh-third.png"));
+  EXPECT_EQ(file_bytes(root_ / "third.png"), file_bytes(root_ / "fresh-third.png"));
+}
+
+// Uploads no band shows are kept only within the budget: a run's pictures never hold more
+// than that beyond the bands' own, and what they drop is read again when next shown.
+TEST_F(SpriteRender, PicturesKeepUploadsOnlyWithinTheirBudget) {
+  quads({200, 900});
+  quads({400, 40});
+  struct Case {
+    size_t budget;
+    bool reused;
+  };
+  for (const Case c : {Case{0, false}, Case{40 * 20 * 4 - 1, false}, Case{OffscreenPictures::kDefaultUploadBudget, true}}) {
+    SCOPED_TRACE(c.budget);
+    OffscreenPictures pictures(scene_, ui_, c.budget);
+    ASSERT_TRUE(pictures.write_png(root_ / "a.png"));
+    EXPECT_LE(pictures.upload_bytes(), std::max<size_t>(c.budget, 40 * 20 * 4));
+    const uint64_t first = pictures.upload_count();
+    ASSERT_TRUE(pictures.write_png(root_ / "b.png"));
+    EXPECT_EQ(pictures.upload_count() == first, c.reused);
+    EXPECT_EQ(file_bytes(root_ / "a.png"), file_bytes(root_ / "b.png"));
+  }
+}
+
+// Another size needs another band: the pictures still match a fresh renderer's.
+TEST_F(SpriteRender, PicturesOfAnotherSizeAreRightToo) {
+  quads({200, 300});
+  OffscreenPictures pictures(scene_, ui_);
+  for (const auto& [w, h] : {std::pair{640, 960}, std::pair{320, 480}, std::pair{640, 960}}) {
+    SCOPED_TRACE(w);
+    ASSERT_TRUE(pictures.write_png(root_ / "kept.png", w, h));
+    ASSERT_TRUE(render_to_png(scene_, ui_, root_ / "fresh.png", w, h));
+    EXPECT_EQ(file_bytes(root_ / "kept.png"), file_bytes(root_ / "fresh.png"));
+  }
+  EXPECT_FALSE(pictures.write_png(root_ / "no-such-folder" / "x.png"));
+  EXPECT_FALSE(pictures.write_png(root_ / "empty.png", 640, 0));
+  EXPECT_TRUE(pictures.write_png(root_ / "after.png"));  // a failed picture spoils no later one
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Draws a scene into an SDL renderer: world sprites first (by order, then creation), then the
 // UI (by UiRect order, then hierarchy), all in the 640x960 canvas letterboxed into the
 // output. Textures are uploaded once and again only when their version changes.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,6 +49,13 @@ class Renderer {
   void prepare(const StagedPicture& staged);
 
   void set_clear_color(Color color) { clear_color_ = color; }
+  // Drawing band by band, uploads no band shows any more are kept while they hold at most
+  // this many bytes of pixels (0 by default: a band holds only what it shows).
+  void set_band_upload_budget(size_t bytes) { band_upload_budget_ = bytes; }
+  // Pictures read and uploaded so far; a picture drawn again from its upload counts no more.
+  uint64_t upload_count() const;
+  // Bytes of pixels the uploads hold now.
+  size_t upload_bytes() const;
   // The viewport of the last frame drawn; map window pointer positions with it.
   const Viewport& viewport() const { return viewport_; }
 
@@ -58,6 +66,7 @@ class Renderer {
   std::unique_ptr<Impl> impl_;
   Color clear_color_{0, 0, 0, 255};
   Viewport viewport_;
+  size_t band_upload_budget_ = 0;
 };
 
 }  // namespace pf

@@ -58,6 +58,8 @@ class RunObserver {
   virtual void frame_ended() = 0;
 };
 
+class OffscreenPictures;
+
 class Runtime {
  public:
   // The longest stretch of game time one frame may simulate: a slow frame never spirals.
@@ -96,6 +98,9 @@ class Runtime {
   // After the app was in the background: forget the accumulated time so nothing jumps.
   void reset_accumulator() { accumulator_ = 0; }
 
+  // Offscreen pictures of this run's scene; they keep their uploads until the run ends.
+  OffscreenPictures& pictures();
+
   bool quit_requested() const;
   uint64_t physics_steps() const { return steps_; }
 
@@ -116,6 +121,7 @@ class Runtime {
   std::unique_ptr<AppData> app_data_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<OffscreenPictures> pictures_;  // made with the first picture
   std::vector<PointerEvent> pending_pointer_;
   RunObserver* observer_ = nullptr;
   double accumulator_ = 0;
