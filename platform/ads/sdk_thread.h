@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -24,11 +25,23 @@ class SdkThread {
   // itself it returns at once (nothing it waits for could run meanwhile).
   void wait_idle();
   void stop();
+#ifdef __EMSCRIPTEN__
+  // No thread of its own in the page: callbacks run between frames (or in wait_idle).
+  std::thread::id id() const { return {}; }
+#else
   std::thread::id id() const { return thread_.get_id(); }
+#endif
   uint64_t raised() const;
 
  private:
   void run();
+#ifdef __EMSCRIPTEN__
+  // Raises the callbacks queued so far, in order, on the calling (the only) thread.
+  void run_queued();
+  bool running_ = false;
+  // Tasks posted to the frame loop may outlive this object: they check it is still there.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+#endif
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -39,7 +52,9 @@ class SdkThread {
   uint64_t raised_ = 0;
   Random random_;  // the thread's own, for the pauses
   int jitter_us_;
+#ifndef __EMSCRIPTEN__
   std::thread thread_;
+#endif
 };
 
 }  // namespace pf::ads

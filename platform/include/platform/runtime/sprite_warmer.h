@@ -41,7 +41,13 @@ class SpriteWarmer {
   std::deque<Ready> ready_;
   size_t left_;  // paths not uploaded yet
   bool stop_ = false;
+#ifdef __EMSCRIPTEN__
+  // No worker in the page: each upload_next, run between frames, reads the next one itself.
+  const Renderer& reader_;
+  std::deque<std::string> unread_;
+#else
   std::thread worker_;
+#endif
 };
 
 }  // namespace pf

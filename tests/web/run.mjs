@@ -1,0 +1,84 @@
+// The browser test: serves the page on 127.0.0.1, opens it in the installed Chromium
+// (headless, through playwright-core: no browser of its own is downloaded), and checks that
+// the lobby comes up in a phone's portrait viewport and a desktop's landscape one, with the
+// canvas filling the viewport. Screenshots go to the folder in argv[3].
+import { execFileSync } from "node:child_process";
+import { mkdirSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { chromium } from "playwright-core";
+import { serve } from "./serve.mjs";
+
+const pageDir = resolve(process.argv[2] ?? "build/web");
+const shotDir = resolve(process.argv[3] ?? "build/web-test");
+mkdirSync(shotDir, { recursive: true });
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error("no chromium on PATH (set CHROMIUM to its full path)");
+}
+
+const cases = [
+  { name: "phone-portrait", viewport: { width: 390, height: 844 }, touch: true, mobile: true },
+  { name: "desktop-landscape", viewport: { width: 1280, height: 800 }, touch: false, mobile: false },
+];
+
+const server = await serve(pageDir, 0);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  headless: true,
+  // Without these Chromium keeps calling out to the network; WebGL runs on the CPU here.
+  args: ["--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
+         "--autoplay-policy=no-user-gesture-required"],
+});
+
+let passed = 0, failed = 0;
+try {
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: c.viewport, hasTouch: c.touch, isMobile: c.mobile });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    try {
+      await page.goto(`${origin}/index.html`);
+      // The lobby is up once the game's own state says so.
+      await page.waitForFunction(() => {
+        if (!globalThis.Module || !Module.calledRun) return false;
+        const s = JSON.parse(Module.ccall("candy_state", "string", [], []));
+        return s && s.screen === "lobby";
+      }, null, { timeout: 60000, polling: 250 });
+      // A few frames with the lobby drawn before the picture.
+      await page.waitForTimeout(1500);
+      const size = await page.evaluate(() => {
+        const r = document.getElementById("canvas").getBoundingClientRect();
+        return { w: Math.round(r.width), h: Math.round(r.height) };
+      });
+      if (size.w !== c.viewport.width || size.h !== c.viewport.height)
+        throw new Error(`canvas is ${size.w}x${size.h}, not the viewport's ${c.viewport.width}x${c.viewport.height}`);
+      const shot = join(shotDir, `lobby-${c.name}.png`);
+      await page.screenshot({ path: shot });
+      if (errors.length) throw new Error("page errors: " + errors.slice(0, 5).join(" | "));
+      console.log(`ok ${c.name}: lobby shown, canvas fills ${size.w}x${size.h}; ${shot}`);
+      ++passed;
+    } catch (e) {
+      await page.screenshot({ path: join(shotDir, `failed-${c.name}.png`) }).catch(() => {});
+      console.log(`FAILED ${c.name}: ${e.message}`);
+      if (errors.length) console.log("  page said: " + errors.slice(0, 10).join("\n  "));
+      ++failed;
+    } finally {
+      await context.close();
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`web-test: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
