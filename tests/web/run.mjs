@@ -4,7 +4,8 @@
 // canvas filling the viewport. Screenshots go to the folder in argv[3].
 import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
 
@@ -27,7 +28,8 @@ const cases = [
   { name: "desktop-landscape", viewport: { width: 1280, height: 800 }, touch: false, mobile: false },
 ];
 
-const server = await serve(pageDir, 0);
+const fixtures = join(dirname(fileURLToPath(import.meta.url)), "fixtures");
+const server = await serve([pageDir, fixtures], 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await chromium.launch({
   executablePath: findChromium(),
@@ -71,6 +73,31 @@ try {
       await page.screenshot({ path: join(shotDir, `failed-${c.name}.png`) }).catch(() => {});
       console.log(`FAILED ${c.name}: ${e.message}`);
       if (errors.length) console.log("  page said: " + errors.slice(0, 10).join("\n  "));
+      ++failed;
+    } finally {
+      await context.close();
+    }
+  }
+  // The scenario driver in the page: a script served beside it, the same JSON state lines
+  // on the console as on the desktop's standard output.
+  {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    const lines = [];
+    page.on("console", (m) => lines.push(m.text()));
+    try {
+      await page.goto(`${origin}/index.html?script=lobby-state.txt`);
+      await page.waitForFunction(() => globalThis.Module && Module.scriptExit !== undefined, null,
+                                 { timeout: 120000, polling: 250 });
+      const rc = await page.evaluate(() => Module.scriptExit);
+      const states = lines.filter((l) => l.startsWith("{")).map((l) => JSON.parse(l));
+      if (rc !== 0) throw new Error(`the script ended with ${rc}: ${lines.slice(-5).join(" | ")}`);
+      if (!states.length || states.at(-1).screen !== "lobby")
+        throw new Error("no state line showing the lobby: " + lines.slice(-5).join(" | "));
+      console.log(`ok scenario: ${states.length} state line(s), screen ${states.at(-1).screen}`);
+      ++passed;
+    } catch (e) {
+      console.log(`FAILED scenario: ${e.message}`);
       ++failed;
     } finally {
       await context.close();
