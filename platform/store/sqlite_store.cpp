@@ -194,7 +194,7 @@ bool SqliteStore::flush() {
           st.running = false;
           if (err) {
             Module.saveSyncErrors = (Module.saveSyncErrors || 0) + 1;
-            console.error("saves not copied to IndexedDB: " + err);
+            console.error("saves not copied to IndexedDB: " + err + " (errno " + err.errno + ")");
           } else {
             Module.saveSyncs = (Module.saveSyncs || 0) + 1;
           }

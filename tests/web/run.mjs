@@ -78,6 +78,55 @@ try {
       await context.close();
     }
   }
+  // Saves: a script earns coins in one visit; its flushes reach IndexedDB, and the next
+  // visit of the page starts with the credit it left (a new player starts with 1000).
+  {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    const lines = [];
+    page.on("console", (m) => lines.push(m.text()));
+    try {
+      await page.goto(`${origin}/index.html?script=earn-coins.txt`);
+      await page.waitForFunction(() => globalThis.Module && Module.scriptExit !== undefined, null,
+                                 { timeout: 120000, polling: 250 });
+      const rc = await page.evaluate(() => Module.scriptExit);
+      if (rc !== 0) throw new Error(`the script ended with ${rc}: ${lines.slice(-5).join(" | ")}`);
+      await page.waitForFunction(() => (Module.saveSyncErrors ?? 0) > 0 ||
+                                   ((Module.saveSyncs ?? 0) >= 1 && !Module.cpSaveSync.running),
+                                 null, { timeout: 30000, polling: 250 });
+      const errors = await page.evaluate(() => Module.saveSyncErrors ?? 0);
+      if (errors) throw new Error(`${errors} copies of the saves to IndexedDB failed`);
+      // What IndexedDB holds, read apart from the game's own file system.
+      const stored = await page.evaluate(() => new Promise((ok, fail) => {
+        const open = indexedDB.open("/save");
+        open.onerror = () => fail(String(open.error));
+        open.onsuccess = () => {
+          const keys = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
+          keys.onsuccess = () => ok(keys.result.map(String));
+          keys.onerror = () => fail(String(keys.error));
+        };
+      }));
+      if (!stored.includes("/save/preferences.sqlite3"))
+        throw new Error("IndexedDB holds no store file: " + JSON.stringify(stored));
+      await page.goto(`${origin}/index.html`);
+      await page.waitForFunction(() => {
+        if (!globalThis.Module || !Module.calledRun) return false;
+        const s = JSON.parse(Module.ccall("candy_state", "string", [], []));
+        return s && s.screen === "lobby";
+      }, null, { timeout: 60000, polling: 250 });
+      const again = JSON.parse(await page.evaluate(() => Module.ccall("candy_state", "string", [], [])));
+      const credit = again.saved.VuzOvir03_Credit;
+      if (credit !== 1500) throw new Error(`the next visit has credit ${credit}, not the 1500 saved`);
+      console.log(`ok saves: credit 1500 earned, in IndexedDB, and read back by the next visit`);
+      ++passed;
+    } catch (e) {
+      console.log(`FAILED saves: ${e.message}`);
+      ++failed;
+    } finally {
+      await context.close();
+    }
+  }
+
   // The scenario driver in the page: a script served beside it, the same JSON state lines
   // on the console as on the desktop's standard output.
   {
