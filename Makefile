@@ -57,14 +57,16 @@ web-deps:
 
 web: web-deps
 	@scripts/bootstrap
-	@cmake --preset release >/dev/null
-	@cmake --build build/release --target assets language_files -j $(JOBS)
-	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build $(BUILD) --target assets language_files -j $(JOBS)
+	@NODE_PATH=/usr/share/nodejs cmake --preset web -DCP_WEB_RESOURCES=$(CURDIR)/$(BUILD)/resources >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web --target candy-pinball -j $(JOBS)
 	@ls -l build/web/index.html build/web/index.js build/web/index.wasm build/web/index.data
 
+# The page is checked against the desktop game of the same preset: one ball played the same.
 web-test: web
-	@node tests/web/run.mjs build/web build/web-test
+	@cmake --build $(BUILD) --target candy-pinball -j $(JOBS)
+	@node tests/web/run.mjs build/web build/web-test $(BUILD)/app/candy-pinball
 
 clean:
 	rm -rf build

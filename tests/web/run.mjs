@@ -1,9 +1,12 @@
 // The browser test: serves the page on 127.0.0.1, opens it in the installed Chromium
 // (headless, through playwright-core: no browser of its own is downloaded), and checks that
 // the lobby comes up in a phone's portrait viewport and a desktop's landscape one, with the
-// canvas filling the viewport. Screenshots go to the folder in argv[3].
+// canvas filling the viewport; that saves outlive the visit; and that the scenario driver
+// gives the desktop game's own state lines (argv[4]: the desktop game to compare with).
+// Screenshots go to the folder in argv[3].
 import { execFileSync } from "node:child_process";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -11,6 +14,7 @@ import { serve } from "./serve.mjs";
 
 const pageDir = resolve(process.argv[2] ?? "build/web");
 const shotDir = resolve(process.argv[3] ?? "build/web-test");
+const desktopGame = process.argv[4] ? resolve(process.argv[4]) : null;
 mkdirSync(shotDir, { recursive: true });
 
 function findChromium() {
@@ -128,25 +132,43 @@ try {
   }
 
   // The scenario driver in the page: a script served beside it, the same JSON state lines
-  // on the console as on the desktop's standard output.
-  {
+  // on the console as on the desktop's standard output. One ball's flight and landing are
+  // compared line for line with the desktop game's: the same rules, step for step.
+  for (const script of ["lobby-state.txt", "one-ball.txt"]) {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
     const page = await context.newPage();
     const lines = [];
     page.on("console", (m) => lines.push(m.text()));
     try {
-      await page.goto(`${origin}/index.html?script=lobby-state.txt`);
+      await page.goto(`${origin}/index.html?script=${script}`);
       await page.waitForFunction(() => globalThis.Module && Module.scriptExit !== undefined, null,
                                  { timeout: 120000, polling: 250 });
       const rc = await page.evaluate(() => Module.scriptExit);
-      const states = lines.filter((l) => l.startsWith("{")).map((l) => JSON.parse(l));
+      const states = lines.filter((l) => l.startsWith("{"));
       if (rc !== 0) throw new Error(`the script ended with ${rc}: ${lines.slice(-5).join(" | ")}`);
-      if (!states.length || states.at(-1).screen !== "lobby")
-        throw new Error("no state line showing the lobby: " + lines.slice(-5).join(" | "));
-      console.log(`ok scenario: ${states.length} state line(s), screen ${states.at(-1).screen}`);
+      if (!states.length) throw new Error("no state line: " + lines.slice(-5).join(" | "));
+      let how = `screen ${JSON.parse(states.at(-1)).screen}`;
+      if (desktopGame) {
+        const data = mkdtempSync(join(tmpdir(), "candy-web-test-"));
+        let out;
+        try {
+          out = execFileSync(desktopGame, ["--script", join(fixtures, script), "--data-dir", data],
+                             { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"], timeout: 120000 });
+        } finally {
+          rmSync(data, { recursive: true, force: true });
+        }
+        const desktop = out.split("\n").filter((l) => l.startsWith("{"));
+        if (desktop.length !== states.length)
+          throw new Error(`${states.length} state lines in the page, ${desktop.length} on the desktop`);
+        desktop.forEach((line, i) => {
+          if (line !== states[i]) throw new Error(`state line ${i + 1} differs from the desktop's:\n  page:    ${states[i].slice(0, 300)}\n  desktop: ${line.slice(0, 300)}`);
+        });
+        how += ", the same as the desktop game's";
+      }
+      console.log(`ok scenario ${script}: ${states.length} state line(s), ${how}`);
       ++passed;
     } catch (e) {
-      console.log(`FAILED scenario: ${e.message}`);
+      console.log(`FAILED scenario ${script}: ${e.message}`);
       ++failed;
     } finally {
       await context.close();
