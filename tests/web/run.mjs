@@ -1,7 +1,7 @@
 // The browser test: serves the page on 127.0.0.1, opens it in the installed Chromium
 // (headless, through playwright-core: no browser of its own is downloaded), and checks that
 // the lobby comes up in a phone's portrait viewport and a desktop's landscape one, with the
-// canvas filling the viewport; that saves outlive the visit; and that the scenario driver
+// canvas filling the viewport and taps or clicks reaching the game; that saves outlive the visit; and that the scenario driver
 // gives the desktop game's own state lines (argv[4]: the desktop game to compare with).
 // Screenshots go to the folder in argv[3].
 import { execFileSync } from "node:child_process";
@@ -70,8 +70,27 @@ try {
         throw new Error(`canvas is ${size.w}x${size.h}, not the viewport's ${c.viewport.width}x${c.viewport.height}`);
       const shot = join(shotDir, `lobby-${c.name}.png`);
       await page.screenshot({ path: shot });
+      // Input through the letterbox: close the app-open ad by its corner button, then open
+      // the candy game, with a finger on the phone and the mouse on the desktop. Points are
+      // on the game's 640x960 canvas, mapped as the letterbox places it in the viewport.
+      const scale = Math.min(size.w / 640, size.h / 960);
+      const at = (x, y) => [(size.w - 640 * scale) / 2 + x * scale, (size.h - 960 * scale) / 2 + y * scale];
+      const press = async (x, y) => {
+        const [px, py] = at(x, y);
+        if (c.touch) await page.touchscreen.tap(px, py);
+        else await page.mouse.click(px, py);
+      };
+      await press(570, 70);
+      await page.waitForTimeout(700);
+      await press(320, 370);
+      await page.waitForFunction(() => JSON.parse(Module.ccall("candy_state", "string", [], [])).screen === "candy",
+                                 null, { timeout: 10000, polling: 100 })
+        .catch(() => { throw new Error("the candy game did not open from the lobby's button"); });
+      await page.waitForTimeout(1000);
+      await page.screenshot({ path: join(shotDir, `candy-${c.name}.png`) });
       if (errors.length) throw new Error("page errors: " + errors.slice(0, 5).join(" | "));
-      console.log(`ok ${c.name}: lobby shown, canvas fills ${size.w}x${size.h}; ${shot}`);
+      console.log(`ok ${c.name}: lobby shown, canvas fills ${size.w}x${size.h}, ` +
+                  `${c.touch ? "taps" : "clicks"} open the candy game; ${shot}`);
       ++passed;
     } catch (e) {
       await page.screenshot({ path: join(shotDir, `failed-${c.name}.png`) }).catch(() => {});
