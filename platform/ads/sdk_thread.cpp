@@ -13,7 +13,8 @@ namespace pf::ads {
 // raise it between frames; wait_idle() raises what is queued at once, as the desktop's wait
 // for its thread would. The hand-over to the main thread queue stays the callbacks' only path.
 
-SdkThread::SdkThread(uint64_t seed, int jitter_us) : random_(seed ^ 0x7d1e'c7ULL), jitter_us_(jitter_us) {}
+// No pauses in the page: callbacks already run in frame order, between frames.
+SdkThread::SdkThread(uint64_t, int) {}
 
 SdkThread::~SdkThread() {
   stop();

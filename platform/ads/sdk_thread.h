@@ -47,11 +47,15 @@ class SdkThread {
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<std::function<void()>> queue_;
+#ifndef __EMSCRIPTEN__
   bool busy_ = false;
+#endif
   bool stopping_ = false;
   uint64_t raised_ = 0;
+#ifndef __EMSCRIPTEN__
   Random random_;  // the thread's own, for the pauses
   int jitter_us_;
+#endif
 #ifndef __EMSCRIPTEN__
   std::thread thread_;
 #endif

@@ -38,7 +38,7 @@ struct AudioSystem::Opening {
   // No worker in the page: the same steps run as tasks between frames, one clip each.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   // Stays valid after the hand-over, as the desktop worker's: the system keeps the device.
-  const AudioBackend* device = nullptr;
+  const AudioBackend* decoder = nullptr;
   ~Opening() { *alive = false; }
   void stop() { later.clear(); }
   void open_step(SoundFormat format, const std::vector<std::filesystem::path>& files);
@@ -118,7 +118,7 @@ void AudioSystem::Opening::open_step(SoundFormat format, const std::vector<std::
   }
   device_done = true;
   finished = !opened;
-  device = opened.get();
+  decoder = opened.get();
   backend = std::move(opened);
   reason = std::move(why);
 }
@@ -130,14 +130,14 @@ void AudioSystem::Opening::post_decode_step(std::function<void(const std::string
 }
 
 void AudioSystem::Opening::decode_step(const std::function<void(const std::string&)>& hook) {
-  if (later.empty() || !device) {
+  if (later.empty() || !decoder) {
     finished = true;
     return;
   }
   std::pair<std::string, std::filesystem::path> next = std::move(later.front());
   later.pop_front();
   if (hook) hook(next.first);
-  decoded.emplace_back(std::move(next.second), device->decode(next.second));
+  decoded.emplace_back(std::move(next.second), decoder->decode(next.second));
   post_decode_step(hook);
 }
 #endif

@@ -228,6 +228,7 @@ void set_icon(SDL_Window* window, const std::string& resource) {
 // Without a GPU render node the GL driver would be a software one: tens of megabytes of
 // code generator and a slow start for no gain, where SDL's own software renderer draws a
 // frame in a few milliseconds. A render driver chosen in the environment is left alone.
+#ifndef __EMSCRIPTEN__
 void prefer_software_rendering_without_gpu() {
 #if defined(__linux__) && !defined(__ANDROID__)
   if (std::getenv("SDL_RENDER_DRIVER")) return;
@@ -240,6 +241,7 @@ void prefer_software_rendering_without_gpu() {
   log_info("no GPU render node: drawing with the software renderer");
 #endif
 }
+#endif
 
 // The title bar and borders are known only once the window is up: with them it must still
 // fit the display's usable area.
@@ -431,6 +433,7 @@ void draw_frame(OpenWindow& w) {
   w.renderer->draw(out_w, out_h);
 }
 
+#ifndef __EMSCRIPTEN__
 // Shows the drawn frame; without vsync the pacer's wait comes first.
 void present_frame(OpenWindow& w, FramePacer& pacer) {
   if (!w.vsync) {
@@ -443,6 +446,7 @@ void present_frame(OpenWindow& w, FramePacer& pacer) {
 // In the background nothing is drawn: the loop sleeps until an event or a short timeout
 // (actions handed over from other threads still run).
 constexpr int kBackgroundWaitMs = 100;
+#endif
 
 // Frames that took this long already have less time to spare and upload no sprite ahead.
 constexpr double kWarmUpBelowSeconds = 0.010;
