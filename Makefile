@@ -1,12 +1,14 @@
 # make run   install what is missing, build, run the game
 # make test  install what is missing, build, run the whole test suite
 # make package  install what is missing, build, write build/$(PRESET)/candy-pinball_*.deb
+# make web   install the web toolchain, build the page into build/web/ (index.html, .js, .wasm, .data)
+# make web-test  build the page, then check it in headless Chromium (screenshots in build/web-test/)
 PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 ARGS   ?=
 
-.PHONY: run test build configure bootstrap bench fuzz tsan asan clean package
+.PHONY: run test build configure bootstrap bench fuzz tsan asan clean package web web-deps web-test
 
 bootstrap:
 	@scripts/bootstrap
@@ -45,6 +47,26 @@ package: build
 bench: PRESET = release
 bench: build
 	@$(BUILD)/bench/candy-bench
+
+# The page's resources are the ones the native build generates; the libraries are built once
+# per version into build/web-deps/. Emscripten's tools find Debian's JavaScript modules
+# through NODE_PATH, set here and in the web preset only.
+web-deps:
+	@scripts/bootstrap-web
+	@scripts/web/build-deps
+
+web: web-deps
+	@scripts/bootstrap
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build $(BUILD) --target assets language_files -j $(JOBS)
+	@NODE_PATH=/usr/share/nodejs cmake --preset web -DCP_WEB_RESOURCES=$(CURDIR)/$(BUILD)/resources >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build --preset web --target candy-pinball -j $(JOBS)
+	@ls -l build/web/index.html build/web/index.js build/web/index.wasm build/web/index.data
+
+# The page is checked against the desktop game of the same preset: one ball played the same.
+web-test: web
+	@cmake --build $(BUILD) --target candy-pinball -j $(JOBS)
+	@node tests/web/run.mjs build/web build/web-test $(BUILD)/app/candy-pinball
 
 clean:
 	rm -rf build

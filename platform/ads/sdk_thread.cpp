@@ -2,7 +2,59 @@
 
 #include <chrono>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/core/worker_tasks.h"
+#endif
+
 namespace pf::ads {
+
+#ifdef __EMSCRIPTEN__
+// The page's single-threaded network: raise() queues the callback and asks the frame loop to
+// raise it between frames; wait_idle() raises what is queued at once, as the desktop's wait
+// for its thread would. The hand-over to the main thread queue stays the callbacks' only path.
+
+// No pauses in the page: callbacks already run in frame order, between frames.
+SdkThread::SdkThread(uint64_t, int) {}
+
+SdkThread::~SdkThread() {
+  stop();
+  *alive_ = false;
+}
+
+void SdkThread::stop() {
+  stopping_ = true;
+  queue_.clear();
+}
+
+void SdkThread::raise(std::function<void()> callback) {
+  if (stopping_) return;
+  queue_.push_back(std::move(callback));
+  worker_tasks().post([this, alive = alive_] {
+    if (*alive) run_queued();
+  });
+}
+
+void SdkThread::wait_idle() {
+  // From inside a callback it returns at once, as on the network's own thread.
+  if (!running_) run_queued();
+}
+
+uint64_t SdkThread::raised() const { return raised_; }
+
+void SdkThread::run_queued() {
+  running_ = true;
+  while (!queue_.empty() && !stopping_) {
+    std::function<void()> callback = std::move(queue_.front());
+    queue_.pop_front();
+    callback();
+    ++raised_;
+  }
+  running_ = false;
+}
+
+void SdkThread::run() {}
+
+#else
 
 SdkThread::SdkThread(uint64_t seed, int jitter_us)
     : random_(seed ^ 0x7d1e'c7ULL), jitter_us_(jitter_us), thread_([this] { run(); }) {}
@@ -64,5 +116,7 @@ void SdkThread::run() {
   }
   idle_.notify_all();
 }
+
+#endif
 
 }  // namespace pf::ads

@@ -10,6 +10,9 @@
 #include "clip_length.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/core/worker_tasks.h"
+#endif
 
 namespace pf {
 
@@ -31,6 +34,17 @@ struct AudioSystem::Opening {
   // clips it never took are freed while its device is still open.
   std::vector<std::pair<std::filesystem::path, std::unique_ptr<DecodedClip>>> decoded;
   bool finished = false;
+#ifdef __EMSCRIPTEN__
+  // No worker in the page: the same steps run as tasks between frames, one clip each.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  // Stays valid after the hand-over, as the desktop worker's: the system keeps the device.
+  const AudioBackend* decoder = nullptr;
+  ~Opening() { *alive = false; }
+  void stop() { later.clear(); }
+  void open_step(SoundFormat format, const std::vector<std::filesystem::path>& files);
+  void decode_step(const std::function<void(const std::string&)>& hook);
+  void post_decode_step(std::function<void(const std::string&)> hook);
+#else
   std::thread worker;
 
   // The worker must not outlive the system; an unadopted device closes with it.
@@ -43,6 +57,7 @@ struct AudioSystem::Opening {
     }
     if (worker.joinable()) worker.join();
   }
+#endif
   void run(SoundFormat format, std::vector<std::filesystem::path> files,
            const std::function<void(const std::string&)>& hook);
 };
@@ -90,6 +105,43 @@ void AudioSystem::Opening::run(SoundFormat format, std::vector<std::filesystem::
   }
 }
 
+#ifdef __EMSCRIPTEN__
+void AudioSystem::Opening::open_step(SoundFormat format, const std::vector<std::filesystem::path>& files) {
+  std::string why;
+  std::unique_ptr<AudioBackend> opened = open_mixer_backend(format, why);
+  if (opened) {
+    for (const auto& file : files) {
+      Clip clip;
+      clip.handle = opened->load(file, clip.seconds);
+      clips.emplace_back(file, clip);
+    }
+  }
+  device_done = true;
+  finished = !opened;
+  decoder = opened.get();
+  backend = std::move(opened);
+  reason = std::move(why);
+}
+
+void AudioSystem::Opening::post_decode_step(std::function<void(const std::string&)> hook) {
+  worker_tasks().post([this, flag = alive, hook = std::move(hook)] {
+    if (*flag) decode_step(hook);
+  });
+}
+
+void AudioSystem::Opening::decode_step(const std::function<void(const std::string&)>& hook) {
+  if (later.empty() || !decoder) {
+    finished = true;
+    return;
+  }
+  std::pair<std::string, std::filesystem::path> next = std::move(later.front());
+  later.pop_front();
+  if (hook) hook(next.first);
+  decoded.emplace_back(std::move(next.second), decoder->decode(next.second));
+  post_decode_step(hook);
+}
+#endif
+
 AudioSystem::~AudioSystem() { opening_.reset(); }
 
 std::unique_ptr<AudioSystem> AudioSystem::create_mixer_later(SoundFormat format) {
@@ -122,10 +174,19 @@ void AudioSystem::open_device() {
       opening_->later.emplace_back(clip, *file);
       queued_.insert(*file);
     }
+#ifdef __EMSCRIPTEN__
+  worker_tasks().post([opening = opening_.get(), flag = opening_->alive, format = format_, files = std::move(files),
+                       hook = decode_hook_] {
+    if (!*flag) return;
+    opening->open_step(format, files);
+    if (!opening->finished) opening->post_decode_step(hook);
+  });
+#else
   opening_->worker =
       std::thread([opening = opening_.get(), format = format_, files = std::move(files), hook = decode_hook_]() mutable {
         opening->run(format, std::move(files), hook);
       });
+#endif
 }
 
 void AudioSystem::finish_opening() {

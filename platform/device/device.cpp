@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#if !defined(_WIN32) && !defined(__ANDROID__) && !defined(__APPLE__)
+#if !defined(_WIN32) && !defined(__ANDROID__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
 #include <spawn.h>
 #include <sys/wait.h>
 #define PF_DESKTOP_OPENER 1

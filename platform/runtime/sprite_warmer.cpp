@@ -6,6 +6,25 @@
 
 namespace pf {
 
+#ifdef __EMSCRIPTEN__
+SpriteWarmer::SpriteWarmer(const Renderer& renderer, std::vector<std::string> paths)
+    : left_(paths.size()), reader_(renderer), unread_(paths.begin(), paths.end()) {}
+
+SpriteWarmer::~SpriteWarmer() = default;
+
+void SpriteWarmer::run(const Renderer&, const std::vector<std::string>&) {}
+
+bool SpriteWarmer::upload_next(Renderer& renderer) {
+  if (unread_.empty()) return false;
+  Ready ready{std::move(unread_.front()), {}};
+  unread_.pop_front();
+  --left_;
+  if (auto texture = read_sprite(ready.path)) ready.staged = reader_.stage(texture);
+  if (!ready.staged.texture) return true;
+  if (adopt_sprite(ready.path, ready.staged.texture) == ready.staged.texture) renderer.prepare(ready.staged);
+  return true;
+}
+#else
 SpriteWarmer::SpriteWarmer(const Renderer& renderer, std::vector<std::string> paths) : left_(paths.size()) {
   worker_ = std::thread([this, &renderer, paths = std::move(paths)] { run(renderer, paths); });
 }
@@ -48,6 +67,8 @@ bool SpriteWarmer::upload_next(Renderer& renderer) {
   if (adopt_sprite(ready.path, ready.staged.texture) == ready.staged.texture) renderer.prepare(ready.staged);
   return true;
 }
+
+#endif
 
 bool SpriteWarmer::done() const {
   std::lock_guard lock(mutex_);

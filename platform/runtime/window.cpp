@@ -30,6 +30,11 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/png_file.h"
 #include "platform/runtime/sprite_warmer.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/core/worker_tasks.h"
+#endif
 
 namespace pf {
 
@@ -223,6 +228,7 @@ void set_icon(SDL_Window* window, const std::string& resource) {
 // Without a GPU render node the GL driver would be a software one: tens of megabytes of
 // code generator and a slow start for no gain, where SDL's own software renderer draws a
 // frame in a few milliseconds. A render driver chosen in the environment is left alone.
+#ifndef __EMSCRIPTEN__
 void prefer_software_rendering_without_gpu() {
 #if defined(__linux__) && !defined(__ANDROID__)
   if (std::getenv("SDL_RENDER_DRIVER")) return;
@@ -235,6 +241,7 @@ void prefer_software_rendering_without_gpu() {
   log_info("no GPU render node: drawing with the software renderer");
 #endif
 }
+#endif
 
 // The title bar and borders are known only once the window is up: with them it must still
 // fit the display's usable area.
@@ -426,6 +433,7 @@ void draw_frame(OpenWindow& w) {
   w.renderer->draw(out_w, out_h);
 }
 
+#ifndef __EMSCRIPTEN__
 // Shows the drawn frame; without vsync the pacer's wait comes first.
 void present_frame(OpenWindow& w, FramePacer& pacer) {
   if (!w.vsync) {
@@ -438,6 +446,7 @@ void present_frame(OpenWindow& w, FramePacer& pacer) {
 // In the background nothing is drawn: the loop sleeps until an event or a short timeout
 // (actions handed over from other threads still run).
 constexpr int kBackgroundWaitMs = 100;
+#endif
 
 // Frames that took this long already have less time to spare and upload no sprite ahead.
 constexpr double kWarmUpBelowSeconds = 0.010;
@@ -448,6 +457,96 @@ bool frames_left(const WindowOptions& options, uint64_t frames) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// Everything the page's frame loop keeps between the browser's calls.
+struct PageLoop {
+  Runtime& runtime;
+  WindowOptions options;
+  WindowReport* report;
+  WindowReport local;
+  std::unique_ptr<OpenWindow> window;
+  std::unique_ptr<Controllers> pads;
+  bool pads_ready = false;
+  FrameClock clock;
+  std::unique_ptr<SpriteWarmer> warmer;
+  uint64_t frames = 0;
+
+  WindowReport& r() { return report ? *report : local; }
+  void end();
+  void pass();
+};
+
+void PageLoop::end() {
+  emscripten_cancel_main_loop();
+  warmer.reset();
+  pads.reset();
+  if (pads_ready) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  window.reset();
+  runtime.audio().finish_opening();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  auto on_end = std::move(options.on_end);
+  delete this;
+  if (on_end) on_end(0);
+}
+
+// One browser animation frame: one game frame (the fixed 240 Hz steps inside it unchanged),
+// then the work the desktop gives to worker threads.
+void PageLoop::pass() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle_event(e, runtime, *window, options, clock, *pads);
+  if (options.before_frame) options.before_frame();
+  if (runtime.quit_requested() || !frames_left(options, frames)) return end();
+  const float measured = clock.next();
+  const float step = options.frame_step ? options.frame_step(measured) : measured;
+  if (runtime.device().in_background()) {
+    runtime.frame(step);
+    worker_tasks().drain();
+    return;
+  }
+  const double start = seconds_now();
+  runtime.frame(step);
+  draw_frame(*window);
+  if (warmer && seconds_now() - start < kWarmUpBelowSeconds) warmer->upload_next(*window->renderer);
+  r().frame_times.add(seconds_now() - start);
+  SDL_RenderPresent(window->sdl_renderer);
+  worker_tasks().drain();
+  if (frames == 0) {
+    if (options.launched)
+      r().first_frame_seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - *options.launched).count();
+    runtime.audio().open_device();
+    if (!options.warm_sprites.empty())
+      warmer = std::make_unique<SpriteWarmer>(*window->renderer, options.warm_sprites);
+  }
+  ++frames;
+}
+
+}  // namespace
+
+int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* report) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log_error(std::string("cannot open a window: ") + SDL_GetError());
+    return 1;
+  }
+  auto window = open_window(runtime, options);
+  if (!window) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+  // Owned by the loop itself from here: it deletes itself when it ends.
+  auto* loop = new PageLoop{runtime, options, report};
+  loop->window = std::move(window);
+  loop->r().vsync = true;  // the browser paces animation frames to the display
+  loop->pads_ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  loop->pads = std::make_unique<Controllers>();
+  if (frames_left(options, 0)) draw_frame(*loop->window);
+  emscripten_set_main_loop_arg([](void* arg) { static_cast<PageLoop*>(arg)->pass(); }, loop, 0, 0);
+  return 0;
+}
+
+#else
 int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* report) {
   WindowReport local;
   WindowReport& r = report ? *report : local;
@@ -525,5 +624,7 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return 0;
 }
+
+#endif
 
 }  // namespace pf

@@ -3,6 +3,9 @@
 #include <limits>
 
 #include "platform/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace pf::store_detail {
 namespace {
@@ -172,7 +175,37 @@ bool SqliteStore::flush() {
     save_problem_ = read_only() ? "the save file is read-only" : error;
     return false;
   }
-  if (keeping_ != Keeping::MemoryFallback) return true;
+  if (keeping_ != Keeping::MemoryFallback) {
+#ifdef __EMSCRIPTEN__
+    // The page's files live in memory: every committed flush is copied to IndexedDB, one
+    // copy at a time (a flush during a copy is copied right after it). The copy finishes
+    // later; its outcome is counted on the page (Module.saveSyncs / saveSyncErrors).
+    EM_ASM({
+      if (typeof FS === 'undefined' || !FS.syncfs) return;
+      var st = Module.cpSaveSync || (Module.cpSaveSync = {running: false, again: false});
+      if (st.running) {
+        st.again = true;
+        return;
+      }
+      var copy = function() {
+        st.running = true;
+        st.again = false;
+        FS.syncfs(false, function(err) {
+          st.running = false;
+          if (err) {
+            Module.saveSyncErrors = (Module.saveSyncErrors || 0) + 1;
+            console.error("saves not copied to IndexedDB: " + err + " (errno " + err.errno + ")");
+          } else {
+            Module.saveSyncs = (Module.saveSyncs || 0) + 1;
+          }
+          if (st.again) copy();
+        });
+      };
+      copy();
+    });
+#endif
+    return true;
+  }
   log_warning(unsaved_line(key, pending, "preferences are kept in memory this run"));
   ++failed_flushes_;
   save_problem_ = fallback_reason_.empty() ? "the save file cannot be used" : fallback_reason_;

@@ -1,6 +1,8 @@
 #include "platform/ui/fonts.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -16,10 +18,12 @@ namespace pf {
 namespace {
 
 constexpr const char* kFontResource = "Fonts/cjk";
+#ifndef __EMSCRIPTEN__
 // Traditional Chinese first; these two must both be covered by a usable font.
 constexpr const char* kFontconfigPattern = "sans-serif:lang=zh-tw";
 constexpr FcChar32 kProbeHan = 0x9EDE;  // 點
 constexpr FcChar32 kProbeLatin = 'A';
+#endif
 
 struct FontState {
   bool looked = false;
@@ -60,6 +64,10 @@ int traditional_face(const std::filesystem::path& file) {
   return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has no system fonts to fall back on: the game's own font is the only one.
+std::optional<FontChoice> fontconfig_font() { return std::nullopt; }
+#else
 // A private configuration, destroyed after the one lookup: the process-wide one would stay
 // allocated for the whole run.
 std::optional<FontChoice> fontconfig_font() {
@@ -96,6 +104,7 @@ std::optional<FontChoice> fontconfig_font() {
   FcConfigDestroy(config);
   return found;
 }
+#endif
 
 std::optional<FontChoice> look_for_font(bool system_fallback) {
   // What became of the resource font, for the one line that says what stands in for it.

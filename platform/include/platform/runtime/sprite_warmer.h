@@ -40,8 +40,14 @@ class SpriteWarmer {
   std::condition_variable room_;
   std::deque<Ready> ready_;
   size_t left_;  // paths not uploaded yet
+#ifdef __EMSCRIPTEN__
+  // No worker in the page: each upload_next, run between frames, reads the next one itself.
+  const Renderer& reader_;
+  std::deque<std::string> unread_;
+#else
   bool stop_ = false;
   std::thread worker_;
+#endif
 };
 
 }  // namespace pf

@@ -1,0 +1,106 @@
+// The browser build's entry: the page passes its URL parameters as options, the resources
+// come packed beside the page, the saves live in IndexedDB (mounted at kSaveDir before main
+// runs), and the frame loop runs from the browser's animation frames.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/game_resources.h"
+#include "game/assets/asset_list.h"
+#include "game_setup.h"
+#include "game_state.h"
+#include "keys.h"
+#include "options.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/window.h"
+#include "run_end.h"
+#include "save_notice.h"
+#include "scenario.h"
+
+namespace {
+
+// Both folders are made by the page before main (see the shell's pre-run).
+constexpr const char* kResourceDir = "/resources";
+constexpr const char* kSaveDir = "/save";
+
+std::vector<std::string> sounds(bool tunes) {
+  std::vector<std::string> clips;
+  for (const auto& sound : assets::kSounds)
+    if ((sound.kind == assets::SoundKind::Tune) == tunes) clips.emplace_back(sound.path);
+  return clips;
+}
+
+std::vector<std::string> sprites_to_warm() {
+  std::vector<std::string> paths;
+  for (const auto& sprite : assets::kSprites) paths.emplace_back(sprite.path);
+  std::stable_partition(paths.begin(), paths.end(),
+                        [](const std::string& p) { return p.rfind("Sprites/Lobby/", 0) == 0; });
+  return paths;
+}
+
+// The running game, for the page's own checks (the browser test asks for it).
+pf::Runtime* g_runtime = nullptr;
+
+}  // namespace
+
+// The game's state as the scenario driver's JSON line; "null" before the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_state() {
+  static std::string text;
+  text = g_runtime ? app::game_state(*g_runtime).dump() : "null";
+  return text.c_str();
+}
+
+int main(int argc, char** argv) {
+  const auto launched = std::chrono::steady_clock::now();
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const app::ParseResult parsed = app::parse_options(args);
+  if (!parsed.error.empty()) return cli::report_bad_command_line("candy-pinball", parsed.error, app::usage());
+  app::Options o = parsed.options;
+  pf::set_stderr_level(o.verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
+  o.resources = kResourceDir;
+  if (!cli::use_game_resources("candy-pinball", o.resources, std::cerr)) return cli::kBadCommandLineExit;
+  if (o.data_dir.empty()) o.data_dir = kSaveDir;
+  // The scenario driver runs to its end inside this call, its state lines on the console.
+  if (!o.script.empty()) {
+    const int rc = app::run_script_file(o, std::cout, std::cerr);
+    std::cout.flush();
+    EM_ASM({ Module.scriptExit = $0; }, rc);
+    return rc;
+  }
+
+  pf::RuntimeOptions r;
+  r.seed = o.seed;
+  r.data_dir = o.data_dir;
+  r.language_override = o.lang;
+  r.real_audio = true;
+  r.sound_rate = assets::kSoundRate;
+  r.sound_channels = 1;
+  r.windowed = true;
+  r.log_file = false;  // the console has every line already
+  // Lives as long as the page: the loop outlives main.
+  auto* rt = new pf::Runtime(r);
+  g_runtime = rt;
+  app::register_templates(*rt);
+  app::start_game(*rt, o, false);
+  rt->audio().preload(sounds(false));
+  rt->audio().preload_later(sounds(true));
+  app::add_save_notice(rt->scene());
+
+  pf::WindowOptions w;
+  w.max_frames = o.frames;
+  w.launched = launched;
+  w.warm_sprites = sprites_to_warm();
+  w.on_key = [rt](pf::Key key, bool down) { app::handle_key(*rt, key, down); };
+  w.on_end = [rt](int rc) {
+    rc = app::finish_run(*rt, {.front_end = "window", .rc = rc});
+    EM_ASM({ Module.gameExit = $0; }, rc);
+  };
+  return pf::run_window(*rt, w);
+}

@@ -1,0 +1,201 @@
+// The browser test: serves the page on 127.0.0.1, opens it in the installed Chromium
+// (headless, through playwright-core: no browser of its own is downloaded), and checks that
+// the lobby comes up in a phone's portrait viewport and a desktop's landscape one, with the
+// canvas filling the viewport and taps or clicks reaching the game; that saves outlive the visit; and that the scenario driver
+// gives the desktop game's own state lines (argv[4]: the desktop game to compare with).
+// Screenshots go to the folder in argv[3].
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { serve } from "./serve.mjs";
+
+const pageDir = resolve(process.argv[2] ?? "build/web");
+const shotDir = resolve(process.argv[3] ?? "build/web-test");
+const desktopGame = process.argv[4] ? resolve(process.argv[4]) : null;
+mkdirSync(shotDir, { recursive: true });
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch { /* next */ }
+  }
+  throw new Error("no chromium on PATH (set CHROMIUM to its full path)");
+}
+
+const cases = [
+  { name: "phone-portrait", viewport: { width: 390, height: 844 }, touch: true, mobile: true },
+  { name: "desktop-landscape", viewport: { width: 1280, height: 800 }, touch: false, mobile: false },
+];
+
+const fixtures = join(dirname(fileURLToPath(import.meta.url)), "fixtures");
+const server = await serve([pageDir, fixtures], 0);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  headless: true,
+  // Without these Chromium keeps calling out to the network; WebGL runs on the CPU here.
+  args: ["--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
+         "--autoplay-policy=no-user-gesture-required"],
+});
+
+let passed = 0, failed = 0;
+try {
+  for (const c of cases) {
+    const context = await browser.newContext({ viewport: c.viewport, hasTouch: c.touch, isMobile: c.mobile });
+    const page = await context.newPage();
+    const errors = [];
+    page.on("pageerror", (e) => errors.push(String(e)));
+    page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+    try {
+      await page.goto(`${origin}/index.html`);
+      // The lobby is up once the game's own state says so.
+      await page.waitForFunction(() => {
+        if (!globalThis.Module || !Module.calledRun) return false;
+        const s = JSON.parse(Module.ccall("candy_state", "string", [], []));
+        return s && s.screen === "lobby";
+      }, null, { timeout: 60000, polling: 250 });
+      // A few frames with the lobby drawn before the picture.
+      await page.waitForTimeout(1500);
+      const size = await page.evaluate(() => {
+        const r = document.getElementById("canvas").getBoundingClientRect();
+        return { w: Math.round(r.width), h: Math.round(r.height) };
+      });
+      if (size.w !== c.viewport.width || size.h !== c.viewport.height)
+        throw new Error(`canvas is ${size.w}x${size.h}, not the viewport's ${c.viewport.width}x${c.viewport.height}`);
+      const shot = join(shotDir, `lobby-${c.name}.png`);
+      await page.screenshot({ path: shot });
+      // Input through the letterbox: close the app-open ad by its corner button, then open
+      // the candy game, with a finger on the phone and the mouse on the desktop. Points are
+      // on the game's 640x960 canvas, mapped as the letterbox places it in the viewport.
+      const scale = Math.min(size.w / 640, size.h / 960);
+      const at = (x, y) => [(size.w - 640 * scale) / 2 + x * scale, (size.h - 960 * scale) / 2 + y * scale];
+      const press = async (x, y) => {
+        const [px, py] = at(x, y);
+        if (c.touch) await page.touchscreen.tap(px, py);
+        else await page.mouse.click(px, py);
+      };
+      await press(570, 70);
+      await page.waitForTimeout(700);
+      await press(320, 370);
+      await page.waitForFunction(() => JSON.parse(Module.ccall("candy_state", "string", [], [])).screen === "candy",
+                                 null, { timeout: 10000, polling: 100 })
+        .catch(() => { throw new Error("the candy game did not open from the lobby's button"); });
+      await page.waitForTimeout(1000);
+      await page.screenshot({ path: join(shotDir, `candy-${c.name}.png`) });
+      if (errors.length) throw new Error("page errors: " + errors.slice(0, 5).join(" | "));
+      console.log(`ok ${c.name}: lobby shown, canvas fills ${size.w}x${size.h}, ` +
+                  `${c.touch ? "taps" : "clicks"} open the candy game; ${shot}`);
+      ++passed;
+    } catch (e) {
+      await page.screenshot({ path: join(shotDir, `failed-${c.name}.png`) }).catch(() => {});
+      console.log(`FAILED ${c.name}: ${e.message}`);
+      if (errors.length) console.log("  page said: " + errors.slice(0, 10).join("\n  "));
+      ++failed;
+    } finally {
+      await context.close();
+    }
+  }
+  // Saves: a script earns coins in one visit; its flushes reach IndexedDB, and the next
+  // visit of the page starts with the credit it left (a new player starts with 1000).
+  {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    const lines = [];
+    page.on("console", (m) => lines.push(m.text()));
+    try {
+      await page.goto(`${origin}/index.html?script=earn-coins.txt`);
+      await page.waitForFunction(() => globalThis.Module && Module.scriptExit !== undefined, null,
+                                 { timeout: 120000, polling: 250 });
+      const rc = await page.evaluate(() => Module.scriptExit);
+      if (rc !== 0) throw new Error(`the script ended with ${rc}: ${lines.slice(-5).join(" | ")}`);
+      await page.waitForFunction(() => (Module.saveSyncErrors ?? 0) > 0 ||
+                                   ((Module.saveSyncs ?? 0) >= 1 && !Module.cpSaveSync.running),
+                                 null, { timeout: 30000, polling: 250 });
+      const errors = await page.evaluate(() => Module.saveSyncErrors ?? 0);
+      if (errors) throw new Error(`${errors} copies of the saves to IndexedDB failed`);
+      // What IndexedDB holds, read apart from the game's own file system.
+      const stored = await page.evaluate(() => new Promise((ok, fail) => {
+        const open = indexedDB.open("/save");
+        open.onerror = () => fail(String(open.error));
+        open.onsuccess = () => {
+          const keys = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys();
+          keys.onsuccess = () => ok(keys.result.map(String));
+          keys.onerror = () => fail(String(keys.error));
+        };
+      }));
+      if (!stored.includes("/save/preferences.sqlite3"))
+        throw new Error("IndexedDB holds no store file: " + JSON.stringify(stored));
+      await page.goto(`${origin}/index.html`);
+      await page.waitForFunction(() => {
+        if (!globalThis.Module || !Module.calledRun) return false;
+        const s = JSON.parse(Module.ccall("candy_state", "string", [], []));
+        return s && s.screen === "lobby";
+      }, null, { timeout: 60000, polling: 250 });
+      const again = JSON.parse(await page.evaluate(() => Module.ccall("candy_state", "string", [], [])));
+      const credit = again.saved.VuzOvir03_Credit;
+      if (credit !== 1500) throw new Error(`the next visit has credit ${credit}, not the 1500 saved`);
+      console.log(`ok saves: credit 1500 earned, in IndexedDB, and read back by the next visit`);
+      ++passed;
+    } catch (e) {
+      console.log(`FAILED saves: ${e.message}`);
+      ++failed;
+    } finally {
+      await context.close();
+    }
+  }
+
+  // The scenario driver in the page: a script served beside it, the same JSON state lines
+  // on the console as on the desktop's standard output. One ball's flight and landing are
+  // compared line for line with the desktop game's: the same rules, step for step.
+  for (const script of ["lobby-state.txt", "one-ball.txt"]) {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    const lines = [];
+    page.on("console", (m) => lines.push(m.text()));
+    try {
+      await page.goto(`${origin}/index.html?script=${script}`);
+      await page.waitForFunction(() => globalThis.Module && Module.scriptExit !== undefined, null,
+                                 { timeout: 120000, polling: 250 });
+      const rc = await page.evaluate(() => Module.scriptExit);
+      const states = lines.filter((l) => l.startsWith("{"));
+      if (rc !== 0) throw new Error(`the script ended with ${rc}: ${lines.slice(-5).join(" | ")}`);
+      if (!states.length) throw new Error("no state line: " + lines.slice(-5).join(" | "));
+      let how = `screen ${JSON.parse(states.at(-1)).screen}`;
+      if (desktopGame) {
+        const data = mkdtempSync(join(tmpdir(), "candy-web-test-"));
+        let out;
+        try {
+          out = execFileSync(desktopGame, ["--script", join(fixtures, script), "--data-dir", data],
+                             { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"], timeout: 120000 });
+        } finally {
+          rmSync(data, { recursive: true, force: true });
+        }
+        const desktop = out.split("\n").filter((l) => l.startsWith("{"));
+        if (desktop.length !== states.length)
+          throw new Error(`${states.length} state lines in the page, ${desktop.length} on the desktop`);
+        desktop.forEach((line, i) => {
+          if (line !== states[i]) throw new Error(`state line ${i + 1} differs from the desktop's:\n  page:    ${states[i].slice(0, 300)}\n  desktop: ${line.slice(0, 300)}`);
+        });
+        how += ", the same as the desktop game's";
+      }
+      console.log(`ok scenario ${script}: ${states.length} state line(s), ${how}`);
+      ++passed;
+    } catch (e) {
+      console.log(`FAILED scenario ${script}: ${e.message}`);
+      ++failed;
+    } finally {
+      await context.close();
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`web-test: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
