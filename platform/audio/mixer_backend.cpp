@@ -3,7 +3,9 @@
 // of code that a silent (headless) run would map and never call.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <atomic>
 #include <cmath>
@@ -34,6 +36,12 @@ const MixerLibrary& mixer_library() {
   static MixerLibrary lib;
   static std::once_flag once;
   std::call_once(once, [] {
+#ifdef __EMSCRIPTEN__
+    // Linked in: the table points at the functions themselves.
+#define PF_MIXER_LINKED(name) lib.name = &::name;
+    PF_MIXER_FUNCTIONS(PF_MIXER_LINKED)
+#undef PF_MIXER_LINKED
+#else
     void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       const char* why = dlerror();
@@ -45,6 +53,7 @@ const MixerLibrary& mixer_library() {
   if (!lib.name && lib.error.empty()) lib.error = std::string("SDL_mixer lacks ") + #name;
     PF_MIXER_FUNCTIONS(PF_MIXER_LOOKUP)
 #undef PF_MIXER_LOOKUP
+#endif
   });
   return lib;
 }
