@@ -1,8 +1,11 @@
 #include "game_setup.h"
 
+#include <algorithm>
+
 #include "ad_preview.h"
 #include "demo.h"
 #include "game/ads/ad_objects.h"
+#include "game/assets/asset_list.h"
 #include "game/data/game_session.h"
 #include "game/game_app.h"
 #include "platform/ads/ad_behaviour.h"
@@ -28,6 +31,21 @@ void start_game(pf::Runtime& rt, const Options& o, bool self_closing_ads) {
   if (!o.show_ad.empty())
     if (pf::Object* ads = rt.scene().find(kAdObjectsName)) ads->add<AdPreview>(o.show_ad);
   StartGame(rt.engine());
+}
+
+std::vector<std::string> sounds(bool tunes) {
+  std::vector<std::string> clips;
+  for (const auto& sound : assets::kSounds)
+    if ((sound.kind == assets::SoundKind::Tune) == tunes) clips.emplace_back(sound.path);
+  return clips;
+}
+
+std::vector<std::string> sprites_to_warm() {
+  std::vector<std::string> paths;
+  for (const auto& sprite : assets::kSprites) paths.emplace_back(sprite.path);
+  std::stable_partition(paths.begin(), paths.end(),
+                        [](const std::string& p) { return p.rfind("Sprites/Lobby/", 0) == 0; });
+  return paths;
 }
 
 }  // namespace app

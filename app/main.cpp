@@ -77,25 +77,6 @@ pf::RuntimeOptions runtime_options(const app::Options& o, const DataFolder& data
   return r;
 }
 
-// The effects and jingles, decoded with the sound device so their first play is instant
-// (tunes: false), or the tunes, decoded on the same worker after it has handed the device
-// over, so that opening a game never decodes one (tunes: true).
-std::vector<std::string> sounds(bool tunes) {
-  std::vector<std::string> clips;
-  for (const auto& sound : assets::kSounds)
-    if ((sound.kind == assets::SoundKind::Tune) == tunes) clips.emplace_back(sound.path);
-  return clips;
-}
-
-// Every sprite, the lobby's first: it is the screen after the start-up one.
-std::vector<std::string> sprites_to_warm() {
-  std::vector<std::string> paths;
-  for (const auto& sprite : assets::kSprites) paths.emplace_back(sprite.path);
-  std::stable_partition(paths.begin(), paths.end(),
-                        [](const std::string& p) { return p.rfind("Sprites/Lobby/", 0) == 0; });
-  return paths;
-}
-
 app::AutoPlayer& add_player(pf::Runtime& rt, const app::Options& o, app::AutoGame game) {
   pf::Object& holder = *rt.scene().create("AutoPlayer").get();
   holder.set_keeps_across_screens(true);
@@ -209,8 +190,8 @@ int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::ste
   if (!o.record.empty()) recorder.emplace(rt, o, autoplay);
   app::register_templates(rt);
   app::start_game(rt, o, autoplay);
-  rt.audio().preload(sounds(false));
-  rt.audio().preload_later(sounds(true));
+  rt.audio().preload(app::sounds(false));
+  rt.audio().preload_later(app::sounds(true));
   app::AutoPlayer* player = nullptr;
   if (autoplay) {
     const app::AutoGame game = *app::parse_auto_game(o.autoplay);
@@ -224,7 +205,7 @@ int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::ste
   w.max_frames = o.frames;
   w.icon = std::string(assets::kAppIcon);
   w.launched = launched;
-  w.warm_sprites = sprites_to_warm();
+  w.warm_sprites = app::sprites_to_warm();
   w.on_key = [&rt](pf::Key key, bool down) { app::handle_key(rt, key, down); };
   app::add_save_notice(rt.scene());
   pf::WindowReport report;

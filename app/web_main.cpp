@@ -30,21 +30,6 @@ namespace {
 constexpr const char* kResourceDir = "/resources";
 constexpr const char* kSaveDir = "/save";
 
-std::vector<std::string> sounds(bool tunes) {
-  std::vector<std::string> clips;
-  for (const auto& sound : assets::kSounds)
-    if ((sound.kind == assets::SoundKind::Tune) == tunes) clips.emplace_back(sound.path);
-  return clips;
-}
-
-std::vector<std::string> sprites_to_warm() {
-  std::vector<std::string> paths;
-  for (const auto& sprite : assets::kSprites) paths.emplace_back(sprite.path);
-  std::stable_partition(paths.begin(), paths.end(),
-                        [](const std::string& p) { return p.rfind("Sprites/Lobby/", 0) == 0; });
-  return paths;
-}
-
 // The running game, for the page's own checks (the browser test asks for it).
 pf::Runtime* g_runtime = nullptr;
 
@@ -89,14 +74,14 @@ int main(int argc, char** argv) {
   g_runtime = rt;
   app::register_templates(*rt);
   app::start_game(*rt, o, false);
-  rt->audio().preload(sounds(false));
-  rt->audio().preload_later(sounds(true));
+  rt->audio().preload(app::sounds(false));
+  rt->audio().preload_later(app::sounds(true));
   app::add_save_notice(rt->scene());
 
   pf::WindowOptions w;
   w.max_frames = o.frames;
   w.launched = launched;
-  w.warm_sprites = sprites_to_warm();
+  w.warm_sprites = app::sprites_to_warm();
   w.on_key = [rt](pf::Key key, bool down) { app::handle_key(*rt, key, down); };
   w.on_end = [rt](int rc) {
     rc = app::finish_run(*rt, {.front_end = "window", .rc = rc});
