@@ -53,9 +53,10 @@ FullScreenShow::FullScreenShow(Scene& scene, ObjectRef parent, FullScreenShowDef
   root.set_local_position({-origin.x, -origin.y, 0});
 
   const Color tone = accent(def_.format);
-  // The backdrop takes every pointer, so the game underneath gets none while the ad is up.
+  // The backdrop takes every pointer, so the game underneath gets none while the ad is up;
+  // opaque, as a real one is, so nothing under it needs drawing.
   child(scene_, root, "TestAd_Backdrop", {cx, cy}, {kCanvasWidth, kCanvasHeight}, kFullScreenAdOrder, true)
-      .add<Image>(ImageDef{.color = {18, 20, 32, 242}});
+      .add<Image>(ImageDef{.color = {18, 20, 32, 255}});
   child(scene_, root, "TestAd_Card", {cx, cy + 40}, {520, 560}, kFullScreenAdOrder + 1, false)
       .add<Image>(ImageDef{.color = tone});
   child(scene_, root, "TestAd_CardInner", {cx, cy + 40}, {496, 536}, kFullScreenAdOrder + 2, false)

@@ -10,6 +10,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/drawable.h"
 #include "platform/ui/texture.h"
 #include "platform/ui/ui_system.h"
@@ -38,8 +39,17 @@ struct Renderer::Impl {
     return band_rows > 0 && (bottom < -kMargin || top > band_rows + kMargin);
   }
 
+  // Where drawing may start: the topmost UI fill that paints the whole canvas opaque (an
+  // ad's backdrop, say) hides the world and every control under it.
+  struct Start {
+    bool covered = false;
+    size_t object = 0;    // index into the draw list
+    size_t drawable = 0;  // index among that object's drawables
+  };
+  Start first_shown(const std::vector<Object*>& list) const;
+
   void draw_world(const Viewport& vp);
-  void draw_ui(const Viewport& vp);
+  void draw_ui(const Viewport& vp, const std::vector<Object*>& list, Start start);
   void submit(const std::shared_ptr<const Texture>& texture);
 };
 
@@ -109,10 +119,43 @@ void Renderer::Impl::draw_world(const Viewport& vp) {
   }
 }
 
-void Renderer::Impl::draw_ui(const Viewport& vp) {
-  for (const Object* o : ui.draw_list()) {
+namespace {
+
+bool covers_canvas_opaque(Drawable& g, Vec3 at) {
+  if (g.texture() || g.state_tint().a != 255) return false;
+  const std::vector<UiVertex>& mesh = g.mesh();
+  if (mesh.empty()) return false;
+  float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+  float low = left, high = right;
+  for (const UiVertex& v : mesh) {
+    if (v.color.a != 255) return false;
+    left = std::min(left, at.x + v.position.x);
+    right = std::max(right, at.x + v.position.x);
+    low = std::min(low, at.y + v.position.y);
+    high = std::max(high, at.y + v.position.y);
+  }
+  // Axis-aligned quads only: anything else (a turned or odd mesh) is not taken as a cover.
+  return mesh.size() == 6 && left <= 0 && low <= 0 && right >= kCanvasWidth && high >= kCanvasHeight;
+}
+
+}  // namespace
+
+Renderer::Impl::Start Renderer::Impl::first_shown(const std::vector<Object*>& list) const {
+  for (size_t i = list.size(); i-- > 0;) {
+    const std::vector<Drawable*> parts = list[i]->get_all<Drawable>();
+    for (size_t j = parts.size(); j-- > 0;)
+      if (covers_canvas_opaque(*parts[j], list[i]->position())) return Start{true, i, j};
+  }
+  return Start{};
+}
+
+void Renderer::Impl::draw_ui(const Viewport& vp, const std::vector<Object*>& list, Start start) {
+  for (size_t i = start.object; i < list.size(); ++i) {
+    const Object* o = list[i];
     const Vec3 p = o->position();
-    for (Drawable* g : o->get_all<Drawable>()) {
+    const std::vector<Drawable*> parts = o->get_all<Drawable>();
+    for (size_t j = i == start.object ? start.drawable : 0; j < parts.size(); ++j) {
+      Drawable* g = parts[j];
       const std::vector<UiVertex>& mesh = g->mesh();
       if (mesh.empty()) continue;
       const Color tint = g->state_tint();
@@ -177,8 +220,10 @@ void Renderer::draw_band(int output_w, int output_h, int first_row) {
     // Nothing may spill into the bars.
     SDL_RenderSetClipRect(r, &canvas);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    impl_->draw_world(viewport_);
-    impl_->draw_ui(viewport_);
+    const std::vector<Object*> controls = impl_->ui.draw_list();
+    const Impl::Start start = impl_->first_shown(controls);
+    if (!start.covered) impl_->draw_world(viewport_);
+    impl_->draw_ui(viewport_, controls, start);
     SDL_RenderSetClipRect(r, nullptr);
   }
   if (impl_->band_rows > 0)

@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -596,9 +597,20 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
     }
     const double start = seconds_now();
     runtime.frame(step());
+    const double stepped = seconds_now();
     draw_frame(*window);
-    if (warmer && seconds_now() - start < kWarmUpBelowSeconds) warmer->upload_next(*window->renderer);
-    r.frame_times.add(seconds_now() - start);
+    const double drawn = seconds_now();
+    if (warmer && drawn - start < kWarmUpBelowSeconds) warmer->upload_next(*window->renderer);
+    const double took = seconds_now() - start;
+    r.frame_times.add(took);
+    // Which frame and which half of it, for whoever chases a hitch in the log file.
+    if (took > FrameTimes::kBudgetSeconds) {
+      char line[120];
+      std::snprintf(line, sizeof line, "slow frame %llu: %.1f ms (game %.1f ms, drawing %.1f ms)",
+                    static_cast<unsigned long long>(frames), took * 1000, (stepped - start) * 1000,
+                    (drawn - stepped) * 1000);
+      log_info(line);
+    }
     present_frame(*window, pacer);
     if (frames == 0) {
       if (options.launched)

@@ -4,6 +4,7 @@
 
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -46,6 +47,7 @@ class Frames {
     SDL_FreeSurface(surface_);
   }
   bool ready() const { return renderer_ != nullptr; }
+  uint64_t uploads() const { return renderer_->upload_count(); }
   void draw() {
     renderer_->draw(640, 960);
     SDL_RenderFlush(sdl_);
@@ -192,6 +194,46 @@ TEST_F(UiRender, PressedTintShowsWhileThePressIsOverTheButton) {
   ui_.pointer_up({330, 470});
   EXPECT_EQ(shown(), (Color{255, 255, 255, 255}));
 }
+
+// A fill that paints the whole canvas opaque (a full-screen ad's backdrop) hides what is
+// under it, so the frame skips it; anything less leaves it to be drawn.
+struct CoverCase {
+  const char* name;
+  Vec2 size;
+  Color color;
+  bool hides;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+
+class CoverRender : public RenderFixture, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(CoverRender, WhatAnOpaqueFullCanvasFillHidesIsNotDrawn) {
+  const CoverCase& c = GetParam();
+  write_sprite("Sprites/Test/Under", 4, 4, [](int, int) { return Color{250, 20, 20, 255}; });
+  write_sprite("Sprites/Test/Below", 4, 4, [](int, int) { return Color{250, 250, 20, 255}; });
+  write_sprite("Sprites/Test/Over", 4, 4, [](int, int) { return Color{20, 250, 20, 255}; });
+  object_at("Board", {320, 480}).add<SpriteRenderer>(SpriteDef{.sprite = "Sprites/Test/Under", .size = {640, 960}});
+  control("Below", {100, 100}, {50, 50}, 1).add<Image>(ImageDef{.sprite = "Sprites/Test/Below"});
+  control("Cover", {320, 480}, c.size, 2).add<Image>(ImageDef{.color = c.color});
+  control("Above", {320, 480}, {50, 50}, 3).add<Image>(ImageDef{.sprite = "Sprites/Test/Over"});
+  Frames frames(scene_, ui_);
+  ASSERT_TRUE(frames.ready());
+  frames.draw();
+  // The board and the control below are uploaded only when they can be seen.
+  EXPECT_EQ(frames.uploads(), c.hides ? 1u : 3u);
+  EXPECT_EQ(frames.at(320, 480), (Color{20, 250, 20, 255}));  // the control above is drawn
+  if (c.hides) EXPECT_EQ(frames.at(100, 100), c.color);
+}
+
+const CoverCase kCovers[] = {
+    {"Opaque", {640, 960}, {18, 20, 32, 255}, true},
+    {"LargerThanTheCanvas", {700, 1000}, {18, 20, 32, 255}, true},
+    {"AlmostOpaque", {640, 960}, {18, 20, 32, 254}, false},
+    {"TwoRowsShort", {640, 958}, {18, 20, 32, 255}, false},
+};
+INSTANTIATE_TEST_SUITE_P(Covers, CoverRender, ::testing::ValuesIn(kCovers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pf::test
