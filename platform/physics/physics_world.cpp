@@ -87,12 +87,29 @@ void SteppedWorld::updateAabbs() {
     if (m_forceUpdateAllAabbs || objects[i]->isActive()) updateSingleAabb(objects[i]);
 }
 
-void SteppedWorld::saveKinematicState(btScalar step) {
-  const auto& objects = moving();
-  for (int i = 0; i < objects.size(); ++i) {
-    btRigidBody* body = btRigidBody::upcast(objects[i]);
-    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-      body->saveKinematicState(step);
+// PhysicsWorld::Impl::save_kinematic_states has saved every kinematic body that moved and
+// put it back to sleep just before the step, and Bullet saves only awake ones: nothing is
+// left to do here.
+void SteppedWorld::saveKinematicState(btScalar /*step*/) {}
+
+// Bullet's pass only counts time towards sleep and changes states; a body that never
+// deactivates, or a kinematic body already asleep, comes out of it as it went in.
+void SteppedWorld::updateActivationState(btScalar step) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    const btRigidBody* body = m_nonStaticRigidBodies[i];
+    const int state = body->getActivationState();
+    if (state == DISABLE_DEACTIVATION || (state == ISLAND_SLEEPING && body->isStaticOrKinematicObject())) continue;
+    btDiscreteDynamicsWorld::updateActivationState(step);
+    return;
+  }
+}
+
+// Bullet's pass writes transforms to motion states only; our bodies have none.
+void SteppedWorld::synchronizeMotionStates() {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    if (!m_nonStaticRigidBodies[i]->getMotionState()) continue;
+    btDiscreteDynamicsWorld::synchronizeMotionStates();
+    return;
   }
 }
 

@@ -93,7 +93,9 @@ inline btDefaultCollisionConstructionInfo collision_pools() {
 // nothing: they are asleep (no box update), no rigid bodies (no kinematic state), and
 // static (in no island; their tag, companion and hit fraction keep the values the passes
 // would give them). The passes keep the world's own order for everything else, so a step
-// is the same to the bit.
+// is the same to the bit. The passes over the rigid bodies that do nothing for ours
+// (activation with every body awake for good or a sleeping kinematic one, motion states we
+// never set, kinematic saves done before the step) are skipped as long as that holds.
 class SteppedWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -106,6 +108,10 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
  protected:
   void saveKinematicState(btScalar step) override;
   void calculateSimulationIslands() override;
+  void updateActivationState(btScalar step) override;
+
+ public:
+  void synchronizeMotionStates() override;
 
  private:
   // The world's objects but the fixed colliders, in the world's order.
