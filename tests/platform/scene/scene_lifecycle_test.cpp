@@ -105,6 +105,47 @@ TEST_F(SceneFixture, HooksKeepCreationOrderForComponentsAddedLater) {
                                                       "b1:update", "b2:update"}));
 }
 
+// An update hook that, in its first update, adds update hooks to an older object (its
+// entries come before the running one in the walk) and to a newer one (after it).
+class Spawner : public pf::Component {
+ public:
+  Spawner(Journal& j, pf::Object& older, pf::Object& newer) : j_(j), older_(older), newer_(newer) {}
+  void on_update(float) override {
+    j_.events.push_back("spawner:update");
+    if (done_) return;
+    done_ = true;
+    for (int i = 0; i < 3; ++i) {
+      older_.add<UpdateOnly>(j_, "old" + std::to_string(i));
+      newer_.add<UpdateOnly>(j_, "new" + std::to_string(i));
+    }
+  }
+
+ private:
+  Journal& j_;
+  pf::Object& older_;
+  pf::Object& newer_;
+  bool done_ = false;
+};
+
+// The walk goes on where it was: every started hook once, in order, and the added ones
+// from the next frame, after their start.
+TEST_F(SceneFixture, HooksAddedDuringAWalkNeitherRepeatNorSkipOthers) {
+  auto& a = make("a");
+  auto& b = make("b");
+  auto& c = make("c");
+  a.add<UpdateOnly>(journal, "a");
+  c.add<UpdateOnly>(journal, "c1");
+  b.add<Spawner>(journal, a, c);
+  c.add<UpdateOnly>(journal, "c2");
+  frame();
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"a:update", "spawner:update", "c1:update", "c2:update"}));
+  journal.events.clear();
+  frame();
+  EXPECT_EQ(journal.events,
+            (std::vector<std::string>{"a:update", "old0:update", "old1:update", "old2:update", "spawner:update",
+                                      "c1:update", "c2:update", "new0:update", "new1:update", "new2:update"}));
+}
+
 TEST_F(SceneFixture, ShownStateFollowsReparentingAndTellsTheWholeSubtree) {
   auto& hidden = make("hidden");
   auto& shown = make("shown");

@@ -84,7 +84,7 @@ class Scene {
   std::vector<Hooked> unstarted_;     // every component not started yet
   std::vector<Hooked> update_hooks_;  // components with on_update
   std::vector<Hooked> fixed_hooks_;   // components with on_fixed_step
-  std::vector<Hooked> walk_;          // the list being run, copied: hooks may add to it
+  uint64_t enlisted_ = 0;             // components enlisted so far: a walk sees additions
   bool tracks_moves_ = false;
   std::vector<ObjectRef> moved_;
 };
