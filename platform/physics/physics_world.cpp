@@ -104,6 +104,28 @@ void SteppedWorld::updateActivationState(btScalar step) {
   }
 }
 
+// Bullet's pass predicts every awake body's move to sweep the ones moving past their CCD
+// threshold in a step; all it leaves behind otherwise is each body's hit fraction at 1. The
+// prediction is the origin plus velocity times step in floats: with coordinates below 4096
+// its length is within a thousandth of a unit of |v| step per axis, so a move whose bound
+// stays under the threshold can be known to without it.
+void SteppedWorld::createPredictiveContacts(btScalar step) {
+  bool may_sweep = m_predictiveManifolds.size() > 0;
+  for (int i = 0; i < m_nonStaticRigidBodies.size() && !may_sweep; ++i) {
+    const btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCcdSquareMotionThreshold() == 0) continue;
+    const btVector3& at = body->getWorldTransform().getOrigin();
+    const btScalar move = (body->getLinearVelocity() * step).length2();
+    may_sweep = btFabs(at.x()) >= 4096 || btFabs(at.y()) >= 4096 || btFabs(at.z()) >= 4096 ||
+                move * 1.01f + 0.01f >= body->getCcdSquareMotionThreshold();
+  }
+  if (may_sweep) {
+    btDiscreteDynamicsWorld::createPredictiveContacts(step);
+    return;
+  }
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+}
+
 // Bullet's pass writes transforms to motion states only; our bodies have none.
 void SteppedWorld::synchronizeMotionStates() {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

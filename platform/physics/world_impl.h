@@ -95,7 +95,8 @@ inline btDefaultCollisionConstructionInfo collision_pools() {
 // would give them). The passes keep the world's own order for everything else, so a step
 // is the same to the bit. The passes over the rigid bodies that do nothing for ours
 // (activation with every body awake for good or a sleeping kinematic one, motion states we
-// never set, kinematic saves done before the step) are skipped as long as that holds.
+// never set, kinematic saves done before the step, swept tests for bodies far too slow for
+// them) are skipped as long as that holds.
 class SteppedWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -109,6 +110,7 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   void saveKinematicState(btScalar step) override;
   void calculateSimulationIslands() override;
   void updateActivationState(btScalar step) override;
+  void createPredictiveContacts(btScalar step) override;
 
  public:
   void synchronizeMotionStates() override;
