@@ -229,6 +229,9 @@ float RigidBody::mass() const { return impl_->mass; }
 
 void RigidBody::set_mass(float mass) {
   assert(mass > 0 && "a rigid body needs a positive mass");
+  // The mass it has: every property worked out from it is as it was (a step leaves the
+  // inertia and the interpolated place up to date), so nothing is redone.
+  if (mass == impl_->mass) return;
   impl_->mass = mass;
   if (!impl_->kinematic) impl_->apply_motion_kind();
 }

@@ -121,16 +121,17 @@ void Scene::run_hooked(std::vector<Hooked>& list, F&& f) {
   const Object* current = nullptr;
   bool skip = false;
   for (size_t i = 0; i < list.size(); ++i) {
-    const Hooked h = list[i];  // a copy: a hook may add to the list and move it
+    const Hooked& h = list[i];
     if (h.object != current) {
       current = h.object;
       skip = h.object->destroy_pending_ || !h.object->shown_;
     }
     if (skip || !h.component->started_) continue;
+    const Hooked at{h.order, h.index, nullptr, nullptr, {}};  // h may move with the list
     f(*h.component);
-    if (enlisted_ != seen) {
+    if (enlisted_ != seen) [[unlikely]] {
       seen = enlisted_;
-      i = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), h) - list.begin()) - 1;
+      i = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), at) - list.begin()) - 1;
     }
   }
 }
