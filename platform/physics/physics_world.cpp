@@ -53,38 +53,48 @@ PhysicsWorld::Impl::Impl() {
 
 void SteppedWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
   btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-  moving_stale_ = true;
+  stale_ = true;
 }
 
 void SteppedWorld::removeCollisionObject(btCollisionObject* object) {
   btDiscreteDynamicsWorld::removeCollisionObject(object);
-  moving_stale_ = true;
+  stale_ = true;
 }
 
 void SteppedWorld::removeRigidBody(btRigidBody* body) {
   btDiscreteDynamicsWorld::removeRigidBody(body);
-  moving_stale_ = true;
+  stale_ = true;
 }
 
-const btAlignedObjectArray<btCollisionObject*>& SteppedWorld::moving() {
-  if (moving_stale_) {
-    // Removing swaps the last object into the gap: the order is taken from the world again.
-    moving_.resize(0);
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      btCollisionObject* o = m_collisionObjects[i];
-      const bool fixed = o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT &&
-                         o->isStaticObject() && o->getActivationState() == ISLAND_SLEEPING;
-      if (!fixed) moving_.push_back(o);
+void SteppedWorld::refresh() {
+  if (!stale_) return;
+  // Removing swaps the last object into the gap: the order is taken from the world again.
+  stepped_.resize(0);
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    const bool fixed = o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o->isStaticObject() &&
+                       o->getActivationState() == ISLAND_SLEEPING;
+    if (fixed) continue;
+    if (btRigidBody::upcast(o) && o->isStaticOrKinematicObject()) {
+      // What the island, sweep and integration passes would leave on it every step.
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+      o->setHitFraction(1);
+      btRigidBody::upcast(o)->clearForces();
+      continue;
     }
-    moving_stale_ = false;
+    stepped_.push_back(o);
   }
-  return moving_;
+  dynamic_.resize(0);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) dynamic_.push_back(m_nonStaticRigidBodies[i]);
+  stale_ = false;
 }
 
 void SteppedWorld::updateAabbs() {
-  const auto& objects = moving();
-  for (int i = 0; i < objects.size(); ++i)
-    if (m_forceUpdateAllAabbs || objects[i]->isActive()) updateSingleAabb(objects[i]);
+  refresh();
+  for (int i = 0; i < stepped_.size(); ++i)
+    if (m_forceUpdateAllAabbs || stepped_[i]->isActive()) updateSingleAabb(stepped_[i]);
 }
 
 // PhysicsWorld::Impl::save_kinematic_states has saved every kinematic body that moved and
@@ -92,15 +102,24 @@ void SteppedWorld::updateAabbs() {
 // left to do here.
 void SteppedWorld::saveKinematicState(btScalar /*step*/) {}
 
-// Bullet's pass only counts time towards sleep and changes states; a body that never
-// deactivates, or a kinematic body already asleep, comes out of it as it went in.
-void SteppedWorld::updateActivationState(btScalar step) {
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    const btRigidBody* body = m_nonStaticRigidBodies[i];
-    const int state = body->getActivationState();
-    if (state == DISABLE_DEACTIVATION || (state == ISLAND_SLEEPING && body->isStaticOrKinematicObject())) continue;
-    btDiscreteDynamicsWorld::updateActivationState(step);
-    return;
+void SteppedWorld::applyGravity() {
+  refresh();
+  for (int i = 0; i < dynamic_.size(); ++i)
+    if (dynamic_[i]->isActive()) dynamic_[i]->applyGravity();
+}
+
+void SteppedWorld::clearForces() {
+  refresh();
+  for (int i = 0; i < dynamic_.size(); ++i) dynamic_[i]->clearForces();
+}
+
+// Bullet's own pass: damping, then the place the body would reach unhindered.
+void SteppedWorld::predictUnconstraintMotion(btScalar step) {
+  refresh();
+  for (int i = 0; i < dynamic_.size(); ++i) {
+    btRigidBody* body = dynamic_[i];
+    body->applyDamping(step);
+    body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
   }
 }
 
@@ -110,35 +129,60 @@ void SteppedWorld::updateActivationState(btScalar step) {
 // its length is within a thousandth of a unit of |v| step per axis, so a move whose bound
 // stays under the threshold can be known to without it.
 void SteppedWorld::createPredictiveContacts(btScalar step) {
+  refresh();
   bool may_sweep = m_predictiveManifolds.size() > 0;
-  for (int i = 0; i < m_nonStaticRigidBodies.size() && !may_sweep; ++i) {
-    const btRigidBody* body = m_nonStaticRigidBodies[i];
-    if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCcdSquareMotionThreshold() == 0) continue;
+  for (int i = 0; i < dynamic_.size() && !may_sweep; ++i) {
+    const btRigidBody* body = dynamic_[i];
+    if (!body->isActive() || body->getCcdSquareMotionThreshold() == 0) continue;
     const btVector3& at = body->getWorldTransform().getOrigin();
     const btScalar move = (body->getLinearVelocity() * step).length2();
     may_sweep = btFabs(at.x()) >= 4096 || btFabs(at.y()) >= 4096 || btFabs(at.z()) >= 4096 ||
                 move * 1.01f + 0.01f >= body->getCcdSquareMotionThreshold();
   }
   if (may_sweep) {
-    btDiscreteDynamicsWorld::createPredictiveContacts(step);
+    releasePredictiveContacts();
+    if (dynamic_.size() > 0) createPredictiveContactsInternal(&dynamic_[0], dynamic_.size(), step);
     return;
   }
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+  for (int i = 0; i < dynamic_.size(); ++i) dynamic_[i]->setHitFraction(1);
+}
+
+void SteppedWorld::integrateTransforms(btScalar step) {
+  refresh();
+  // Bullet's extra pass over the predictive contacts, off unless asked for.
+  if (m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(step);
+    return;
+  }
+  if (dynamic_.size() > 0) integrateTransformsInternal(&dynamic_[0], dynamic_.size(), step);
+}
+
+// Bullet's pass only counts time towards sleep and changes states; a body that never
+// deactivates, or a kinematic body already asleep, comes out of it as it went in.
+void SteppedWorld::updateActivationState(btScalar step) {
+  refresh();
+  for (int i = 0; i < dynamic_.size(); ++i) {
+    if (dynamic_[i]->getActivationState() == DISABLE_DEACTIVATION) continue;
+    btDiscreteDynamicsWorld::updateActivationState(step);
+    return;
+  }
 }
 
 // Bullet's pass writes transforms to motion states only; our bodies have none.
 void SteppedWorld::synchronizeMotionStates() {
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    if (!m_nonStaticRigidBodies[i]->getMotionState()) continue;
+  refresh();
+  for (int i = 0; i < dynamic_.size(); ++i) {
+    if (!dynamic_[i]->getMotionState()) continue;
     btDiscreteDynamicsWorld::synchronizeMotionStates();
     return;
   }
 }
 
 // Bullet's own island pass (the island manager's activation and store passes, with the
-// predictive manifolds and constraints between), over the moving objects only.
+// predictive manifolds and constraints between), over the stepped objects only.
 void SteppedWorld::calculateSimulationIslands() {
-  const auto& objects = moving();
+  refresh();
+  const auto& objects = stepped_;
   btSimulationIslandManager& islands = *getSimulationIslandManager();
   int index = 0;
   for (int i = 0; i < objects.size(); ++i) {

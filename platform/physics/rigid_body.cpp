@@ -70,6 +70,7 @@ void RigidBody::Impl::apply_motion_kind() {
     body->setCcdSweptSphereRadius(size * physics_tuning::kCcdSweptFraction);
   }
   body->updateInertiaTensor();
+  if (in_world) world->world.bodies_changed();
   // A kinematic body's speed is read from how far it moved; a moved body has not moved.
   body->setInterpolationWorldTransform(body->getWorldTransform());
   if (kinematic)

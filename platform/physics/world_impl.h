@@ -88,15 +88,16 @@ inline btDefaultCollisionConstructionInfo collision_pools() {
   return info;
 }
 
-// Bullet's world with its per-step passes over every collision object (bounding boxes,
-// kinematic states, islands) made to skip the fixed colliders, for which each pass does
-// nothing: they are asleep (no box update), no rigid bodies (no kinematic state), and
-// static (in no island; their tag, companion and hit fraction keep the values the passes
-// would give them). The passes keep the world's own order for everything else, so a step
-// is the same to the bit. The passes over the rigid bodies that do nothing for ours
-// (activation with every body awake for good or a sleeping kinematic one, motion states we
-// never set, kinematic saves done before the step, swept tests for bodies far too slow for
-// them) are skipped as long as that holds.
+// Bullet's world with its per-step passes over every collision object or rigid body made to
+// visit only the bodies a pass has work for. Fixed colliders are asleep (no box update), no
+// rigid bodies (no kinematic state) and static (in no island). Kinematic bodies are asleep
+// between steps (PhysicsWorld::Impl::save_kinematic_states saves their move first and puts
+// them back to sleep, and Bullet never wakes one): every pass skips them or writes values
+// they already have, which are set once when the world's bodies change. The passes keep the
+// world's own order for what is left, so a step is the same to the bit. Bullet's passes that
+// do nothing for our bodies are skipped while that holds: activation with every dynamic
+// body awake for good, motion states we never set, swept tests for bodies far too slow for
+// them.
 class SteppedWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -105,22 +106,29 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   void removeCollisionObject(btCollisionObject* object) override;
   void removeRigidBody(btRigidBody* body) override;
   void updateAabbs() override;
+  void synchronizeMotionStates() override;
+  void applyGravity() override;
+  void clearForces() override;
+  // A body in the world changed kind (dynamic or kinematic) without leaving it.
+  void bodies_changed() { stale_ = true; }
 
  protected:
   void saveKinematicState(btScalar step) override;
-  void calculateSimulationIslands() override;
-  void updateActivationState(btScalar step) override;
+  void predictUnconstraintMotion(btScalar step) override;
   void createPredictiveContacts(btScalar step) override;
-
- public:
-  void synchronizeMotionStates() override;
+  void calculateSimulationIslands() override;
+  void integrateTransforms(btScalar step) override;
+  void updateActivationState(btScalar step) override;
 
  private:
-  // The world's objects but the fixed colliders, in the world's order.
-  const btAlignedObjectArray<btCollisionObject*>& moving();
+  // Brings the lists below up to date after the world's objects changed.
+  void refresh();
 
-  btAlignedObjectArray<btCollisionObject*> moving_;
-  bool moving_stale_ = true;
+  // The world's objects but the fixed colliders and kinematic bodies, in the world's order.
+  btAlignedObjectArray<btCollisionObject*> stepped_;
+  // The rigid bodies but the kinematic ones, in the order of Bullet's own list of them.
+  btAlignedObjectArray<btRigidBody*> dynamic_;
+  bool stale_ = true;
 };
 
 struct PhysicsWorld::Impl {
