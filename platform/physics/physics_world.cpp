@@ -279,37 +279,56 @@ void PhysicsWorld::Impl::sync_from_objects() {
   }
 }
 
+// Only bodies whose kinematic flag, place or world changed since their save are listed:
+// every other kinematic body is asleep with its speed saved.
 void PhysicsWorld::Impl::save_kinematic_states() {
-  for (RigidBody::Impl* b : bodies) {
-    if (!b->in_world || !b->kinematic) continue;
-    if (!b->kinematic_save_due && b->body->getActivationState() == ISLAND_SLEEPING) continue;
-    b->body->saveKinematicState(kStepSeconds);
-    b->sleep_if_kinematic();
-    b->kinematic_save_due = false;
+  for (RigidBody::Impl* b : kinematic_due) {
+    if (b->in_world && b->kinematic && b->kinematic_save_due) {
+      b->body->saveKinematicState(kStepSeconds);
+      b->sleep_if_kinematic();  // still listed: it does not add itself again
+      b->kinematic_save_due = false;
+    }
+    b->listed_due = false;
   }
+  kinematic_due.clear();
 }
 
 void PhysicsWorld::Impl::apply_forces() {
-  const btVector3 g = to_bt(gravity);
-  for (RigidBody::Impl* b : bodies) {
-    if (b->in_world && !b->kinematic) {
-      btVector3 f = b->pending_force;
-      if (b->falls) f += g * b->mass;
-      if (!f.isZero()) b->body->applyCentralForce(f);
-    }
-    b->pending_force.setZero();
+  if (dynamic_stale) {
+    dynamic.clear();
+    for (RigidBody::Impl* b : bodies)
+      if (b->in_world && !b->kinematic) dynamic.push_back(b);
+    dynamic_stale = false;
   }
+  const btVector3 g = to_bt(gravity);
+  for (RigidBody::Impl* b : dynamic) {
+    btVector3 f = b->pending_force;
+    if (b->falls) f += g * b->mass;
+    if (!f.isZero()) b->body->applyCentralForce(f);
+  }
+  // Pushes on bodies out of the world or kinematic go, as pushes on dynamic ones do.
+  for (RigidBody::Impl* b : pushed) {
+    b->pending_force.setZero();
+    b->listed_pushed = false;
+  }
+  pushed.clear();
 }
 
 void PhysicsWorld::Impl::write_back() {
-  for (RigidBody::Impl* b : bodies) {
-    if (!b->in_world || b->kinematic) continue;
+  for (RigidBody::Impl* b : dynamic) {
     const btTransform& t = b->body->getWorldTransform();
     Object& o = b->owner.object();
     const btMatrix3x3& m = t.getBasis();
     PhysicsAccess::place(o, to_pf(t.getOrigin()), std::atan2(m[1][0], m[0][0]));
     b->synced = o.position();
   }
+}
+
+void PhysicsWorld::Impl::forget(RigidBody::Impl& b) {
+  std::erase(bodies, &b);
+  std::erase(kinematic_due, &b);
+  std::erase(pushed, &b);
+  dynamic_stale = true;
 }
 
 // Handlers may move, switch, hide, create or destroy objects: each call re-checks that

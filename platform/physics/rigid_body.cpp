@@ -88,6 +88,10 @@ void RigidBody::Impl::sleep_if_kinematic() {
   body->forceActivationState(ISLAND_SLEEPING);
   body->setDeactivationTime(1);
   kinematic_save_due = true;
+  if (world && !listed_due) {
+    world->kinematic_due.push_back(this);
+    listed_due = true;
+  }
 }
 
 void RigidBody::Impl::apply_locks() {
@@ -154,6 +158,7 @@ void RigidBody::Impl::add_to_world() {
   else
     world->world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   in_world = true;
+  world->dynamic_stale = true;
   ++world->stats.bodies;
   sleep_if_kinematic();
 }
@@ -162,6 +167,7 @@ void RigidBody::Impl::remove_from_world() {
   if (!in_world) return;
   world->world.removeRigidBody(body.get());
   in_world = false;
+  world->dynamic_stale = true;
   --world->stats.bodies;
 }
 
@@ -172,7 +178,7 @@ void RigidBody::Impl::shutdown() {
   if (world) {
     remove_from_world();
     world->contacts.forget(object);
-    std::erase(world->bodies, this);
+    world->forget(*this);
     world = nullptr;
   }
   compound.reset();
@@ -251,7 +257,14 @@ void RigidBody::set_angular_velocity(Vec3 w) {
   impl_->body->setAngularVelocity(to_bt(w) * impl_->body->getAngularFactor());
 }
 
-void RigidBody::push(Vec3 force) { impl_->pending_force += to_bt(force); }
+void RigidBody::push(Vec3 force) {
+  Impl& b = *impl_;
+  b.pending_force += to_bt(force);
+  if (b.world && !b.listed_pushed) {
+    b.world->pushed.push_back(&b);
+    b.listed_pushed = true;
+  }
+}
 
 bool RigidBody::kinematic() const { return impl_->kinematic; }
 
@@ -263,6 +276,7 @@ void RigidBody::set_kinematic(bool kinematic) {
   const bool was_in = b.in_world;
   b.remove_from_world();
   b.kinematic = kinematic;
+  if (b.world) b.world->dynamic_stale = true;
   b.apply_motion_kind();
   b.apply_locks();
   if (was_in) b.add_to_world();

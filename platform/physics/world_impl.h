@@ -65,6 +65,8 @@ struct RigidBody::Impl : Participant {
   // A kinematic body sleeps, as static colliders do, so Bullet skips it in every step; its
   // speed, read from how far it moved, is worked out once after each move instead.
   bool kinematic_save_due = false;
+  bool listed_due = false;     // in the world's list of kinematic saves due
+  bool listed_pushed = false;  // in the world's list of bodies with a pending force
 
   void attach(Collider::Impl& c);
   void detach(Collider::Impl& c);
@@ -150,6 +152,11 @@ struct PhysicsWorld::Impl {
   uint64_t next_serial = 1;
   bool measures_step_time = false;
   std::vector<RigidBody::Impl*> bodies;  // creation order
+  // The steps' lists: only the bodies with work each visits.
+  std::vector<RigidBody::Impl*> dynamic;        // in the world and not kinematic, creation order
+  bool dynamic_stale = true;
+  std::vector<RigidBody::Impl*> kinematic_due;  // a kinematic save may be due
+  std::vector<RigidBody::Impl*> pushed;         // a force is pending
   std::vector<Collider::Impl*> statics;  // creation order
   ContactTracker contacts;
   Scene* scene = nullptr;             // whose moves the world follows
@@ -157,6 +164,7 @@ struct PhysicsWorld::Impl {
   std::vector<Participant*> to_sync;  // reused
 
   void follow(Scene& s);
+  void forget(RigidBody::Impl& b);  // the body leaves the world for good
   void sync_from_objects();
   void save_kinematic_states();
   void apply_forces();
