@@ -107,7 +107,10 @@ void Scene::enlist(Object& object, Component& component, uint32_t index) {
   ++enlisted_;
   add(unstarted_);
   if (component.hooks_ & kHookUpdate) add(update_hooks_);
-  if (component.hooks_ & kHookFixedStep) add(fixed_hooks_);
+  if (component.hooks_ & kHookFixedStep) {
+    add(fixed_hooks_);
+    fixed_hooks_changed_ = true;
+  }
 }
 
 // Calls f on each started component of the list whose object is shown and not marked for
@@ -152,7 +155,13 @@ void Scene::run_start_hooks() {
 }
 
 void Scene::run_fixed_step(float step_seconds) {
-  run_hooked(fixed_hooks_, [&](Component& c) { c.on_fixed_step(step_seconds); });
+  if (fixed_hooks_changed_) {
+    fixed_walk_.clear();
+    for (const Hooked& h : fixed_hooks_)
+      if (!h.component->fixed_paused_) fixed_walk_.push_back(h);
+    fixed_hooks_changed_ = false;
+  }
+  run_hooked(fixed_walk_, [&](Component& c) { c.on_fixed_step(step_seconds); });
 }
 
 void Scene::run_update(float frame_seconds) {
@@ -187,6 +196,7 @@ void Scene::flush_destroyed() {
   std::erase_if(unstarted_, gone);
   std::erase_if(update_hooks_, gone);
   std::erase_if(fixed_hooks_, gone);
+  std::erase_if(fixed_walk_, gone);
 }
 
 void Scene::remove_now(uint32_t index) {
