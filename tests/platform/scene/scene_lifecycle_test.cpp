@@ -108,11 +108,11 @@ TEST_F(SceneFixture, HooksKeepCreationOrderForComponentsAddedLater) {
 
 // An update hook that, in its first update, adds update hooks to an older object (its
 // entries come before the running one in the walk) and to a newer one (after it).
-class Spawner : public pf::Component {
+class HookAdder : public pf::Component {
  public:
-  Spawner(Journal& j, pf::Object& older, pf::Object& newer) : j_(j), older_(older), newer_(newer) {}
+  HookAdder(Journal& j, pf::Object& older, pf::Object& newer) : j_(j), older_(older), newer_(newer) {}
   void on_update(float) override {
-    j_.events.push_back("spawner:update");
+    j_.events.push_back("adder:update");
     if (done_) return;
     done_ = true;
     for (int i = 0; i < 3; ++i) {
@@ -136,14 +136,14 @@ TEST_F(SceneFixture, HooksAddedDuringAWalkNeitherRepeatNorSkipOthers) {
   auto& c = make("c");
   a.add<UpdateOnly>(journal, "a");
   c.add<UpdateOnly>(journal, "c1");
-  b.add<Spawner>(journal, a, c);
+  b.add<HookAdder>(journal, a, c);
   c.add<UpdateOnly>(journal, "c2");
   frame();
-  EXPECT_EQ(journal.events, (std::vector<std::string>{"a:update", "spawner:update", "c1:update", "c2:update"}));
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"a:update", "adder:update", "c1:update", "c2:update"}));
   journal.events.clear();
   frame();
   EXPECT_EQ(journal.events,
-            (std::vector<std::string>{"a:update", "old0:update", "old1:update", "old2:update", "spawner:update",
+            (std::vector<std::string>{"a:update", "old0:update", "old1:update", "old2:update", "adder:update",
                                       "c1:update", "c2:update", "new0:update", "new1:update", "new2:update"}));
 }
 
@@ -152,7 +152,7 @@ TEST_F(SceneFixture, HooksAddedDuringAWalkNeitherRepeatNorSkipOthers) {
 class Stepper : public pf::Component {
  public:
   Stepper(Journal& j, std::string tag, int steps, pf::Component* other = nullptr)
-      : j_(j), tag_(std::move(tag)), steps_(steps), other_(other) {}
+      : steps_(steps), j_(j), tag_(std::move(tag)), other_(other) {}
   void on_fixed_step(float) override {
     j_.events.push_back(tag_ + ":fixed");
     if (other_) std::exchange(other_, nullptr)->set_fixed_step_paused(true);
