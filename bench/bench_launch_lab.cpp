@@ -15,7 +15,7 @@ void BM_LaunchLab(benchmark::State& state) {
   pf::set_log_to_stderr(false);
   LaunchLabOptions options;
   options.board = games::Find(state.range(0) == 0 ? "candy" : "score");
-  options.launches = 96;
+  options.launches = 400;  // about 1,300 game seconds: the board's set-up weighs little
   options.boards = 1;
   options.jobs = 1;
   double simulated = 0;
