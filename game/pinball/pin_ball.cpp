@@ -11,15 +11,18 @@ void PinBall::Ball_Fire(int power) {
   Power = power;
   if (!body) return;
   body->set_kinematic(false);
+  set_fixed_step_paused(false);
   body->set_velocity({0, static_cast<float>(power) * kLaunchSpeedPerPower, 0});
   body->set_falls(true);
   engine().physics->set_gravity(kFlightGravity);
 }
 
 void PinBall::on_fixed_step(float /*step_seconds*/) {
-  if (!canGo) return;
-  pf::RigidBody* body = Body();
-  if (!body) return;
+  pf::RigidBody* body = canGo ? Body() : nullptr;
+  if (!body || body->kinematic()) {
+    set_fixed_step_paused(true);
+    return;
+  }
   const pf::Vec3 p = object().position();
   if (p.x < kFieldRight && p.y < kFieldTop && p.y > kFieldBottom) {
     body->set_mass(1);

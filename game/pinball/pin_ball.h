@@ -50,6 +50,9 @@ class PinBall : public pf::Component {
   // True for an object name of exactly two "_"-separated parts, the first "Ball".
   static bool IsBallName(const std::string& name) { return pinball::IsBallName(name); }
 
+  // The flight's pushes each fixed step. Before the launch and while the ball is held
+  // (kinematic, where a push does nothing) the hook pauses itself; Ball_Fire, or whatever
+  // else makes the body dynamic again, resumes it.
   void on_fixed_step(float step_seconds) override;
 
  protected:

@@ -19,6 +19,7 @@ void Cs_ScoreBall::ReSetBall(int num) {
   IsWallDown = 0;
   if (pf::RigidBody* body = Body()) {
     body->set_kinematic(false);
+    set_fixed_step_paused(false);
     body->set_falls(true);
     body->set_velocity({0, static_cast<float>(num - 100), 0});
   }

@@ -53,53 +53,136 @@ PhysicsWorld::Impl::Impl() {
 
 void SteppedWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
   btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-  moving_stale_ = true;
+  stale_ = true;
 }
 
 void SteppedWorld::removeCollisionObject(btCollisionObject* object) {
   btDiscreteDynamicsWorld::removeCollisionObject(object);
-  moving_stale_ = true;
+  stale_ = true;
 }
 
 void SteppedWorld::removeRigidBody(btRigidBody* body) {
   btDiscreteDynamicsWorld::removeRigidBody(body);
-  moving_stale_ = true;
+  stale_ = true;
 }
 
-const btAlignedObjectArray<btCollisionObject*>& SteppedWorld::moving() {
-  if (moving_stale_) {
-    // Removing swaps the last object into the gap: the order is taken from the world again.
-    moving_.resize(0);
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      btCollisionObject* o = m_collisionObjects[i];
-      const bool fixed = o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT &&
-                         o->isStaticObject() && o->getActivationState() == ISLAND_SLEEPING;
-      if (!fixed) moving_.push_back(o);
+void SteppedWorld::refresh() {
+  if (!stale_) return;
+  // Removing swaps the last object into the gap: the order is taken from the world again.
+  stepped_.resize(0);
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    const bool fixed = o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT && o->isStaticObject() &&
+                       o->getActivationState() == ISLAND_SLEEPING;
+    if (fixed) continue;
+    if (btRigidBody::upcast(o) && o->isStaticOrKinematicObject()) {
+      // What the island, sweep and integration passes would leave on it every step.
+      o->setIslandTag(-1);
+      o->setCompanionId(-2);
+      o->setHitFraction(1);
+      btRigidBody::upcast(o)->clearForces();
+      continue;
     }
-    moving_stale_ = false;
+    stepped_.push_back(o);
   }
-  return moving_;
+  dynamic_.resize(0);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (!m_nonStaticRigidBodies[i]->isStaticOrKinematicObject()) dynamic_.push_back(m_nonStaticRigidBodies[i]);
+  stale_ = false;
 }
 
 void SteppedWorld::updateAabbs() {
-  const auto& objects = moving();
-  for (int i = 0; i < objects.size(); ++i)
-    if (m_forceUpdateAllAabbs || objects[i]->isActive()) updateSingleAabb(objects[i]);
+  refresh();
+  for (int i = 0; i < stepped_.size(); ++i)
+    if (m_forceUpdateAllAabbs || stepped_[i]->isActive()) updateSingleAabb(stepped_[i]);
 }
 
-void SteppedWorld::saveKinematicState(btScalar step) {
-  const auto& objects = moving();
-  for (int i = 0; i < objects.size(); ++i) {
-    btRigidBody* body = btRigidBody::upcast(objects[i]);
-    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
-      body->saveKinematicState(step);
+// PhysicsWorld::Impl::save_kinematic_states has saved every kinematic body that moved and
+// put it back to sleep just before the step, and Bullet saves only awake ones: nothing is
+// left to do here.
+void SteppedWorld::saveKinematicState(btScalar /*step*/) {}
+
+void SteppedWorld::applyGravity() {
+  refresh();
+  for (int i = 0; i < dynamic_.size(); ++i)
+    if (dynamic_[i]->isActive()) dynamic_[i]->applyGravity();
+}
+
+void SteppedWorld::clearForces() {
+  refresh();
+  for (int i = 0; i < dynamic_.size(); ++i) dynamic_[i]->clearForces();
+}
+
+// Bullet's own pass: damping, then the place the body would reach unhindered.
+void SteppedWorld::predictUnconstraintMotion(btScalar step) {
+  refresh();
+  for (int i = 0; i < dynamic_.size(); ++i) {
+    btRigidBody* body = dynamic_[i];
+    body->applyDamping(step);
+    body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+  }
+}
+
+// Bullet's pass predicts every awake body's move to sweep the ones moving past their CCD
+// threshold in a step; all it leaves behind otherwise is each body's hit fraction at 1. The
+// prediction is the origin plus velocity times step in floats: with coordinates below 4096
+// its length is within a thousandth of a unit of |v| step per axis, so a move whose bound
+// stays under the threshold can be known to without it.
+void SteppedWorld::createPredictiveContacts(btScalar step) {
+  refresh();
+  bool may_sweep = m_predictiveManifolds.size() > 0;
+  for (int i = 0; i < dynamic_.size() && !may_sweep; ++i) {
+    const btRigidBody* body = dynamic_[i];
+    if (!body->isActive() || body->getCcdSquareMotionThreshold() == 0) continue;
+    const btVector3& at = body->getWorldTransform().getOrigin();
+    const btScalar move = (body->getLinearVelocity() * step).length2();
+    may_sweep = btFabs(at.x()) >= 4096 || btFabs(at.y()) >= 4096 || btFabs(at.z()) >= 4096 ||
+                move * 1.01f + 0.01f >= body->getCcdSquareMotionThreshold();
+  }
+  if (may_sweep) {
+    releasePredictiveContacts();
+    if (dynamic_.size() > 0) createPredictiveContactsInternal(&dynamic_[0], dynamic_.size(), step);
+    return;
+  }
+  for (int i = 0; i < dynamic_.size(); ++i) dynamic_[i]->setHitFraction(1);
+}
+
+void SteppedWorld::integrateTransforms(btScalar step) {
+  refresh();
+  // Bullet's extra pass over the predictive contacts, off unless asked for.
+  if (m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(step);
+    return;
+  }
+  if (dynamic_.size() > 0) integrateTransformsInternal(&dynamic_[0], dynamic_.size(), step);
+}
+
+// Bullet's pass only counts time towards sleep and changes states; a body that never
+// deactivates, or a kinematic body already asleep, comes out of it as it went in.
+void SteppedWorld::updateActivationState(btScalar step) {
+  refresh();
+  for (int i = 0; i < dynamic_.size(); ++i) {
+    if (dynamic_[i]->getActivationState() == DISABLE_DEACTIVATION) continue;
+    btDiscreteDynamicsWorld::updateActivationState(step);
+    return;
+  }
+}
+
+// Bullet's pass writes transforms to motion states only; our bodies have none.
+void SteppedWorld::synchronizeMotionStates() {
+  refresh();
+  for (int i = 0; i < dynamic_.size(); ++i) {
+    if (!dynamic_[i]->getMotionState()) continue;
+    btDiscreteDynamicsWorld::synchronizeMotionStates();
+    return;
   }
 }
 
 // Bullet's own island pass (the island manager's activation and store passes, with the
-// predictive manifolds and constraints between), over the moving objects only.
+// predictive manifolds and constraints between), over the stepped objects only.
 void SteppedWorld::calculateSimulationIslands() {
-  const auto& objects = moving();
+  refresh();
+  const auto& objects = stepped_;
   btSimulationIslandManager& islands = *getSimulationIslandManager();
   int index = 0;
   for (int i = 0; i < objects.size(); ++i) {
@@ -196,37 +279,56 @@ void PhysicsWorld::Impl::sync_from_objects() {
   }
 }
 
+// Only bodies whose kinematic flag, place or world changed since their save are listed:
+// every other kinematic body is asleep with its speed saved.
 void PhysicsWorld::Impl::save_kinematic_states() {
-  for (RigidBody::Impl* b : bodies) {
-    if (!b->in_world || !b->kinematic) continue;
-    if (!b->kinematic_save_due && b->body->getActivationState() == ISLAND_SLEEPING) continue;
-    b->body->saveKinematicState(kStepSeconds);
-    b->sleep_if_kinematic();
-    b->kinematic_save_due = false;
+  for (RigidBody::Impl* b : kinematic_due) {
+    if (b->in_world && b->kinematic && b->kinematic_save_due) {
+      b->body->saveKinematicState(kStepSeconds);
+      b->sleep_if_kinematic();  // still listed: it does not add itself again
+      b->kinematic_save_due = false;
+    }
+    b->listed_due = false;
   }
+  kinematic_due.clear();
 }
 
 void PhysicsWorld::Impl::apply_forces() {
-  const btVector3 g = to_bt(gravity);
-  for (RigidBody::Impl* b : bodies) {
-    if (b->in_world && !b->kinematic) {
-      btVector3 f = b->pending_force;
-      if (b->falls) f += g * b->mass;
-      if (!f.isZero()) b->body->applyCentralForce(f);
-    }
-    b->pending_force.setZero();
+  if (dynamic_stale) {
+    dynamic.clear();
+    for (RigidBody::Impl* b : bodies)
+      if (b->in_world && !b->kinematic) dynamic.push_back(b);
+    dynamic_stale = false;
   }
+  const btVector3 g = to_bt(gravity);
+  for (RigidBody::Impl* b : dynamic) {
+    btVector3 f = b->pending_force;
+    if (b->falls) f += g * b->mass;
+    if (!f.isZero()) b->body->applyCentralForce(f);
+  }
+  // Pushes on bodies out of the world or kinematic go, as pushes on dynamic ones do.
+  for (RigidBody::Impl* b : pushed) {
+    b->pending_force.setZero();
+    b->listed_pushed = false;
+  }
+  pushed.clear();
 }
 
 void PhysicsWorld::Impl::write_back() {
-  for (RigidBody::Impl* b : bodies) {
-    if (!b->in_world || b->kinematic) continue;
+  for (RigidBody::Impl* b : dynamic) {
     const btTransform& t = b->body->getWorldTransform();
     Object& o = b->owner.object();
     const btMatrix3x3& m = t.getBasis();
     PhysicsAccess::place(o, to_pf(t.getOrigin()), std::atan2(m[1][0], m[0][0]));
     b->synced = o.position();
   }
+}
+
+void PhysicsWorld::Impl::forget(RigidBody::Impl& b) {
+  std::erase(bodies, &b);
+  std::erase(kinematic_due, &b);
+  std::erase(pushed, &b);
+  dynamic_stale = true;
 }
 
 // Handlers may move, switch, hide, create or destroy objects: each call re-checks that

@@ -70,6 +70,7 @@ void RigidBody::Impl::apply_motion_kind() {
     body->setCcdSweptSphereRadius(size * physics_tuning::kCcdSweptFraction);
   }
   body->updateInertiaTensor();
+  if (in_world) world->world.bodies_changed();
   // A kinematic body's speed is read from how far it moved; a moved body has not moved.
   body->setInterpolationWorldTransform(body->getWorldTransform());
   if (kinematic)
@@ -87,6 +88,10 @@ void RigidBody::Impl::sleep_if_kinematic() {
   body->forceActivationState(ISLAND_SLEEPING);
   body->setDeactivationTime(1);
   kinematic_save_due = true;
+  if (world && !listed_due) {
+    world->kinematic_due.push_back(this);
+    listed_due = true;
+  }
 }
 
 void RigidBody::Impl::apply_locks() {
@@ -153,6 +158,7 @@ void RigidBody::Impl::add_to_world() {
   else
     world->world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   in_world = true;
+  world->dynamic_stale = true;
   ++world->stats.bodies;
   sleep_if_kinematic();
 }
@@ -161,6 +167,7 @@ void RigidBody::Impl::remove_from_world() {
   if (!in_world) return;
   world->world.removeRigidBody(body.get());
   in_world = false;
+  world->dynamic_stale = true;
   --world->stats.bodies;
 }
 
@@ -171,7 +178,7 @@ void RigidBody::Impl::shutdown() {
   if (world) {
     remove_from_world();
     world->contacts.forget(object);
-    std::erase(world->bodies, this);
+    world->forget(*this);
     world = nullptr;
   }
   compound.reset();
@@ -229,6 +236,9 @@ float RigidBody::mass() const { return impl_->mass; }
 
 void RigidBody::set_mass(float mass) {
   assert(mass > 0 && "a rigid body needs a positive mass");
+  // The mass it has: every property worked out from it is as it was (a step leaves the
+  // inertia and the interpolated place up to date), so nothing is redone.
+  if (mass == impl_->mass) return;
   impl_->mass = mass;
   if (!impl_->kinematic) impl_->apply_motion_kind();
 }
@@ -247,7 +257,14 @@ void RigidBody::set_angular_velocity(Vec3 w) {
   impl_->body->setAngularVelocity(to_bt(w) * impl_->body->getAngularFactor());
 }
 
-void RigidBody::push(Vec3 force) { impl_->pending_force += to_bt(force); }
+void RigidBody::push(Vec3 force) {
+  Impl& b = *impl_;
+  b.pending_force += to_bt(force);
+  if (b.world && !b.listed_pushed) {
+    b.world->pushed.push_back(&b);
+    b.listed_pushed = true;
+  }
+}
 
 bool RigidBody::kinematic() const { return impl_->kinematic; }
 
@@ -259,6 +276,7 @@ void RigidBody::set_kinematic(bool kinematic) {
   const bool was_in = b.in_world;
   b.remove_from_world();
   b.kinematic = kinematic;
+  if (b.world) b.world->dynamic_stale = true;
   b.apply_motion_kind();
   b.apply_locks();
   if (was_in) b.add_to_world();

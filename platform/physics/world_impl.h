@@ -65,6 +65,8 @@ struct RigidBody::Impl : Participant {
   // A kinematic body sleeps, as static colliders do, so Bullet skips it in every step; its
   // speed, read from how far it moved, is worked out once after each move instead.
   bool kinematic_save_due = false;
+  bool listed_due = false;     // in the world's list of kinematic saves due
+  bool listed_pushed = false;  // in the world's list of bodies with a pending force
 
   void attach(Collider::Impl& c);
   void detach(Collider::Impl& c);
@@ -88,12 +90,16 @@ inline btDefaultCollisionConstructionInfo collision_pools() {
   return info;
 }
 
-// Bullet's world with its per-step passes over every collision object (bounding boxes,
-// kinematic states, islands) made to skip the fixed colliders, for which each pass does
-// nothing: they are asleep (no box update), no rigid bodies (no kinematic state), and
-// static (in no island; their tag, companion and hit fraction keep the values the passes
-// would give them). The passes keep the world's own order for everything else, so a step
-// is the same to the bit.
+// Bullet's world with its per-step passes over every collision object or rigid body made to
+// visit only the bodies a pass has work for. Fixed colliders are asleep (no box update), no
+// rigid bodies (no kinematic state) and static (in no island). Kinematic bodies are asleep
+// between steps (PhysicsWorld::Impl::save_kinematic_states saves their move first and puts
+// them back to sleep, and Bullet never wakes one): every pass skips them or writes values
+// they already have, which are set once when the world's bodies change. The passes keep the
+// world's own order for what is left, so a step is the same to the bit. Bullet's passes that
+// do nothing for our bodies are skipped while that holds: activation with every dynamic
+// body awake for good, motion states we never set, swept tests for bodies far too slow for
+// them.
 class SteppedWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -102,17 +108,29 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   void removeCollisionObject(btCollisionObject* object) override;
   void removeRigidBody(btRigidBody* body) override;
   void updateAabbs() override;
+  void synchronizeMotionStates() override;
+  void applyGravity() override;
+  void clearForces() override;
+  // A body in the world changed kind (dynamic or kinematic) without leaving it.
+  void bodies_changed() { stale_ = true; }
 
  protected:
   void saveKinematicState(btScalar step) override;
+  void predictUnconstraintMotion(btScalar step) override;
+  void createPredictiveContacts(btScalar step) override;
   void calculateSimulationIslands() override;
+  void integrateTransforms(btScalar step) override;
+  void updateActivationState(btScalar step) override;
 
  private:
-  // The world's objects but the fixed colliders, in the world's order.
-  const btAlignedObjectArray<btCollisionObject*>& moving();
+  // Brings the lists below up to date after the world's objects changed.
+  void refresh();
 
-  btAlignedObjectArray<btCollisionObject*> moving_;
-  bool moving_stale_ = true;
+  // The world's objects but the fixed colliders and kinematic bodies, in the world's order.
+  btAlignedObjectArray<btCollisionObject*> stepped_;
+  // The rigid bodies but the kinematic ones, in the order of Bullet's own list of them.
+  btAlignedObjectArray<btRigidBody*> dynamic_;
+  bool stale_ = true;
 };
 
 struct PhysicsWorld::Impl {
@@ -134,6 +152,11 @@ struct PhysicsWorld::Impl {
   uint64_t next_serial = 1;
   bool measures_step_time = false;
   std::vector<RigidBody::Impl*> bodies;  // creation order
+  // The steps' lists: only the bodies with work each visits.
+  std::vector<RigidBody::Impl*> dynamic;        // in the world and not kinematic, creation order
+  bool dynamic_stale = true;
+  std::vector<RigidBody::Impl*> kinematic_due;  // a kinematic save may be due
+  std::vector<RigidBody::Impl*> pushed;         // a force is pending
   std::vector<Collider::Impl*> statics;  // creation order
   ContactTracker contacts;
   Scene* scene = nullptr;             // whose moves the world follows
@@ -141,6 +164,7 @@ struct PhysicsWorld::Impl {
   std::vector<Participant*> to_sync;  // reused
 
   void follow(Scene& s);
+  void forget(RigidBody::Impl& b);  // the body leaves the world for good
   void sync_from_objects();
   void save_kinematic_states();
   void apply_forces();

@@ -9,6 +9,12 @@ namespace pf {
 
 Engine& Component::engine() const { return object_->engine(); }
 
+void Component::set_fixed_step_paused(bool paused) {
+  if (paused == fixed_paused_) return;
+  fixed_paused_ = paused;
+  if (object_) object_->scene().fixed_hooks_changed_ = true;
+}
+
 Object::Object(Scene& scene, ObjectRef self, std::string name)
     : scene_(&scene), self_(self), name_(std::move(name)) {}
 

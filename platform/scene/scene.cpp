@@ -104,25 +104,38 @@ void Scene::enlist(Object& object, Component& component, uint32_t index) {
   const Hooked entry{object.order_, index, &component, &object, object.ref()};
   // Nearly always the newest object: the insert is an append.
   auto add = [&entry](std::vector<Hooked>& list) { list.insert(std::upper_bound(list.begin(), list.end(), entry), entry); };
+  ++enlisted_;
   add(unstarted_);
   if (component.hooks_ & kHookUpdate) add(update_hooks_);
-  if (component.hooks_ & kHookFixedStep) add(fixed_hooks_);
+  if (component.hooks_ & kHookFixedStep) {
+    add(fixed_hooks_);
+    fixed_hooks_changed_ = true;
+  }
 }
 
 // Calls f on each started component of the list whose object is shown and not marked for
-// destruction, looked at when the walk reaches the object's first entry. Components
-// added during the walk are not started yet, so the copy taken at the start misses none.
+// destruction, looked at when the walk reaches the object's first entry. Components added
+// during the walk are not started yet, so they are passed over; as the list is sorted, the
+// walk finds its place again after a hook added some (nothing leaves it before the end of
+// the frame).
 template <class F>
 void Scene::run_hooked(std::vector<Hooked>& list, F&& f) {
-  walk_.assign(list.begin(), list.end());
+  uint64_t seen = enlisted_;
   const Object* current = nullptr;
   bool skip = false;
-  for (const Hooked& h : walk_) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Hooked& h = list[i];
     if (h.object != current) {
       current = h.object;
       skip = h.object->destroy_pending_ || !h.object->shown_;
     }
-    if (!skip && h.component->started_) f(*h.component);
+    if (skip || !h.component->started_) continue;
+    const Hooked at{h.order, h.index, nullptr, nullptr, {}};  // h may move with the list
+    f(*h.component);
+    if (enlisted_ != seen) [[unlikely]] {
+      seen = enlisted_;
+      i = static_cast<size_t>(std::upper_bound(list.begin(), list.end(), at) - list.begin()) - 1;
+    }
   }
 }
 
@@ -142,7 +155,13 @@ void Scene::run_start_hooks() {
 }
 
 void Scene::run_fixed_step(float step_seconds) {
-  run_hooked(fixed_hooks_, [&](Component& c) { c.on_fixed_step(step_seconds); });
+  if (fixed_hooks_changed_) {
+    fixed_walk_.clear();
+    for (const Hooked& h : fixed_hooks_)
+      if (!h.component->fixed_paused_) fixed_walk_.push_back(h);
+    fixed_hooks_changed_ = false;
+  }
+  run_hooked(fixed_walk_, [&](Component& c) { c.on_fixed_step(step_seconds); });
 }
 
 void Scene::run_update(float frame_seconds) {
@@ -177,6 +196,7 @@ void Scene::flush_destroyed() {
   std::erase_if(unstarted_, gone);
   std::erase_if(update_hooks_, gone);
   std::erase_if(fixed_hooks_, gone);
+  std::erase_if(fixed_walk_, gone);
 }
 
 void Scene::remove_now(uint32_t index) {

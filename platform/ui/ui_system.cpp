@@ -50,13 +50,27 @@ std::vector<Object*> UiSystem::draw_list() const {
   return out;
 }
 
+namespace {
+// The walk of draw_list, keeping only the last hit with the highest order: the one the
+// sorted list would have on top. No list, no sort: a press or a move costs one walk.
+void topmost_hit(Object& o, Vec2 point, Object*& best, int& best_order) {
+  if (o.destroy_pending() || !o.shown_self()) return;
+  if (const UiRect* rect = o.get<UiRect>())
+    if ((!best || rect->order() >= best_order) && rect->hit_testable() && rect->contains(point)) {
+      best = &o;
+      best_order = rect->order();
+    }
+  for (const ObjectRef& child : o.children())
+    if (Object* c = child.get()) topmost_hit(*c, point, best, best_order);
+}
+}  // namespace
+
 Object* UiSystem::control_at(Vec2 point) const {
-  const std::vector<Object*> list = draw_list();
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    const UiRect* rect = (*it)->get<UiRect>();
-    if (rect->hit_testable() && rect->contains(point)) return pointer_target(*it);
-  }
-  return nullptr;
+  Object* best = nullptr;
+  int best_order = 0;
+  for (Object* o : scene_.objects())
+    if (!o->parent()) topmost_hit(*o, point, best, best_order);
+  return best ? pointer_target(best) : nullptr;
 }
 
 void UiSystem::update_hover(Vec2 point) {

@@ -119,6 +119,25 @@ TEST_F(PhysicsFixture, ForceOnAHiddenBodyIsDropped) {
   EXPECT_EQ(body(b).velocity(), (Vec3{}));
 }
 
+// A push lasts until the next step whatever the body is then: on a kinematic body it goes
+// with that step and is not kept for when the body turns dynamic again.
+TEST_F(PhysicsFixture, ForceOnAKinematicBodyGoesWithTheStep) {
+  pf::Object& held = ball("held", {0, 0, kPlaneZ}, {.kinematic = true, .falls = false});
+  body(held).push({0, 500, 0});
+  step();
+  body(held).set_kinematic(false);
+  step();
+  EXPECT_EQ(body(held).velocity(), (Vec3{}));
+
+  pf::Object& caught = ball("caught", {100, 0, kPlaneZ}, {.falls = false});
+  body(caught).push({0, 500, 0});
+  body(caught).set_kinematic(true);  // before the step: the push is lost with it
+  step();
+  body(caught).set_kinematic(false);
+  step();
+  EXPECT_EQ(body(caught).velocity(), (Vec3{}));
+}
+
 TEST_F(PhysicsFixture, KinematicBodyStaysAndMeetsOnlyDynamicBodies) {
   ContactJournal journal;
   physics.set_gravity({0, -280, 0});

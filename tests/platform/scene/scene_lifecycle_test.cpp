@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/engine.h"
@@ -103,6 +104,97 @@ TEST_F(SceneFixture, HooksKeepCreationOrderForComponentsAddedLater) {
   frame();
   EXPECT_EQ(journal.events, (std::vector<std::string>{"a2:fixed", "b2:fixed", "a2:update", "a3:update",
                                                       "b1:update", "b2:update"}));
+}
+
+// An update hook that, in its first update, adds update hooks to an older object (its
+// entries come before the running one in the walk) and to a newer one (after it).
+class HookAdder : public pf::Component {
+ public:
+  HookAdder(Journal& j, pf::Object& older, pf::Object& newer) : j_(j), older_(older), newer_(newer) {}
+  void on_update(float) override {
+    j_.events.push_back("adder:update");
+    if (done_) return;
+    done_ = true;
+    for (int i = 0; i < 3; ++i) {
+      older_.add<UpdateOnly>(j_, "old" + std::to_string(i));
+      newer_.add<UpdateOnly>(j_, "new" + std::to_string(i));
+    }
+  }
+
+ private:
+  Journal& j_;
+  pf::Object& older_;
+  pf::Object& newer_;
+  bool done_ = false;
+};
+
+// The walk goes on where it was: every started hook once, in order, and the added ones
+// from the next frame, after their start.
+TEST_F(SceneFixture, HooksAddedDuringAWalkNeitherRepeatNorSkipOthers) {
+  auto& a = make("a");
+  auto& b = make("b");
+  auto& c = make("c");
+  a.add<UpdateOnly>(journal, "a");
+  c.add<UpdateOnly>(journal, "c1");
+  b.add<HookAdder>(journal, a, c);
+  c.add<UpdateOnly>(journal, "c2");
+  frame();
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"a:update", "adder:update", "c1:update", "c2:update"}));
+  journal.events.clear();
+  frame();
+  EXPECT_EQ(journal.events,
+            (std::vector<std::string>{"a:update", "old0:update", "old1:update", "old2:update", "adder:update",
+                                      "c1:update", "c2:update", "new0:update", "new1:update", "new2:update"}));
+}
+
+// Steps until told to rest, then pauses its own fixed step; `other`, when given, is paused
+// from inside this one's hook on its first step.
+class Stepper : public pf::Component {
+ public:
+  Stepper(Journal& j, std::string tag, int steps, pf::Component* other = nullptr)
+      : steps_(steps), j_(j), tag_(std::move(tag)), other_(other) {}
+  void on_fixed_step(float) override {
+    j_.events.push_back(tag_ + ":fixed");
+    if (other_) std::exchange(other_, nullptr)->set_fixed_step_paused(true);
+    if (--steps_ <= 0) set_fixed_step_paused(true);
+  }
+  int steps_;
+
+ private:
+  Journal& j_;
+  std::string tag_;
+  pf::Component* other_;
+};
+
+TEST_F(SceneFixture, PausedFixedStepsGetNoCallsUntilResumedInTheirPlace) {
+  auto& a = make("a");
+  auto& b = make("b");
+  auto& c = make("c");
+  auto& sc = c.add<Stepper>(journal, "c", 100);
+  auto& sb = b.add<Stepper>(journal, "b", 1);
+  auto& sa = a.add<Stepper>(journal, "a", 100, &sc);  // pauses c during its first step
+  auto steps = [&] {
+    journal.events.clear();
+    scene.run_start_hooks();
+    scene.run_fixed_step(1.0f / 240);
+    return journal.events;
+  };
+  using Events = std::vector<std::string>;
+  EXPECT_EQ(steps(), (Events{"a:fixed", "b:fixed", "c:fixed"}));  // c's pause waits for the next step
+  EXPECT_TRUE(sb.fixed_step_paused());
+  EXPECT_EQ(steps(), (Events{"a:fixed"}));
+  sb.steps_ = 1;
+  sb.set_fixed_step_paused(false);
+  sc.set_fixed_step_paused(false);
+  EXPECT_EQ(steps(), (Events{"a:fixed", "b:fixed", "c:fixed"}));
+  // A paused component that goes, and one added while others are paused.
+  scene.destroy(b);
+  scene.flush_destroyed();
+  auto& d = make("d");
+  d.add<Stepper>(journal, "d", 100);
+  EXPECT_EQ(steps(), (Events{"a:fixed", "c:fixed", "d:fixed"}));
+  sa.set_fixed_step_paused(true);
+  EXPECT_EQ(steps(), (Events{"c:fixed", "d:fixed"}));
 }
 
 TEST_F(SceneFixture, ShownStateFollowsReparentingAndTellsTheWholeSubtree) {

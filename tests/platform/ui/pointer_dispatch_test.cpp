@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,58 @@ INSTANTIATE_TEST_SUITE_P(
                       TopmostCase{"parent_with_higher_order", 1, 0, true, true, "First"},
                       TopmostCase{"not_hit_testable", 0, 3, false, false, "First"}),
     [](const auto& row) { return std::string(row.param.what); });
+
+// control_at must name the control the renderer draws on top, whatever the mix of orders,
+// hidden or dying subtrees, pass-through rects and reparenting (which makes the walk's
+// order differ from creation order). The draw list gives the answer to compare with.
+TEST_F(PointerDispatch, HitsWhatTheDrawListHasOnTop) {
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::vector<Object*> all;
+  for (int i = 0; i < 120; ++i) {
+    Object* parent = all.empty() || pick(3) == 0 ? nullptr : all[static_cast<size_t>(pick(static_cast<int>(all.size())))];
+    Object& o = *scene_.create("O" + std::to_string(i), parent);
+    o.set_local_position({static_cast<float>(pick(200)), static_cast<float>(pick(200)), 0});
+    if (pick(5) != 0) {
+      UiRect& r = o.add<UiRect>(UiRectDef{.size = {static_cast<float>(40 + pick(200)), static_cast<float>(40 + pick(200))},
+                                           .order = pick(4) - 1});
+      r.set_hit_testable(pick(6) != 0);
+    }
+    if (pick(4) == 0) o.add<Button>();
+    all.push_back(&o);
+  }
+  // Later reparenting puts old objects after newer siblings in the walk.
+  for (int i = 0; i < 15; ++i) {
+    Object* o = all[static_cast<size_t>(pick(40))];
+    Object* p = all[static_cast<size_t>(60 + pick(60))];
+    bool cycle = false;
+    for (const Object* a = p; a; a = a->parent()) cycle = cycle || a == o;
+    if (!cycle) o->set_parent(p);
+  }
+  for (int i = 0; i < 10; ++i) all[static_cast<size_t>(pick(120))]->set_shown(false);
+  for (int i = 0; i < 4; ++i) scene_.destroy(*all[static_cast<size_t>(pick(120))]);
+
+  auto expected = [&](Vec2 p) -> Object* {
+    const std::vector<Object*> list = ui_.draw_list();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+      const UiRect* rect = (*it)->get<UiRect>();
+      if (!rect->hit_testable() || !rect->contains(p)) continue;
+      for (Object* o = *it; o; o = o->parent())
+        if (o->get<Button>()) return o;
+      return *it;
+    }
+    return nullptr;
+  };
+  int hits = 0;
+  for (int y = -20; y <= 560; y += 13)
+    for (int x = -20; x <= 560; x += 13) {
+      const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+      Object* want = expected(p);
+      hits += want != nullptr;
+      ASSERT_EQ(ui_.control_at(p), want) << p.x << "," << p.y;
+    }
+  EXPECT_GT(hits, 100);  // the fixture really overlaps controls
+}
 
 TEST_F(PointerDispatch, EdgesCountAsInside) {
   button("Edge", {100, 100});  // spans 50..150

@@ -55,7 +55,7 @@ struct ShapeDef {
   Material material{};
 };
 
-class Collider : public Component {
+class Collider final : public Component {
  public:
   explicit Collider(ShapeDef def);
   ~Collider() override;
@@ -89,7 +89,7 @@ struct BodyDef {
 // the object (with the rotation about z), and an object moved by the game since the last
 // step takes its body along, as teleport() does. A kinematic body moves only that way; it
 // has no velocity.
-class RigidBody : public Component {
+class RigidBody final : public Component {
  public:
   explicit RigidBody(BodyDef def = {});
   ~RigidBody() override;

@@ -39,11 +39,18 @@ class Component {
   // When the object is destroyed (end of frame), or the scene shuts down.
   virtual void on_destroyed() {}
 
+  // A component whose fixed-step hook has nothing to do for a while can pause it: the scene
+  // then passes it by, with no call, until it is resumed. It takes effect from the next
+  // fixed step (a pause in the middle of one leaves the rest of that step as it was).
+  void set_fixed_step_paused(bool paused);
+  bool fixed_step_paused() const { return fixed_paused_; }
+
  private:
   friend class Object;
   friend class Scene;
   Object* object_ = nullptr;
   bool started_ = false;
+  bool fixed_paused_ = false;
   uint8_t hooks_ = 0;  // ComponentHook bits: the per-frame and per-step hooks it overrides
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -78,14 +79,14 @@ class Object {
   template <class T>
   T* get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = as<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> get_all() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = as<T>(c.get())) out.push_back(t);
     return out;
   }
   // A component of this object or of any descendant.
@@ -105,6 +106,15 @@ class Object {
  private:
   friend class Scene;
   friend struct PhysicsAccess;
+  // A final type has no subclasses, so its exact type is the only match: a type comparison
+  // finds it without the walk of the class hierarchy a dynamic_cast makes on every miss.
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
   void attach(std::unique_ptr<Component> component);
   // Brings the cached shown flag of this object and its subtree up to date.
   void refresh_shown();

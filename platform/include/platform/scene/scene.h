@@ -52,6 +52,7 @@ class Scene {
 
  private:
   friend class Object;
+  friend class Component;
   struct Slot {
     std::unique_ptr<Object> object;
     uint32_t generation = 1;
@@ -84,7 +85,9 @@ class Scene {
   std::vector<Hooked> unstarted_;     // every component not started yet
   std::vector<Hooked> update_hooks_;  // components with on_update
   std::vector<Hooked> fixed_hooks_;   // components with on_fixed_step
-  std::vector<Hooked> walk_;          // the list being run, copied: hooks may add to it
+  std::vector<Hooked> fixed_walk_;    // those of them not paused, made again after a change
+  bool fixed_hooks_changed_ = true;
+  uint64_t enlisted_ = 0;             // components enlisted so far: a walk sees additions
   bool tracks_moves_ = false;
   std::vector<ObjectRef> moved_;
 };

@@ -18,7 +18,7 @@ struct ButtonDef {
   std::optional<Color> pressed_tint;
 };
 
-class Button : public Component {
+class Button final : public Component {
  public:
   explicit Button(ButtonDef def = {}) : def_(def) {}
 

@@ -15,7 +15,7 @@ struct ImageDef {
 };
 
 // A sprite by resource path. A sprite that cannot be found draws nothing (one warning).
-class Image : public Drawable {
+class Image final : public Drawable {
  public:
   explicit Image(ImageDef def = {});
 
@@ -39,7 +39,7 @@ struct TextureImageDef {
 
 // Shows a Texture the game writes pixel blocks into; after Texture::apply() the renderer
 // uploads the new pixels. Without a texture it draws nothing.
-class TextureImage : public Drawable {
+class TextureImage final : public Drawable {
  public:
   explicit TextureImage(TextureImageDef def = {});
 

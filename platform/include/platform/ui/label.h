@@ -25,7 +25,7 @@ struct LabelDef {
   Color shadow_color{0, 0, 0, 128};
 };
 
-class Label : public Drawable {
+class Label final : public Drawable {
  public:
   explicit Label(LabelDef def = {});
 

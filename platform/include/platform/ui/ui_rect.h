@@ -14,7 +14,7 @@ struct UiRectDef {
   bool hit_testable = true;  // false: the pointer passes through to what lies below
 };
 
-class UiRect : public Component {
+class UiRect final : public Component {
  public:
   explicit UiRect(UiRectDef def = {}) : def_(def) {}
 
