@@ -223,7 +223,9 @@ TEST_P(CoverRender, WhatAnOpaqueFullCanvasFillHidesIsNotDrawn) {
   // The board and the control below are uploaded only when they can be seen.
   EXPECT_EQ(frames.uploads(), c.hides ? 1u : 3u);
   EXPECT_EQ(frames.at(320, 480), (Color{20, 250, 20, 255}));  // the control above is drawn
-  if (c.hides) EXPECT_EQ(frames.at(100, 100), c.color);
+  if (c.hides) {
+    EXPECT_EQ(frames.at(100, 100), c.color);
+  }
 }
 
 const CoverCase kCovers[] = {
@@ -233,7 +235,7 @@ const CoverCase kCovers[] = {
     {"TwoRowsShort", {640, 958}, {18, 20, 32, 255}, false},
 };
 INSTANTIATE_TEST_SUITE_P(Covers, CoverRender, ::testing::ValuesIn(kCovers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CoverCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace pf::test
