@@ -38,14 +38,16 @@ EM_JS(void, start_page_copy, (), {
       setTimeout(function() {
         st.running = false;
         var why = "";
+        var kind = "";
         if (err) {
-          why = String((err && err.message) || err);
+          if (err.name && err.name !== "Error") kind = String(err.name);
+          why = err.message ? (err.name && err.name !== "Error" ? err.name + ": " : "") + err.message : String(err);
           if (err.errno !== undefined) why += " (errno " + err.errno + ")";
           Module.saveSyncErrors = (Module.saveSyncErrors || 0) + 1;
         } else {
           Module.saveSyncs = (Module.saveSyncs || 0) + 1;
         }
-        Module.ccall('pf_page_saves_copied', null, ['number', 'string'], [err ? 0 : 1, why]);
+        Module.ccall('pf_page_saves_copied', null, ['number', 'string', 'string'], [err ? 0 : 1, why, kind]);
         if (st.again) copy();
       }, 0);
     };
@@ -130,12 +132,13 @@ SqliteStore::~SqliteStore() {
 }
 
 #ifdef __EMSCRIPTEN__
-void SqliteStore::page_copy_ended(bool ok, const std::string& why) {
+void SqliteStore::page_copy_ended(bool ok, const std::string& why, const std::string& kind) {
   page_copy_failed_ = !ok;
   if (ok) return;
   log_error("Preference store: saves not copied to IndexedDB: " + why + "; copied again at the next flush");
   ++failed_flushes_;
-  save_problem_ = "the browser did not keep them: " + why;
+  // Short enough for the player's notice to show whole; the log has the rest.
+  save_problem_ = "the browser did not keep them" + (kind.empty() ? std::string() : " (" + kind + ")");
 }
 #endif
 
@@ -280,8 +283,8 @@ bool SqliteStore::flush() {
 }  // namespace pf::store_detail
 
 #ifdef __EMSCRIPTEN__
-extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_saves_copied(int ok, const char* why) {
-  if (auto* store = pf::store_detail::g_page_store) store->page_copy_ended(ok != 0, why ? why : "");
+extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_saves_copied(int ok, const char* why, const char* kind) {
+  if (auto* store = pf::store_detail::g_page_store) store->page_copy_ended(ok != 0, why ? why : "", kind ? kind : "");
 }
 
 void pf::PreferenceStore::copy_to_page_storage() {

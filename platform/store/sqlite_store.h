@@ -78,7 +78,7 @@ class SqliteStore final : public PreferenceStore {
 #ifdef __EMSCRIPTEN__
   // The page copies the store's folder to the browser's storage after it commits; a copy
   // that failed is counted as a flush that saved nothing, and the next flush copies again.
-  void page_copy_ended(bool ok, const std::string& why);
+  void page_copy_ended(bool ok, const std::string& why, const std::string& kind);
   bool page_storage_refused() const { return !page_storage_refused_.empty(); }
 #endif
 

@@ -31,11 +31,19 @@ async function waitLobby(page) {
   }, null, { timeout: 60000, polling: 250 });
 }
 
-// The app-open ad of the start-up, closed by its corner control once it shows.
+// The app-open ad on screen, closed by its corner control (which works once its countdown ends).
+async function closeAd(page) {
+  await waitState(page, (s) => s.page.app_open_step === 2, "the app-open ad showing");
+  for (let tries = 0; tries < 20 && (await state(page)).page.app_open_step === 2; ++tries) {
+    await press(page, 570, 70);
+    await page.waitForTimeout(500);
+  }
+  await waitState(page, (s) => s.page.app_open_step !== 2, "the app-open ad closed", 2000);
+}
+
+// The app-open ad of the start-up, closed once it shows.
 async function closeStartAd(page) {
-  await waitState(page, (s) => s.page.app_open_step === 2, "the start-up app-open ad showing");
-  await press(page, 570, 70);
-  await waitState(page, (s) => s.page.app_open_step !== 2, "the start-up app-open ad closed");
+  await closeAd(page);
   // The manager loads the next one by itself; a return to the foreground shows that one.
   await waitState(page, (s) => s.page.app_open_ready, "the next app-open ad loaded");
 }
@@ -48,6 +56,15 @@ async function press(page, x, y) {
   const px = (w - 640 * scale) / 2 + x * scale, py = (h - 960 * scale) / 2 + y * scale;
   if (touch) await page.touchscreen.tap(px, py);
   else await page.mouse.click(px, py);
+}
+
+// From the lobby: the candy game's screen, then its start button, which pays (and saves) 50.
+async function startCandyGame(page, credit) {
+  await press(page, 320, 370);
+  await waitState(page, (s) => s.screen === "candy", "the candy game's screen opened");
+  await page.waitForTimeout(500);
+  await press(page, 350, 960 - 101);
+  return await waitState(page, (s) => s.saved.VuzOvir03_Credit === credit - 50, "a candy game started and its cost saved");
 }
 
 // What a hidden tab looks like to the page: the document's state and its event.
@@ -118,9 +135,7 @@ export function checkSyncOnHide(browser, origin, shotDir) {
     await page.waitForFunction((n) => Module.saveSyncs > n && !Module.cpSaveSync.running, copies,
                                { timeout: 15000, polling: 100 });
     await setHidden(page, false);
-    await waitState(page, (s) => s.page.app_open_step === 2, "the app-open ad on return");
-    await press(page, 570, 70);
-    await waitState(page, (s) => s.page.app_open_step !== 2, "the app-open ad closed");
+    await closeAd(page);
     await page.waitForTimeout(500);
     // From here IndexedDB refuses every transaction; a game started costs credit, saved.
     await page.evaluate(() => {
@@ -130,16 +145,14 @@ export function checkSyncOnHide(browser, origin, shotDir) {
       };
     });
     const credit = (await state(page)).credit;
-    await press(page, 320, 370);
-    const playing = await waitState(page, (s) => s.screen === "candy" && s.saved.VuzOvir03_Credit === credit - 50,
-                                    "a candy game started and its cost saved");
+    const playing = await startCandyGame(page, credit);
     await waitState(page, (s) => s.page.failed_flushes >= 1, "the failed copy counted as a save that failed");
     await setHidden(page, true);
     await page.waitForFunction(() => (Module.saveSyncErrors ?? 0) >= 2 && !Module.cpSaveSync.running, null,
                                { timeout: 15000, polling: 100 });
     await setHidden(page, false);
     const told = await waitState(page, (s) => s.page.save_notice.showing && s.labels.SaveNotice_Text, "the notice shown");
-    const logged = lines.filter((l) => l.startsWith("Preference store: saves not copied to IndexedDB: "));
+    const logged = lines.filter((l) => l.includes("Preference store: saves not copied to IndexedDB: "));
     if (!logged.length || !/QuotaExceededError|quota/i.test(logged[0]))
       throw new Error("no log line of the failed copy: " + lines.slice(-5).join(" | "));
     if (!/Progress cannot be saved|無法儲存遊戲進度/.test(told.labels.SaveNotice_Text))
@@ -271,12 +284,10 @@ export async function checkBadInput(browser, origin, pageDir, shotDir) {
     await page.screenshot({ path: join(shotDir, "indexeddb-refused-phone.png") });
     // It plays: the ad closes and a game opens, and the player is told only once.
     await closeStartAd(page);
-    await press(page, 320, 370);
-    await waitState(page, (p) => p.screen === "candy", "a candy game opened");
-    await waitState(page, (p) => p.saved.VuzOvir03_Credit === s.credit - 50, "the game's cost kept for the visit");
+    await startCandyGame(page, s.credit);
     const told = lines.filter((l) => l.includes("told the player that progress cannot be saved"));
     if (told.length !== 1) throw new Error(`${told.length} lines telling the player, not one`);
-    if (lines.some((l) => l.startsWith("saves not copied"))) throw new Error("copies were tried anyway");
+    if (lines.some((l) => l.includes("saves not copied"))) throw new Error("copies were tried anyway");
     return "the game plays, the player is told once that saves last this visit only";
   }) && ok;
   return ok;
