@@ -267,7 +267,7 @@ bool SqliteStore::flush() {
     if (!page_storage_refused_.empty()) {
       log_warning(unsaved_line(key, pending, "kept for this visit only, as " + page_storage_refused_));
       ++failed_flushes_;
-      save_problem_ = "saves last this visit only: " + page_storage_refused_;
+      save_problem_ = page_storage_refused_ + "; kept for this visit only";
       return false;
     }
     start_page_copy();

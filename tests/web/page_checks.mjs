@@ -276,12 +276,14 @@ export async function checkBadInput(browser, origin, pageDir, shotDir) {
       IDBFactory.prototype.open = () => { throw new DOMException("The user denied permission.", "SecurityError"); };
     });
     await page.goto(`${origin}/index.html`);
-    await waitLobby(page);
-    const s = await waitState(page, (s) => s.page.save_notice.showing, "the notice that saves last this visit only");
+    // The start-up's first save tells it, for a few seconds.
+    await page.waitForFunction(() => globalThis.Module && Module.calledRun, null, { timeout: 60000, polling: 100 });
+    const s = await waitState(page, (s) => s.page.save_notice.showing, "the notice that saves last this visit only", 30000);
     if (!/this visit only/.test(s.labels.SaveNotice_Text)) throw new Error("the notice reads " + s.labels.SaveNotice_Text);
     if (await page.locator("#status.problem").count()) throw new Error("a message stops the game");
-    await page.waitForTimeout(800);
+    await page.waitForTimeout(500);
     await page.screenshot({ path: join(shotDir, "indexeddb-refused-phone.png") });
+    await waitLobby(page);
     // It plays: the ad closes and a game opens, and the player is told only once.
     await closeStartAd(page);
     await startCandyGame(page, s.credit);
