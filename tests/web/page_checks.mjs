@@ -67,7 +67,17 @@ async function startCandyGame(page, credit) {
   return await waitState(page, (s) => s.saved.VuzOvir03_Credit === credit - 50, "a candy game started and its cost saved");
 }
 
-// What a hidden tab looks like to the page: the document's state and its event.
+// What a hidden tab looks like to the page: the document's state and its event, and no
+// animation frames while hidden (a frame asked for before, or meanwhile, runs once shown).
+function holdFramesWhileHidden() {
+  const real = window.requestAnimationFrame.bind(window);
+  const held = [];
+  window.requestAnimationFrame = (f) => real((t) => (document.visibilityState === "hidden" ? held.push(f) : f(t)));
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState !== "hidden") for (const f of held.splice(0)) real(f);
+  });
+}
+
 async function setHidden(page, hidden) {
   await page.evaluate((hidden) => {
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => hidden ? "hidden" : "visible" });
@@ -78,6 +88,7 @@ async function setHidden(page, hidden) {
 
 async function run(browser, name, options, body) {
   const context = await browser.newContext(options);
+  await context.addInitScript(holdFramesWhileHidden);
   const page = await context.newPage();
   const lines = [];
   page.on("console", (m) => lines.push(m.text()));
