@@ -264,6 +264,7 @@ bool SqliteStore::flush() {
   }
   if (keeping_ != Keeping::MemoryFallback) {
 #ifdef __EMSCRIPTEN__
+    if (keeping_ != Keeping::File) return true;
     if (!page_storage_refused_.empty()) {
       log_warning(unsaved_line(key, pending, "kept for this visit only, as " + page_storage_refused_));
       ++failed_flushes_;

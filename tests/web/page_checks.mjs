@@ -230,9 +230,8 @@ export async function checkLanguage(browser, origin) {
     { locale: "zh-TW", query: "?lang=en", mode: 1, lang: "en" },
     { locale: "en-GB", query: "?lang=zh_TW", mode: 0, lang: "zh-Hant" },
   ];
-  let ok = true;
-  for (const c of cases) {
-    ok = await run(browser, `language ${c.locale}${c.query}`, { viewport: { width: 390, height: 844 }, locale: c.locale },
+  // Four pages at a time: each only waits for its lobby.
+  const one = (c) => run(browser, `language ${c.locale}${c.query}`, { viewport: { width: 390, height: 844 }, locale: c.locale },
       async (page) => {
         await page.goto(`${origin}/index.html${c.query}`);
         await waitLobby(page);
@@ -241,8 +240,10 @@ export async function checkLanguage(browser, origin) {
         if (s.language_mode !== c.mode) throw new Error(`language mode ${s.language_mode}, not ${c.mode}`);
         if (lang !== c.lang) throw new Error(`the page says its language is ${lang}, not ${c.lang}`);
         return `language mode ${s.language_mode}, page in ${lang}`;
-      }) && ok;
-  }
+      });
+  let ok = true;
+  for (let i = 0; i < cases.length; i += 4)
+    for (const passed of await Promise.all(cases.slice(i, i + 4).map(one))) ok = passed && ok;
   return ok;
 }
 
