@@ -11,6 +11,8 @@
 
 #include "cli/command_line.h"
 #include "cli/game_resources.h"
+#include "game/ads/app_open_ad_manager.h"
+#include "game/data/game_session.h"
 #include "game/assets/asset_list.h"
 #include "game_setup.h"
 #include "game_state.h"
@@ -18,8 +20,10 @@
 #include "options.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/window.h"
+#include "platform/store/preference_store.h"
 #include "run_end.h"
 #include "save_notice.h"
 #include "scenario.h"
@@ -32,13 +36,28 @@ constexpr const char* kSaveDir = "/save";
 
 // The running game, for the page's own checks (the browser test asks for it).
 pf::Runtime* g_runtime = nullptr;
+const app::SaveNotice* g_save_notice = nullptr;
 
 }  // namespace
 
 // The game's state as the scenario driver's JSON line; "null" before the game runs.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_state() {
   static std::string text;
-  text = g_runtime ? app::game_state(*g_runtime).dump() : "null";
+  if (!g_runtime) return "null";
+  nlohmann::json s = app::game_state(*g_runtime);
+  // What the page adds: whether the app is in the background, the app-open ad's step, and
+  // whether one is ready, and whether the player has been told that progress is not saved.
+  const pf::PreferenceStore& store = g_runtime->store();
+  // Read, not made: the manager is created on first use by the game alone.
+  const auto& open_ad = Session(g_runtime->engine()).AppOpenAdManager.Instance;
+  s["page"] = {{"background", g_runtime->device().in_background()},
+               {"app_open_step", open_ad ? nlohmann::json(open_ad->IsShowIngAd()) : nlohmann::json(nullptr)},
+               {"app_open_ready", open_ad && open_ad->IsAdAvailable()},
+               {"save_notice", {{"told", g_save_notice && g_save_notice->told()},
+                                {"showing", g_save_notice && g_save_notice->showing()}}},
+               {"failed_flushes", store.failed_flushes()},
+               {"save_problem", store.save_problem()}};
+  text = s.dump();
   return text.c_str();
 }
 
@@ -76,7 +95,7 @@ int main(int argc, char** argv) {
   app::start_game(*rt, o, false);
   rt->audio().preload(app::sounds(false));
   rt->audio().preload_later(app::sounds(true));
-  app::add_save_notice(rt->scene());
+  g_save_notice = &app::add_save_notice(rt->scene());
 
   pf::WindowOptions w;
   w.max_frames = o.frames;

@@ -477,9 +477,14 @@ struct PageLoop {
   WindowReport& r() { return report ? *report : local; }
   void end();
   void pass();
+  void shown_or_hidden(bool hidden);
 };
 
+// The running loop, for the page's visibility events (there is one loop per page).
+PageLoop* g_page_loop = nullptr;
+
 void PageLoop::end() {
+  g_page_loop = nullptr;
   emscripten_cancel_main_loop();
   warmer.reset();
   pads.reset();
@@ -524,7 +529,32 @@ void PageLoop::pass() {
   ++frames;
 }
 
+// A hidden page gets no animation frames, so its going away and coming back are handled at
+// once: the window events SDL queued for it first (in order, so none is left to replay
+// later), then the state the page is in now. Going away also copies the saves to the
+// browser's storage, as the page may be closed or discarded without another frame.
+void PageLoop::shown_or_hidden(bool hidden) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle_event(e, runtime, *window, options, clock, *pads);
+  if (hidden) PreferenceStore::copy_to_page_storage();
+  if (!options.live_input) return;
+  Device& device = runtime.device();
+  if (hidden) {
+    device.notify_background();
+  } else if (device.in_background()) {
+    device.notify_foreground();
+    runtime.reset_accumulator();
+    clock.restart();
+  }
+}
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_visibility(int hidden) {
+  if (g_page_loop) g_page_loop->shown_or_hidden(hidden != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_closing() { PreferenceStore::copy_to_page_storage(); }
 
 int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* report) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -543,6 +573,17 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
   loop->pads_ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   loop->pads = std::make_unique<Controllers>();
   if (frames_left(options, 0)) draw_frame(*loop->window);
+  g_page_loop = loop;
+  // After SDL's own listeners (the window registered them), so its queued events come first.
+  EM_ASM({
+    if (Module.cpPageListeners) return;
+    Module.cpPageListeners = true;
+    var tell = function(hidden) { Module.ccall('pf_page_visibility', null, ['number'], [hidden ? 1 : 0]); };
+    document.addEventListener('visibilitychange', function() { tell(document.visibilityState === 'hidden'); });
+    window.addEventListener('pagehide', function() { tell(true); });
+    window.addEventListener('pageshow', function(e) { if (e.persisted) tell(document.visibilityState === 'hidden'); });
+    window.addEventListener('beforeunload', function() { Module.ccall('pf_page_closing', null, [], []); });
+  });
   emscripten_set_main_loop_arg([](void* arg) { static_cast<PageLoop*>(arg)->pass(); }, loop, 0, 0);
   return 0;
 }

@@ -10,6 +10,66 @@
 namespace pf::store_detail {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The store whose folder the page keeps in the browser's storage (there is one per page).
+SqliteStore* g_page_store = nullptr;
+
+// The page's files live in memory: committed flushes are copied to IndexedDB, one copy at a
+// time (a request during a copy starts another right after it). A copy ends later and
+// reports to pf_page_saves_copied, never from inside the call that started it; its outcome
+// is also counted on the page (Module.saveSyncs / saveSyncErrors). IndexedDB may also never
+// answer (an aborted transaction calls no one): that counts as a failure after a while.
+EM_JS(void, start_page_copy, (), {
+  if (typeof FS === 'undefined' || !FS.syncfs) return;
+  var st = Module.cpSaveSync || (Module.cpSaveSync = {running: false, again: false});
+  if (st.running) {
+    st.again = true;
+    return;
+  }
+  var copy = function() {
+    st.running = true;
+    st.again = false;
+    var answered = false;
+    var watch = 0;
+    var ended = function(err) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(watch);
+      setTimeout(function() {
+        st.running = false;
+        var why = "";
+        var kind = "";
+        if (err) {
+          if (err.name && err.name !== "Error") kind = String(err.name);
+          why = err.message ? (err.name && err.name !== "Error" ? err.name + ": " : "") + err.message : String(err);
+          if (err.errno !== undefined) why += " (errno " + err.errno + ")";
+          Module.saveSyncErrors = (Module.saveSyncErrors || 0) + 1;
+        } else {
+          Module.saveSyncs = (Module.saveSyncs || 0) + 1;
+        }
+        Module.ccall('pf_page_saves_copied', null, ['number', 'string', 'string'], [err ? 0 : 1, why, kind]);
+        if (st.again) copy();
+      }, 0);
+    };
+    watch = setTimeout(function() { ended(new Error("IndexedDB did not answer")); }, 15000);
+    try {
+      FS.syncfs(false, ended);
+    } catch (e) {
+      ended(e);
+    }
+  };
+  copy();
+});
+
+// What the page said before the game started when it could not read IndexedDB; 0 if it could.
+EM_JS(int, page_storage_refusal, (char* out, int size), {
+  var why = Module.cpSavesRefused;
+  if (!why) return 0;
+  stringToUTF8(String(why), out, size);
+  return 1;
+});
+#endif
+
 // Resets a statement and drops its bindings when the scope ends, whatever path it takes.
 class StmtUse {
  public:
@@ -54,12 +114,33 @@ std::unique_ptr<SqliteStore> SqliteStore::create(DbPtr db, std::filesystem::path
                   store->prepare(store->commit_, "COMMIT", error) &&
                   store->prepare(store->rollback_, "ROLLBACK", error);
   if (!ok) return nullptr;
+#ifdef __EMSCRIPTEN__
+  if (keeping == Keeping::File) {
+    char why[256] = {};
+    if (page_storage_refusal(why, sizeof why)) store->page_storage_refused_ = why;
+    g_page_store = store.get();
+  }
+#endif
   return store;
 }
 
 SqliteStore::~SqliteStore() {
+#ifdef __EMSCRIPTEN__
+  if (g_page_store == this) g_page_store = nullptr;
+#endif
   if (in_transaction()) run(rollback_.get());
 }
+
+#ifdef __EMSCRIPTEN__
+void SqliteStore::page_copy_ended(bool ok, const std::string& why, const std::string& kind) {
+  page_copy_failed_ = !ok;
+  if (ok) return;
+  log_error("Preference store: saves not copied to IndexedDB: " + why + "; copied again at the next flush");
+  ++failed_flushes_;
+  // Short enough for the player's notice to show whole; the log has the rest.
+  save_problem_ = "the browser did not keep them" + (kind.empty() ? std::string() : " (" + kind + ")");
+}
+#endif
 
 bool SqliteStore::prepare(StmtPtr& out, const char* sql, std::string& error) {
   sqlite3_stmt* raw = nullptr;
@@ -166,7 +247,13 @@ std::string unsaved_line(const std::string& key, size_t pending, const std::stri
 }  // namespace
 
 bool SqliteStore::flush() {
-  if (pending_.empty()) return true;
+  if (pending_.empty()) {
+#ifdef __EMSCRIPTEN__
+    // The last copy to the browser's storage failed: everything committed is copied again.
+    if (page_copy_failed_) start_page_copy();
+#endif
+    return true;
+  }
   const size_t pending = pending_.size();
   std::string error, key;
   if (!commit_pending(error, key)) {
@@ -177,32 +264,14 @@ bool SqliteStore::flush() {
   }
   if (keeping_ != Keeping::MemoryFallback) {
 #ifdef __EMSCRIPTEN__
-    // The page's files live in memory: every committed flush is copied to IndexedDB, one
-    // copy at a time (a flush during a copy is copied right after it). The copy finishes
-    // later; its outcome is counted on the page (Module.saveSyncs / saveSyncErrors).
-    EM_ASM({
-      if (typeof FS === 'undefined' || !FS.syncfs) return;
-      var st = Module.cpSaveSync || (Module.cpSaveSync = {running: false, again: false});
-      if (st.running) {
-        st.again = true;
-        return;
-      }
-      var copy = function() {
-        st.running = true;
-        st.again = false;
-        FS.syncfs(false, function(err) {
-          st.running = false;
-          if (err) {
-            Module.saveSyncErrors = (Module.saveSyncErrors || 0) + 1;
-            console.error("saves not copied to IndexedDB: " + err + " (errno " + err.errno + ")");
-          } else {
-            Module.saveSyncs = (Module.saveSyncs || 0) + 1;
-          }
-          if (st.again) copy();
-        });
-      };
-      copy();
-    });
+    if (keeping_ != Keeping::File) return true;
+    if (!page_storage_refused_.empty()) {
+      log_warning(unsaved_line(key, pending, "kept for this visit only, as " + page_storage_refused_));
+      ++failed_flushes_;
+      save_problem_ = page_storage_refused_ + "; kept for this visit only";
+      return false;
+    }
+    start_page_copy();
 #endif
     return true;
   }
@@ -213,3 +282,16 @@ bool SqliteStore::flush() {
 }
 
 }  // namespace pf::store_detail
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_saves_copied(int ok, const char* why, const char* kind) {
+  if (auto* store = pf::store_detail::g_page_store) store->page_copy_ended(ok != 0, why ? why : "", kind ? kind : "");
+}
+
+void pf::PreferenceStore::copy_to_page_storage() {
+  const auto* store = pf::store_detail::g_page_store;
+  if (store && !store->page_storage_refused()) pf::store_detail::start_page_copy();
+}
+#else
+void pf::PreferenceStore::copy_to_page_storage() {}
+#endif

@@ -75,6 +75,13 @@ class SqliteStore final : public PreferenceStore {
   void hold(std::shared_ptr<CopyLock> lock) { lock_ = std::move(lock); }
   bool read_only() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
 
+#ifdef __EMSCRIPTEN__
+  // The page copies the store's folder to the browser's storage after it commits; a copy
+  // that failed is counted as a flush that saved nothing, and the next flush copies again.
+  void page_copy_ended(bool ok, const std::string& why, const std::string& kind);
+  bool page_storage_refused() const { return !page_storage_refused_.empty(); }
+#endif
+
  private:
   SqliteStore(DbPtr db, std::filesystem::path file, Keeping keeping)
       : db_(std::move(db)), file_(std::move(file)), keeping_(keeping) {}
@@ -94,6 +101,11 @@ class SqliteStore final : public PreferenceStore {
   bool other_copy_ = false;
   int failed_flushes_ = 0;
   std::string save_problem_;
+#ifdef __EMSCRIPTEN__
+  bool page_copy_failed_ = false;
+  // Set when the page could not read the browser's storage: saves last for this visit only.
+  std::string page_storage_refused_;
+#endif
   // Writes not yet committed, last value per key; an empty entry removes the key. Reads see
   // them first, so a run always sees its own writes, saved or not.
   std::map<std::string, std::optional<Entry>, std::less<>> pending_;

@@ -11,6 +11,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
+import { pageChecks } from "./page_checks.mjs";
 
 const pageDir = resolve(process.argv[2] ?? "build/web");
 const shotDir = resolve(process.argv[3] ?? "build/web-test");
@@ -192,6 +193,11 @@ try {
     } finally {
       await context.close();
     }
+  }
+  {
+    const r = await pageChecks(browser, origin, pageDir, shotDir);
+    passed += r.passed;
+    failed += r.failed;
   }
 } finally {
   await browser.close();

@@ -30,6 +30,10 @@ class PreferenceStore {
   // be used, else why not.
   static std::string prepare_data_dir(const std::filesystem::path& dir);
   static constexpr std::string_view kFileName = "preferences.sqlite3";
+  // In the page, whose files are memory: starts a copy of the saves to the browser's storage
+  // now (the page is being hidden or closed), not waiting for the next flush. Elsewhere
+  // flush() alone makes writes durable, and this does nothing.
+  static void copy_to_page_storage();
 
   // Writes not flushed by then are dropped, as a crash would drop them: only flush()
   // promises that a write is kept.

@@ -1,0 +1,319 @@
+// The page as a player's browser treats it: a hidden tab sends the game to the background
+// and its return shows the app-open ad; hiding copies the saves, and a copy that fails is
+// logged, told to the player and made good by the next one; full screen on request; the
+// language from the browser; and one clear message where the game cannot run.
+// Each check returns true when it passed; screenshots go to shotDir.
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+async function state(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall("candy_state", "string", [], [])));
+}
+
+async function waitState(page, test, what, timeout = 15000) {
+  const until = Date.now() + timeout;
+  let last;
+  while (Date.now() < until) {
+    last = await state(page);
+    if (last && test(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`${what}: not so after ${timeout} ms; last state: ${JSON.stringify(last?.page ?? last)}`);
+}
+
+async function waitLobby(page) {
+  await page.waitForFunction(() => {
+    if (!globalThis.Module || !Module.calledRun) return false;
+    const s = JSON.parse(Module.ccall("candy_state", "string", [], []));
+    return s && s.screen === "lobby";
+  }, null, { timeout: 60000, polling: 250 });
+}
+
+// The app-open ad on screen, closed by its corner control (which works once its countdown ends).
+async function closeAd(page) {
+  await waitState(page, (s) => s.page.app_open_step === 2, "the app-open ad showing");
+  for (let tries = 0; tries < 20 && (await state(page)).page.app_open_step === 2; ++tries) {
+    await press(page, 570, 70);
+    await page.waitForTimeout(500);
+  }
+  await waitState(page, (s) => s.page.app_open_step !== 2, "the app-open ad closed", 2000);
+}
+
+// The app-open ad of the start-up, closed once it shows.
+async function closeStartAd(page) {
+  await closeAd(page);
+  // The manager loads the next one by itself; a return to the foreground shows that one.
+  await waitState(page, (s) => s.page.app_open_ready, "the next app-open ad loaded");
+}
+
+// A point of the game's 640x960 canvas, through the letterbox, with a finger or the mouse.
+async function press(page, x, y) {
+  const { w, h, touch } = await page.evaluate(() => ({
+    w: innerWidth, h: innerHeight, touch: navigator.maxTouchPoints > 0 }));
+  const scale = Math.min(w / 640, h / 960);
+  const px = (w - 640 * scale) / 2 + x * scale, py = (h - 960 * scale) / 2 + y * scale;
+  if (touch) await page.touchscreen.tap(px, py);
+  else await page.mouse.click(px, py);
+}
+
+// From the lobby: the candy game's screen, then its start button, which pays (and saves) 50.
+async function startCandyGame(page, credit) {
+  await press(page, 320, 370);
+  await waitState(page, (s) => s.screen === "candy", "the candy game's screen opened");
+  await page.waitForTimeout(500);
+  await press(page, 350, 960 - 101);
+  return await waitState(page, (s) => s.saved.VuzOvir03_Credit === credit - 50, "a candy game started and its cost saved");
+}
+
+// What a hidden tab looks like to the page: the document's state and its event, and no
+// animation frames while hidden (a frame asked for before, or meanwhile, runs once shown).
+function holdFramesWhileHidden() {
+  const real = window.requestAnimationFrame.bind(window);
+  const held = [];
+  window.requestAnimationFrame = (f) => real((t) => (document.visibilityState === "hidden" ? held.push(f) : f(t)));
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState !== "hidden") for (const f of held.splice(0)) real(f);
+  });
+}
+
+async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => hidden ? "hidden" : "visible" });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
+async function run(browser, name, options, body) {
+  const context = await browser.newContext(options);
+  await context.addInitScript(holdFramesWhileHidden);
+  const page = await context.newPage();
+  const lines = [];
+  page.on("console", (m) => lines.push(m.text()));
+  page.on("pageerror", (e) => lines.push("page error: " + e));
+  try {
+    const how = await body(page, lines, context);
+    console.log(`ok ${name}: ${how}`);
+    return true;
+  } catch (e) {
+    console.log(`FAILED ${name}: ${e.message}`);
+    if (lines.length) console.log("  page said: " + lines.slice(-8).join("\n  "));
+    return false;
+  } finally {
+    await context.close();
+  }
+}
+
+// 1. Hidden = background: game time stops and, on return, the app-open ad shows.
+export function checkHiddenTab(browser, origin, shotDir) {
+  return run(browser, "hidden tab", phone, async (page) => {
+    await page.goto(`${origin}/index.html`);
+    await waitLobby(page);
+    await closeStartAd(page);
+    const before = await state(page);
+    if (before.page.background) throw new Error("in the background before the page was hidden");
+    await setHidden(page, true);
+    const hidden = await state(page);
+    if (!hidden.page.background) throw new Error("the page is hidden but the game is not in the background");
+    await page.waitForTimeout(1000);
+    const later = await state(page);
+    if (later.time !== hidden.time) throw new Error(`game time ran on while hidden: ${hidden.time} -> ${later.time}`);
+    await setHidden(page, false);
+    const back = await state(page);
+    if (back.page.background) throw new Error("the page is visible again but the game stays in the background");
+    const shown = await waitState(page, (s) => s.page.app_open_step === 2 && s.time > later.time,
+                                  "the app-open ad shown on return, game time running");
+    await page.screenshot({ path: join(shotDir, "return-app-open-ad-phone.png") });
+    return `background while hidden (time held at ${later.time.toFixed(2)} s), app-open ad on return ` +
+           `(step ${before.page.app_open_step} -> ${shown.page.app_open_step})`;
+  });
+}
+
+// 2. Hiding copies the saves; a copy IndexedDB refuses is logged, keeps the values for the
+// next copy and is told to the player once; the next visit reads what the retry copied.
+export function checkSyncOnHide(browser, origin, shotDir) {
+  return run(browser, "sync on hide", phone, async (page, lines) => {
+    await page.goto(`${origin}/index.html`);
+    await waitLobby(page);
+    await closeStartAd(page);
+    await page.waitForFunction(() => (Module.saveSyncs ?? 0) >= 1 && !Module.cpSaveSync.running, null,
+                               { timeout: 15000, polling: 100 });
+    const copies = await page.evaluate(() => Module.saveSyncs);
+    // A hide with nothing new still copies.
+    await setHidden(page, true);
+    await page.waitForFunction((n) => Module.saveSyncs > n && !Module.cpSaveSync.running, copies,
+                               { timeout: 15000, polling: 100 });
+    await setHidden(page, false);
+    await closeAd(page);
+    await page.waitForTimeout(500);
+    // From here IndexedDB refuses every transaction; a game started costs credit, saved.
+    await page.evaluate(() => {
+      globalThis.cpRealTransaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function () {
+        throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      };
+    });
+    const credit = (await state(page)).credit;
+    const playing = await startCandyGame(page, credit);
+    await waitState(page, (s) => s.page.failed_flushes >= 1, "the failed copy counted as a save that failed");
+    await setHidden(page, true);
+    await page.waitForFunction(() => (Module.saveSyncErrors ?? 0) >= 2 && !Module.cpSaveSync.running, null,
+                               { timeout: 15000, polling: 100 });
+    await setHidden(page, false);
+    const told = await waitState(page, (s) => s.page.save_notice.showing && s.labels.SaveNotice_Text, "the notice shown");
+    const logged = lines.filter((l) => l.includes("Preference store: saves not copied to IndexedDB: "));
+    if (!logged.length || !/QuotaExceededError|quota/i.test(logged[0]))
+      throw new Error("no log line of the failed copy: " + lines.slice(-5).join(" | "));
+    if (!/Progress cannot be saved|無法儲存遊戲進度/.test(told.labels.SaveNotice_Text))
+      throw new Error("the notice reads " + JSON.stringify(told.labels.SaveNotice_Text));
+    const toldLines = lines.filter((l) => l.includes("told the player that progress cannot be saved"));
+    if (toldLines.length !== 1) throw new Error(`${toldLines.length} lines telling the player, not one`);
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: join(shotDir, "sync-failed-notice-phone.png") });
+    // IndexedDB works again: the next copy (the next hide) carries the credit the failed ones missed.
+    await page.evaluate(() => { IDBDatabase.prototype.transaction = globalThis.cpRealTransaction; });
+    const good = await page.evaluate(() => Module.saveSyncs);
+    await setHidden(page, true);
+    await page.waitForFunction((n) => Module.saveSyncs > n && !Module.cpSaveSync.running, good,
+                               { timeout: 15000, polling: 100 });
+    await page.goto(`${origin}/index.html`);
+    await waitLobby(page);
+    const again = await state(page);
+    if (again.saved.VuzOvir03_Credit !== playing.saved.VuzOvir03_Credit)
+      throw new Error(`the next visit has credit ${again.saved.VuzOvir03_Credit}, not the ${playing.saved.VuzOvir03_Credit} saved while IndexedDB refused`);
+    return `${logged.length} failed cop${logged.length === 1 ? "y" : "ies"} logged, the player told once, ` +
+           `credit ${again.saved.VuzOvir03_Credit} kept and copied once IndexedDB worked again`;
+  });
+}
+
+// 3. Full screen from the page's control and from F11; the canvas still fills the page.
+export function checkFullScreen(browser, origin, shotDir) {
+  return run(browser, "full screen", { viewport: { width: 1280, height: 800 } }, async (page) => {
+    await page.goto(`${origin}/index.html`);
+    await waitLobby(page);
+    await page.click("#fullscreen");
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement, null, { timeout: 5000 })
+      .catch(() => { throw new Error("the control did not bring the page to full screen"); });
+    await page.waitForTimeout(500);
+    const size = await page.evaluate(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return { w: Math.round(r.width), h: Math.round(r.height), vw: innerWidth, vh: innerHeight,
+               cw: document.getElementById("canvas").width, ch: document.getElementById("canvas").height };
+    });
+    if (size.w !== size.vw || size.h !== size.vh)
+      throw new Error(`in full screen the canvas is ${size.w}x${size.h}, not the page's ${size.vw}x${size.vh}`);
+    await page.screenshot({ path: join(shotDir, "fullscreen-desktop.png") });
+    await page.keyboard.press("F11");
+    await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 })
+      .catch(() => { throw new Error("F11 did not leave full screen"); });
+    await page.keyboard.press("F11");
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement, null, { timeout: 5000 })
+      .catch(() => { throw new Error("F11 did not bring the page to full screen"); });
+    const s = await state(page);
+    if (s.screen !== "lobby") throw new Error(`the game left its lobby: ${s.screen}`);
+    return `control and F11 toggle full screen, canvas ${size.w}x${size.h} (drawing ${size.cw}x${size.ch})`;
+  });
+}
+
+// 4. The language: from the browser's list without ?lang, by the game's rule.
+export async function checkLanguage(browser, origin) {
+  const cases = [
+    { locale: "zh-TW", query: "", mode: 0, lang: "zh-Hant" },
+    { locale: "zh-HK", query: "", mode: 0, lang: "zh-Hant" },
+    { locale: "zh", query: "", mode: 0, lang: "zh-Hant" },
+    // Simplified Chinese is not one of the game's Chinese languages: English.
+    { locale: "zh-CN", query: "", mode: 1, lang: "en" },
+    { locale: "en-US", query: "", mode: 1, lang: "en" },
+    { locale: "fr-FR", query: "", mode: 1, lang: "en" },
+    { locale: "zh-TW", query: "?lang=en", mode: 1, lang: "en" },
+    { locale: "en-GB", query: "?lang=zh_TW", mode: 0, lang: "zh-Hant" },
+  ];
+  // Four pages at a time: each only waits for its lobby.
+  const one = (c) => run(browser, `language ${c.locale}${c.query}`, { viewport: { width: 390, height: 844 }, locale: c.locale },
+      async (page) => {
+        await page.goto(`${origin}/index.html${c.query}`);
+        await waitLobby(page);
+        const s = await state(page);
+        const lang = await page.evaluate(() => document.documentElement.lang);
+        if (s.language_mode !== c.mode) throw new Error(`language mode ${s.language_mode}, not ${c.mode}`);
+        if (lang !== c.lang) throw new Error(`the page says its language is ${lang}, not ${c.lang}`);
+        return `language mode ${s.language_mode}, page in ${lang}`;
+      });
+  let ok = true;
+  for (let i = 0; i < cases.length; i += 4)
+    for (const passed of await Promise.all(cases.slice(i, i + 4).map(one))) ok = passed && ok;
+  return ok;
+}
+
+// 5. Where the game cannot run, one message on the page (and never a blank canvas); where
+// IndexedDB is refused, the game plays and says once that saves last this visit only.
+export async function checkBadInput(browser, origin, pageDir, shotDir) {
+  const message = async (page, name, expect) => {
+    const box = await page.waitForSelector("#status.problem", { timeout: 20000 })
+      .catch(() => { throw new Error("no message on the page"); });
+    const text = await box.innerText();
+    if (!expect.test(text)) throw new Error("the message reads: " + text);
+    const count = await page.locator("#status").count();
+    if (count !== 1) throw new Error(`${count} messages`);
+    await page.waitForTimeout(1500);
+    if ((await box.innerText()) !== text) throw new Error("the message changed after it was shown");
+    await page.screenshot({ path: join(shotDir, `${name}-phone.png`) });
+    return text.replace(/\s+/g, " ").slice(0, 60) + "…";
+  };
+  let ok = await run(browser, "bad input: file://", phone, async (page) => {
+    await page.goto(pathToFileURL(join(pageDir, "index.html")).href);
+    return await message(page, "problem-file", /web address/);
+  });
+  ok = await run(browser, "bad input: file:// in Chinese", { ...phone, locale: "zh-TW" }, async (page) => {
+    await page.goto(pathToFileURL(join(pageDir, "index.html")).href);
+    return await message(page, "problem-file-zh", /網址/);
+  }) && ok;
+  ok = await run(browser, "bad input: no WebAssembly", phone, async (page, lines, context) => {
+    await context.addInitScript(() => { delete globalThis.WebAssembly; });
+    await page.goto(`${origin}/index.html`);
+    const how = await message(page, "problem-no-wasm", /WebAssembly/);
+    if (await page.evaluate(() => typeof Module.calledRun !== "undefined" || typeof Module.asm !== "undefined"))
+      throw new Error("the game's script ran anyway");
+    return how;
+  }) && ok;
+  ok = await run(browser, "bad input: a missing game file", phone, async (page) => {
+    await page.route("**/index.wasm", (route) => route.fulfill({ status: 404, body: "not found" }));
+    await page.goto(`${origin}/index.html`);
+    return await message(page, "problem-missing-wasm", /could not start/);
+  }) && ok;
+  ok = await run(browser, "bad input: IndexedDB refused", phone, async (page, lines, context) => {
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException("The user denied permission.", "SecurityError"); };
+    });
+    await page.goto(`${origin}/index.html`);
+    // The start-up's first save tells it, for a few seconds.
+    await page.waitForFunction(() => globalThis.Module && Module.calledRun, null, { timeout: 60000, polling: 100 });
+    const s = await waitState(page, (s) => s.page.save_notice.showing, "the notice that saves last this visit only", 30000);
+    if (!/this visit only/.test(s.labels.SaveNotice_Text)) throw new Error("the notice reads " + s.labels.SaveNotice_Text);
+    if (await page.locator("#status.problem").count()) throw new Error("a message stops the game");
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: join(shotDir, "indexeddb-refused-phone.png") });
+    await waitLobby(page);
+    // It plays: the ad closes and a game opens, and the player is told only once.
+    await closeStartAd(page);
+    await startCandyGame(page, s.credit);
+    const told = lines.filter((l) => l.includes("told the player that progress cannot be saved"));
+    if (told.length !== 1) throw new Error(`${told.length} lines telling the player, not one`);
+    if (lines.some((l) => l.includes("saves not copied"))) throw new Error("copies were tried anyway");
+    return "the game plays, the player is told once that saves last this visit only";
+  }) && ok;
+  return ok;
+}
+
+export async function pageChecks(browser, origin, pageDir, shotDir) {
+  const results = [
+    await checkHiddenTab(browser, origin, shotDir),
+    await checkSyncOnHide(browser, origin, shotDir),
+    await checkFullScreen(browser, origin, shotDir),
+    await checkLanguage(browser, origin),
+    await checkBadInput(browser, origin, pageDir, shotDir),
+  ];
+  return { passed: results.filter(Boolean).length, failed: results.filter((r) => !r).length };
+}
