@@ -10,6 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { gameChecks } from "./game_checks.mjs";
 import { serve } from "./serve.mjs";
 
 const pageDir = resolve(process.argv[2] ?? "build/web");
@@ -193,6 +194,10 @@ try {
       await context.close();
     }
   }
+  // Whole games, the phone's held launch and the page's measures.
+  const games = await gameChecks({ browser, origin, shotDir, fixtures, desktopGame });
+  passed += games.passed;
+  failed += games.failed;
 } finally {
   await browser.close();
   server.close();
