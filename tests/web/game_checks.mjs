@@ -1,7 +1,7 @@
 // The browser test's whole-game checks, run by run.mjs in the same browser:
 //  - a whole candy game played by the scenario driver in the page ends with the desktop
 //    game's state lines, the rules' credit and candies, and those values in IndexedDB;
-//  - a reload at once after that game's last save starts with what it saved;
+//  - a reload at once after such a game's last save starts with what it saved;
 //  - on a phone (touch, 3x pixels) the lobby fits the viewport and a finger held on the fire
 //    button launches a charged ball;
 //  - the page's first frame and its frame times over a minute of a self-playing game,
@@ -87,7 +87,8 @@ function sameSaved(what, got, want) {
       throw new Error(`${what}: ${key} is ${JSON.stringify(got[key])}, not the saved ${JSON.stringify(want[key])}`);
 }
 
-// 1 and 2: a whole game by the scenario driver, then a reload at once after its last save.
+// 1: a whole game by the scenario driver, its end as the rules and the desktop have it and
+// as IndexedDB holds it. Returns the last state line.
 async function wholeGame({ browser, origin, shotDir, fixtures, desktopGame, log }) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
   const page = await context.newPage();
@@ -134,16 +135,38 @@ async function wholeGame({ browser, origin, shotDir, fixtures, desktopGame, log 
     log(`ok whole candy game: 16 balls, ${filled} holes, ${won} candies, credit ${lobby.credit}${how}; ` +
         `the saved keys in IndexedDB`);
 
-    // At once: the navigation starts in the same task that sees the copy finished.
-    await page.evaluate((url) => { location.href = url; }, `${origin}/index.html?lang=en`);
+    return lobby;
+  } finally {
+    await context.close();
+  }
+}
+
+// 2: the same game again in a fresh context, and the page reloaded at once when the script
+// has ended: its last save may still be on its way to IndexedDB.
+async function reloadAfterSave({ browser, origin, log }, saved) {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  const page = await context.newPage();
+  try {
+    await page.goto(`${origin}/index.html?script=whole-candy-game.txt&lang=en&seed=3`);
+    // Polled on the page itself, so the navigation starts in the task that sees the end.
+    const copying = await page.evaluate((url) => new Promise((ok) => {
+      const look = () => {
+        if (Module.scriptExit === undefined) return setTimeout(look, 0);
+        const running = !!(Module.cpSaveSync && Module.cpSaveSync.running);
+        location.href = url;
+        ok({ rc: Module.scriptExit, running });
+      };
+      look();
+    }), `${origin}/index.html?lang=en`);
+    if (copying.rc !== 0) throw new Error(`the script ended with ${copying.rc}`);
     await waitForScreen(page, "lobby", 60000);
     const again = await state(page);
-    sameSaved("after the reload", again.saved, lobby.saved);
-    if (again.credit !== lobby.credit || again.candy !== lobby.candy)
+    sameSaved("after the reload", again.saved, saved.saved);
+    if (again.credit !== saved.credit || again.candy !== saved.candy)
       throw new Error(`after the reload credit ${again.credit} and ${again.candy} candies, ` +
-                      `not the saved ${lobby.credit} and ${lobby.candy}`);
-    log(`ok reload after the save: credit ${again.credit}, ${again.candy} candies, the saved keys restored`);
-    return [true, true];
+                      `not the saved ${saved.credit} and ${saved.candy}`);
+    log(`ok reload at once after the save${copying.running ? " (its copy to IndexedDB still running)" : ""}: ` +
+        `credit ${again.credit}, ${again.candy} candies, the saved keys restored`);
   } finally {
     await context.close();
   }
@@ -350,7 +373,11 @@ export async function gameChecks({ browser, origin, shotDir, fixtures, desktopGa
     }
   };
   const args = { browser, origin, shotDir, fixtures, desktopGame, log, seconds };
-  await run("whole candy game and reload", () => wholeGame(args));
+  let saved = null;
+  await run("whole candy game", async () => { saved = await wholeGame(args); });
+  if (saved) await run("reload after the save", () => reloadAfterSave(args, saved));
+  else console.log("FAILED reload after the save: no whole game to reload after");
+  if (!saved) ++failed;
   await run("phone touch hold", () => phoneHold(args));
   await run("measures", () => measures(args));
   return { passed, failed };
