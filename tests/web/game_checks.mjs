@@ -88,7 +88,7 @@ function sameSaved(what, got, want) {
 }
 
 // 1: a whole game by the scenario driver, its end as the rules and the desktop have it and
-// as IndexedDB holds it. Returns the last state line.
+// as IndexedDB holds it.
 async function wholeGame({ browser, origin, shotDir, fixtures, desktopGame, log }) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
   const page = await context.newPage();
@@ -128,14 +128,14 @@ async function wholeGame({ browser, origin, shotDir, fixtures, desktopGame, log 
     // The flushes' copies to IndexedDB run after the script; the store must hold the end.
     await page.waitForFunction(() => (Module.saveSyncErrors ?? 0) > 0 ||
                                  ((Module.saveSyncs ?? 0) >= 1 && !Module.cpSaveSync.running),
-                               null, { timeout: 30000, polling: 50 });
+                               null, { timeout: 30000, polling: 50 })
+      .catch(() => { throw new Error("the saves were not copied to IndexedDB within 30 s"); });
     const syncErrors = await page.evaluate(() => Module.saveSyncErrors ?? 0);
     if (syncErrors) throw new Error(`${syncErrors} copies of the saves to IndexedDB failed`);
     sameSaved("IndexedDB's store", await storedRows(page), lobby.saved);
     log(`ok whole candy game: 16 balls, ${filled} holes, ${won} candies, credit ${lobby.credit}${how}; ` +
         `the saved keys in IndexedDB`);
 
-    return lobby;
   } finally {
     await context.close();
   }
@@ -143,9 +143,11 @@ async function wholeGame({ browser, origin, shotDir, fixtures, desktopGame, log 
 
 // 2: the same game again in a fresh context, and the page reloaded at once when the script
 // has ended: its last save may still be on its way to IndexedDB.
-async function reloadAfterSave({ browser, origin, log }, saved) {
+async function reloadAfterSave({ browser, origin, log }) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
   const page = await context.newPage();
+  const lines = [];
+  page.on("console", (m) => { if (m.text().startsWith("{")) lines.push(m.text()); });
   try {
     await page.goto(`${origin}/index.html?script=whole-candy-game.txt&lang=en&seed=3`);
     // Polled on the page itself, so the navigation starts in the task that sees the end.
@@ -159,6 +161,10 @@ async function reloadAfterSave({ browser, origin, log }, saved) {
       look();
     }), `${origin}/index.html?lang=en`);
     if (copying.rc !== 0) throw new Error(`the script ended with ${copying.rc}`);
+    // Its last state line, in the lobby after the game: what was saved last.
+    const saved = JSON.parse(lines.at(-1) ?? "null");
+    if (!saved || saved.screen !== "lobby" || saved.saved.VuzOvir03_Credit !== kNewCredit - kGameCost)
+      throw new Error(`the script did not end in the lobby after a paid game: ${lines.at(-1)?.slice(0, 200)}`);
     await waitForScreen(page, "lobby", 60000);
     const again = await state(page);
     sameSaved("after the reload", again.saved, saved.saved);
@@ -373,11 +379,8 @@ export async function gameChecks({ browser, origin, shotDir, fixtures, desktopGa
     }
   };
   const args = { browser, origin, shotDir, fixtures, desktopGame, log, seconds };
-  let saved = null;
-  await run("whole candy game", async () => { saved = await wholeGame(args); });
-  if (saved) await run("reload after the save", () => reloadAfterSave(args, saved));
-  else console.log("FAILED reload after the save: no whole game to reload after");
-  if (!saved) ++failed;
+  await run("whole candy game", () => wholeGame(args));
+  await run("reload after the save", () => reloadAfterSave(args));
   await run("phone touch hold", () => phoneHold(args));
   await run("measures", () => measures(args));
   return { passed, failed };
