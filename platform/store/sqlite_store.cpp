@@ -177,32 +177,56 @@ bool SqliteStore::flush() {
   }
   if (keeping_ != Keeping::MemoryFallback) {
 #ifdef __EMSCRIPTEN__
-    // The page's files live in memory: every committed flush is copied to IndexedDB, one
-    // copy at a time (a flush during a copy is copied right after it). The copy finishes
-    // later; its outcome is counted on the page (Module.saveSyncs / saveSyncErrors).
+    // The page's files live in memory: every committed flush writes the store file to
+    // IndexedDB, in a transaction asked for and committed before this returns. A page that
+    // is reloaded or closed right after a save has its write on the way already; a copy of
+    // the whole folder (several round trips to IndexedDB first) would be lost with the page.
+    // The write finishes later; its outcome is counted on the page (Module.saveSyncs /
+    // saveSyncErrors, Module.cpSaveSync.running while any is on its way).
     EM_ASM({
-      if (typeof FS === 'undefined' || !FS.syncfs) return;
-      var st = Module.cpSaveSync || (Module.cpSaveSync = {running: false, again: false});
-      if (st.running) {
-        st.again = true;
-        return;
-      }
-      var copy = function() {
-        st.running = true;
-        st.again = false;
-        FS.syncfs(false, function(err) {
-          st.running = false;
-          if (err) {
-            Module.saveSyncErrors = (Module.saveSyncErrors || 0) + 1;
-            console.error("saves not copied to IndexedDB: " + err + " (errno " + err.errno + ")");
-          } else {
-            Module.saveSyncs = (Module.saveSyncs || 0) + 1;
-          }
-          if (st.again) copy();
-        });
+      if (typeof FS === 'undefined' || typeof IDBFS === 'undefined') return;
+      var path = UTF8ToString($0);
+      var st = Module.cpSaveSync || (Module.cpSaveSync = {running: false, writes: 0});
+      var failed = function(why) {
+        Module.saveSyncErrors = (Module.saveSyncErrors || 0) + 1;
+        console.error("saves not copied to IndexedDB: " + why);
       };
-      copy();
-    });
+      var node;
+      var stat;
+      try {
+        node = FS.lookupPath(path).node;
+        stat = FS.stat(path);
+      } catch (e) {
+        return failed(path + ": " + e);
+      }
+      if (node.mount.type !== IDBFS) return;  // a folder that is not kept in IndexedDB
+      var db = IDBFS.dbs[node.mount.mountpoint];
+      if (!db) return failed("IndexedDB was never opened for " + node.mount.mountpoint);
+      var tx;
+      try {
+        // The entry as the folder's own copy writes it, so the next visit reads it back.
+        tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        tx.objectStore(IDBFS.DB_STORE_NAME).put(
+            {'timestamp': stat.mtime, 'mode': stat.mode, 'contents': MEMFS.getFileDataAsTypedArray(node)}, path);
+      } catch (e) {
+        return failed(e);
+      }
+      st.writes += 1;
+      st.running = true;
+      var end = function() {
+        st.writes -= 1;
+        st.running = st.writes > 0;
+      };
+      tx.oncomplete = function() {
+        end();
+        Module.saveSyncs = (Module.saveSyncs || 0) + 1;
+      };
+      tx.onabort = function() {
+        end();
+        failed(tx.error ? tx.error.name + ": " + tx.error.message : "the write was aborted");
+      };
+      if (tx.commit) tx.commit();
+    }, file_.c_str());
 #endif
     return true;
   }
