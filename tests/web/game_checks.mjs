@@ -141,41 +141,51 @@ async function wholeGame({ browser, origin, shotDir, fixtures, desktopGame, log 
   }
 }
 
-// 2: the same game again in a fresh context, and the page reloaded at once when the script
-// has ended: its last save may still be on its way to IndexedDB.
+// 2: the same game again in a fresh context, and the page left at once when the script has
+// ended, while its last save may still be on its way to IndexedDB: reloaded, or swapped for
+// a blank page (which unloads it sooner) and opened again. Both must find what it saved.
 async function reloadAfterSave({ browser, origin, log }) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
-  const page = await context.newPage();
-  const lines = [];
-  page.on("console", (m) => { if (m.text().startsWith("{")) lines.push(m.text()); });
-  try {
-    await page.goto(`${origin}/index.html?script=whole-candy-game.txt&lang=en&seed=3`);
-    // Polled on the page itself, so the navigation starts in the task that sees the end.
-    const copying = await page.evaluate((url) => new Promise((ok) => {
-      const look = () => {
-        if (Module.scriptExit === undefined) return setTimeout(look, 0);
-        const running = !!(Module.cpSaveSync && Module.cpSaveSync.running);
-        location.href = url;
-        ok({ rc: Module.scriptExit, running });
-      };
-      look();
-    }), `${origin}/index.html?lang=en`);
-    if (copying.rc !== 0) throw new Error(`the script ended with ${copying.rc}`);
-    // Its last state line, in the lobby after the game: what was saved last.
-    const saved = JSON.parse(lines.at(-1) ?? "null");
-    if (!saved || saved.screen !== "lobby" || saved.saved.VuzOvir03_Credit !== kNewCredit - kGameCost)
-      throw new Error(`the script did not end in the lobby after a paid game: ${lines.at(-1)?.slice(0, 200)}`);
-    await waitForScreen(page, "lobby", 60000);
-    const again = await state(page);
-    sameSaved("after the reload", again.saved, saved.saved);
-    if (again.credit !== saved.credit || again.candy !== saved.candy)
-      throw new Error(`after the reload credit ${again.credit} and ${again.candy} candies, ` +
-                      `not the saved ${saved.credit} and ${saved.candy}`);
-    log(`ok reload at once after the save${copying.running ? " (its copy to IndexedDB still running)" : ""}: ` +
-        `credit ${again.credit}, ${again.candy} candies, the saved keys restored`);
-  } finally {
-    await context.close();
+  const ways = [];
+  for (const way of ["reload", "leave and come back"]) {
+    const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const page = await context.newPage();
+    const lines = [];
+    page.on("console", (m) => { if (m.text().startsWith("{")) lines.push(m.text()); });
+    try {
+      await page.goto(`${origin}/index.html?script=whole-candy-game.txt&lang=en&seed=3`);
+      const next = way === "reload" ? `${origin}/index.html?lang=en` : "about:blank";
+      // Polled on the page itself, so the navigation starts in the task that sees the end.
+      // A blank page replaces it before the answer comes back.
+      const end = await page.evaluate((url) => new Promise((ok) => {
+        const look = () => {
+          if (Module.scriptExit === undefined) return setTimeout(look, 0);
+          const running = !!(Module.cpSaveSync && Module.cpSaveSync.running);
+          ok({ rc: Module.scriptExit, running });
+          location.href = url;
+        };
+        look();
+      }), next).catch(() => null);
+      if (end && end.rc !== 0) throw new Error(`the script ended with ${end.rc}`);
+      // Its last state line, in the lobby after the game: what was saved last.
+      const saved = JSON.parse(lines.at(-1) ?? "null");
+      if (!saved || saved.screen !== "lobby" || saved.saved.VuzOvir03_Credit !== kNewCredit - kGameCost)
+        throw new Error(`${way}: the script did not end in the lobby after a paid game: ${lines.at(-1)?.slice(0, 200)}`);
+      if (way !== "reload") {
+        await page.waitForURL("about:blank");
+        await page.goto(`${origin}/index.html?lang=en`);
+      }
+      await waitForScreen(page, "lobby", 60000);
+      const again = await state(page);
+      sameSaved(`after the ${way}`, again.saved, saved.saved);
+      if (again.credit !== saved.credit || again.candy !== saved.candy)
+        throw new Error(`after the ${way} credit ${again.credit} and ${again.candy} candies, ` +
+                        `not the saved ${saved.credit} and ${saved.candy}`);
+      ways.push(`${way}${end?.running ? " (its write to IndexedDB still on its way)" : ""}`);
+    } finally {
+      await context.close();
+    }
   }
+  log(`ok page left at once after the save: ${ways.join(", ")}: credit, candies and the saved keys restored`);
 }
 
 // Control rectangles in CSS pixels of the viewport.
