@@ -241,4 +241,10 @@ void AutoPlayer::TakeResult(int filled_or_score) {
   if (on_result) on_result(r);
 }
 
+AutoPlayer& AddAutoPlayer(pf::Runtime& rt, AutoplaySetup setup) {
+  pf::Object& holder = *rt.scene().create("AutoPlayer").get();
+  holder.set_keeps_across_screens(true);
+  return holder.add<AutoPlayer>(setup, [&rt](const pf::PointerEvent& e) { rt.post_pointer(e); });
+}
+
 }  // namespace app

@@ -102,4 +102,8 @@ class AutoPlayer : public pf::Component {
   AutoGame game_ = nullptr;
 };
 
+// The player on an object of its own that outlives screen changes, its pointer events
+// posted to the runtime as a person's would be.
+AutoPlayer& AddAutoPlayer(pf::Runtime& rt, AutoplaySetup setup);
+
 }  // namespace app

@@ -78,13 +78,11 @@ pf::RuntimeOptions runtime_options(const app::Options& o, const DataFolder& data
 }
 
 app::AutoPlayer& add_player(pf::Runtime& rt, const app::Options& o, app::AutoGame game) {
-  pf::Object& holder = *rt.scene().create("AutoPlayer").get();
-  holder.set_keeps_across_screens(true);
   app::AutoplaySetup setup;
   setup.game = game;
   setup.games = static_cast<int>(o.games.value_or(1));
   setup.seed = o.seed;
-  return holder.add<app::AutoPlayer>(setup, [&rt](const pf::PointerEvent& e) { rt.post_pointer(e); });
+  return app::AddAutoPlayer(rt, setup);
 }
 
 // Whether the player played every game it was asked for; says why not on standard error. A

@@ -2,6 +2,7 @@
 // come packed beside the page, the saves live in IndexedDB (mounted at kSaveDir before main
 // runs), and the frame loop runs from the browser's animation frames.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay.h"
 #include "cli/command_line.h"
 #include "cli/game_resources.h"
 #include "game/ads/app_open_ad_manager.h"
@@ -24,6 +26,12 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/window.h"
 #include "platform/store/preference_store.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_system.h"
 #include "run_end.h"
 #include "save_notice.h"
 #include "scenario.h"
@@ -37,6 +45,8 @@ constexpr const char* kSaveDir = "/save";
 // The running game, for the page's own checks (the browser test asks for it).
 pf::Runtime* g_runtime = nullptr;
 const app::SaveNotice* g_save_notice = nullptr;
+// What the page's frame loop measured so far.
+pf::WindowReport g_report;
 
 }  // namespace
 
@@ -58,6 +68,44 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_state() {
                {"failed_flushes", store.failed_flushes()},
                {"save_problem", store.save_problem()}};
   text = s.dump();
+  return text.c_str();
+}
+
+// The shown buttons as {"name", "x", "y", "w", "h"} in the canvas element's drawing-buffer
+// pixels (y down), placed as the letterbox places the canvas; "null" before the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_controls() {
+  static std::string text;
+  if (!g_runtime) return text = "null", text.c_str();
+  int out_w = 0, out_h = 0;
+  if (emscripten_get_canvas_element_size("#canvas", &out_w, &out_h) != EMSCRIPTEN_RESULT_SUCCESS) out_w = out_h = 0;
+  const pf::Viewport view = pf::letterbox(out_w, out_h);
+  nlohmann::json list = nlohmann::json::array();
+  for (pf::Object* o : g_runtime->ui().draw_list()) {
+    const auto* rect = o->get<pf::UiRect>();
+    if (o->destroy_pending() || !o->get<pf::Button>() || !rect) continue;
+    const pf::Vec2 c = rect->center(), half = rect->size() * 0.5f;
+    const pf::Vec2 top_left = pf::canvas_to_window(view, {c.x - half.x, c.y + half.y});
+    list.push_back({{"name", o->name()}, {"x", top_left.x}, {"y", top_left.y},
+                    {"w", rect->size().x * view.scale}, {"h", rect->size().y * view.scale}});
+  }
+  text = nlohmann::json{{"width", out_w}, {"height", out_h}, {"controls", std::move(list)}}.dump();
+  return text.c_str();
+}
+
+// The frame loop's own figures from frame `first` on: frames made, the median, 99th
+// percentile and worst time making one (update and drawing), those over one 60 Hz period;
+// the frames made in all, and how long the first one took from main's start.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_frames(int first) {
+  static std::string text;
+  const pf::FrameTimeSummary s = g_report.frame_times.summary(static_cast<size_t>(std::max(first, 0)));
+  text = nlohmann::json{{"all_frames", g_report.frame_times.count()},
+                        {"frames", s.frames},
+                        {"median_ms", s.median_ms},
+                        {"p99_ms", s.p99_ms},
+                        {"worst_ms", s.worst_ms},
+                        {"over_budget", s.over_budget},
+                        {"first_frame_seconds", g_report.first_frame_seconds}}
+             .dump();
   return text.c_str();
 }
 
@@ -92,19 +140,37 @@ int main(int argc, char** argv) {
   auto* rt = new pf::Runtime(r);
   g_runtime = rt;
   app::register_templates(*rt);
-  app::start_game(*rt, o, false);
+  const bool autoplay = !o.autoplay.empty();
+  app::start_game(*rt, o, autoplay);
   rt->audio().preload(app::sounds(false));
   rt->audio().preload_later(app::sounds(true));
   g_save_notice = &app::add_save_notice(rt->scene());
+  app::AutoPlayer* player = nullptr;
+  if (autoplay) {
+    const app::AutoGame game = *app::parse_auto_game(o.autoplay);
+    app::AutoplaySetup setup;
+    setup.game = game;
+    setup.games = static_cast<int>(o.games.value_or(1));
+    setup.seed = o.seed;
+    player = &app::AddAutoPlayer(*rt, setup);
+    player->on_result = [game](const app::GameResult& result) {
+      std::cout << app::result_line(game, result) << std::endl;
+    };
+  }
 
   pf::WindowOptions w;
   w.max_frames = o.frames;
   w.launched = launched;
   w.warm_sprites = app::sprites_to_warm();
   w.on_key = [rt](pf::Key key, bool down) { app::handle_key(*rt, key, down); };
-  w.on_end = [rt](int rc) {
+  w.on_end = [rt, player](int rc) {
+    if (player && !player->failure().empty()) {
+      std::cerr << "candy-pinball: autoplay gave up after " << player->results().size() << " games: "
+                << player->failure() << std::endl;
+      rc = 1;
+    }
     rc = app::finish_run(*rt, {.front_end = "window", .rc = rc});
     EM_ASM({ Module.gameExit = $0; }, rc);
   };
-  return pf::run_window(*rt, w);
+  return pf::run_window(*rt, w, &g_report);
 }

@@ -6,11 +6,11 @@
 
 namespace pf {
 
-FrameTimeSummary FrameTimes::summary() const {
+FrameTimeSummary FrameTimes::summary(size_t first) const {
   FrameTimeSummary s;
-  s.frames = seconds_.size();
-  if (seconds_.empty()) return s;
-  std::vector<double> sorted = seconds_;
+  if (first >= seconds_.size()) return s;
+  std::vector<double> sorted(seconds_.begin() + static_cast<std::ptrdiff_t>(first), seconds_.end());
+  s.frames = sorted.size();
   std::sort(sorted.begin(), sorted.end());
   const size_t n = sorted.size();
   const double median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;

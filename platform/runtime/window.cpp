@@ -522,6 +522,8 @@ void PageLoop::pass() {
     if (options.launched)
       r().first_frame_seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - *options.launched).count();
+    // On the page's own clock (from navigation), for measuring the whole start.
+    EM_ASM({ Module.firstFrameAt = performance.now(); });
     runtime.audio().open_device();
     if (!options.warm_sprites.empty())
       warmer = std::make_unique<SpriteWarmer>(*window->renderer, options.warm_sprites);

@@ -14,51 +14,61 @@ namespace {
 // The store whose folder the page keeps in the browser's storage (there is one per page).
 SqliteStore* g_page_store = nullptr;
 
-// The page's files live in memory: committed flushes are copied to IndexedDB, one copy at a
-// time (a request during a copy starts another right after it). A copy ends later and
-// reports to pf_page_saves_copied, never from inside the call that started it; its outcome
-// is also counted on the page (Module.saveSyncs / saveSyncErrors). IndexedDB may also never
-// answer (an aborted transaction calls no one): that counts as a failure after a while.
-EM_JS(void, start_page_copy, (), {
-  if (typeof FS === 'undefined' || !FS.syncfs) return;
-  var st = Module.cpSaveSync || (Module.cpSaveSync = {running: false, again: false});
-  if (st.running) {
-    st.again = true;
-    return;
-  }
-  var copy = function() {
-    st.running = true;
-    st.again = false;
-    var answered = false;
-    var watch = 0;
-    var ended = function(err) {
-      if (answered) return;
-      answered = true;
-      clearTimeout(watch);
-      setTimeout(function() {
-        st.running = false;
-        var why = "";
-        var kind = "";
-        if (err) {
-          if (err.name && err.name !== "Error") kind = String(err.name);
-          why = err.message ? (err.name && err.name !== "Error" ? err.name + ": " : "") + err.message : String(err);
-          if (err.errno !== undefined) why += " (errno " + err.errno + ")";
-          Module.saveSyncErrors = (Module.saveSyncErrors || 0) + 1;
-        } else {
-          Module.saveSyncs = (Module.saveSyncs || 0) + 1;
-        }
-        Module.ccall('pf_page_saves_copied', null, ['number', 'string', 'string'], [err ? 0 : 1, why, kind]);
-        if (st.again) copy();
-      }, 0);
-    };
-    watch = setTimeout(function() { ended(new Error("IndexedDB did not answer")); }, 15000);
-    try {
-      FS.syncfs(false, ended);
-    } catch (e) {
-      ended(e);
-    }
+// The page's files live in memory: every committed flush, and every hide of the page,
+// writes the store file to IndexedDB at once, in the entry the folder's own copy writes, so
+// the next visit reads it back. The write is asked for and committed before the call
+// returns: a page reloaded or closed right after a save has it on the way already, where a
+// copy of the whole folder (several round trips first) would be lost with the page. Writes
+// do not wait for each other; IndexedDB runs them in the order they were asked for. Each
+// ends later and reports to pf_page_saves_copied, never from inside the call that started
+// it; its outcome is also counted on the page (Module.saveSyncs / saveSyncErrors,
+// Module.cpSaveSync.running while any is on its way). IndexedDB may never answer (an
+// aborted transaction calls no one): that counts as a failure after a while.
+EM_JS(void, start_page_copy, (const char* file), {
+  if (typeof FS === 'undefined' || typeof IDBFS === 'undefined') return;
+  var path = UTF8ToString(file);
+  var st = Module.cpSaveSync || (Module.cpSaveSync = {running: false, writes: 0});
+  st.writes += 1;
+  st.running = true;
+  var answered = false;
+  var watch = 0;
+  var ended = function(err) {
+    if (answered) return;
+    answered = true;
+    clearTimeout(watch);
+    setTimeout(function() {
+      st.writes -= 1;
+      st.running = st.writes > 0;
+      var why = "";
+      var kind = "";
+      if (err) {
+        if (err.name && err.name !== "Error") kind = String(err.name);
+        why = err.message ? (err.name && err.name !== "Error" ? err.name + ": " : "") + err.message : String(err);
+        if (err.errno !== undefined) why += " (errno " + err.errno + ")";
+        Module.saveSyncErrors = (Module.saveSyncErrors || 0) + 1;
+      } else {
+        Module.saveSyncs = (Module.saveSyncs || 0) + 1;
+      }
+      Module.ccall('pf_page_saves_copied', null, ['number', 'string', 'string'], [err ? 0 : 1, why, kind]);
+    }, 0);
   };
-  copy();
+  watch = setTimeout(function() { ended(new Error("IndexedDB did not answer")); }, 15000);
+  try {
+    var node = FS.lookupPath(path).node;
+    var stat = FS.stat(path);
+    if (node.mount.type !== IDBFS) return ended(null);  // a folder that is not kept in IndexedDB
+    var db = IDBFS.dbs[node.mount.mountpoint];
+    if (!db) return ended(new Error("IndexedDB was never opened for " + node.mount.mountpoint));
+    var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    tx.objectStore(IDBFS.DB_STORE_NAME)
+        .put({'timestamp': stat.mtime, 'mode': stat.mode, 'contents': MEMFS.getFileDataAsTypedArray(node)}, path);
+    tx.oncomplete = function() { ended(null); };
+    // A failed put with no handler of its own aborts the transaction, so it ends up here.
+    tx.onabort = function() { ended(tx.error || new Error("the write was aborted")); };
+    if (tx.commit) tx.commit();
+  } catch (e) {
+    ended(e);
+  }
 });
 
 // What the page said before the game started when it could not read IndexedDB; 0 if it could.
@@ -250,7 +260,7 @@ bool SqliteStore::flush() {
   if (pending_.empty()) {
 #ifdef __EMSCRIPTEN__
     // The last copy to the browser's storage failed: everything committed is copied again.
-    if (page_copy_failed_) start_page_copy();
+    if (page_copy_failed_) start_page_copy(file_.c_str());
 #endif
     return true;
   }
@@ -271,7 +281,7 @@ bool SqliteStore::flush() {
       save_problem_ = page_storage_refused_ + "; kept for this visit only";
       return false;
     }
-    start_page_copy();
+    start_page_copy(file_.c_str());
 #endif
     return true;
   }
@@ -290,7 +300,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_saves_copied(int ok, const char* wh
 
 void pf::PreferenceStore::copy_to_page_storage() {
   const auto* store = pf::store_detail::g_page_store;
-  if (store && !store->page_storage_refused()) pf::store_detail::start_page_copy();
+  if (store && !store->page_storage_refused()) pf::store_detail::start_page_copy(store->file().c_str());
 }
 #else
 void pf::PreferenceStore::copy_to_page_storage() {}

@@ -10,6 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { gameChecks } from "./game_checks.mjs";
 import { serve } from "./serve.mjs";
 import { pageChecks } from "./page_checks.mjs";
 
@@ -199,6 +200,10 @@ try {
     passed += r.passed;
     failed += r.failed;
   }
+  // Whole games, the phone's held launch and the page's measures.
+  const games = await gameChecks({ browser, origin, shotDir, fixtures, desktopGame });
+  passed += games.passed;
+  failed += games.failed;
 } finally {
   await browser.close();
   server.close();

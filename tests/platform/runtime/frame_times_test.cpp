@@ -46,6 +46,23 @@ INSTANTIATE_TEST_SUITE_P(
                       SummaryCase{"Budget", {1000.0 / 60, 16.7, 2}, 1000.0 / 60, 16.7, 16.7, 1}),
     [](const ::testing::TestParamInfo<SummaryCase>& row) { return std::string(row.param.name); });
 
+// A measure that starts late leaves out the frames before it, the slow start-up ones too.
+TEST(FrameTimesSince, SummarisesOnlyTheFramesFromTheFirstOn) {
+  pf::FrameTimes t;
+  for (double ms : {50.0, 40.0, 1.0, 3.0, 2.0}) t.add(ms / 1000);
+  const pf::FrameTimeSummary s = t.summary(2);
+  EXPECT_EQ(s.frames, 3u);
+  EXPECT_NEAR(s.median_ms, 2, 1e-9);
+  EXPECT_NEAR(s.worst_ms, 3, 1e-9);
+  EXPECT_EQ(s.over_budget, 0u);
+  EXPECT_EQ(t.summary(1).over_budget, 1u);
+  EXPECT_EQ(t.summary(0).frames, 5u);
+  for (size_t past : {5u, 6u, 1000u}) {
+    EXPECT_EQ(t.summary(past).frames, 0u) << past;
+    EXPECT_EQ(t.summary(past).worst_ms, 0) << past;
+  }
+}
+
 TEST(FrameTimesLine, SaysEveryFigure) {
   pf::FrameTimes t;
   for (double ms : {2.0, 3.0, 20.0}) t.add(ms / 1000);

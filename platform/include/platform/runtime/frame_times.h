@@ -21,7 +21,8 @@ class FrameTimes {
 
   void add(double seconds) { seconds_.push_back(seconds); }
   size_t count() const { return seconds_.size(); }
-  FrameTimeSummary summary() const;
+  // The frames from the `first` on (0: all of them); past the end, none.
+  FrameTimeSummary summary(size_t first = 0) const;
 
  private:
   std::vector<double> seconds_;
