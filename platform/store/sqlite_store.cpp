@@ -19,24 +19,81 @@ SqliteStore* g_page_store = nullptr;
 // reports to pf_page_saves_copied, never from inside the call that started it; its outcome
 // is also counted on the page (Module.saveSyncs / saveSyncErrors). IndexedDB may also never
 // answer (an aborted transaction calls no one): that counts as a failure after a while.
-EM_JS(void, start_page_copy, (), {
+// IDBFS reports success where a write was refused (its request handlers pass on no error
+// and keep the transaction going), so a copy is good only once the store file's entry, read
+// back from IndexedDB, is the file in memory.
+EM_JS(void, start_page_copy, (const char* file), {
   if (typeof FS === 'undefined' || !FS.syncfs) return;
   var st = Module.cpSaveSync || (Module.cpSaveSync = {running: false, again: false});
+  st.file = UTF8ToString(file);
   if (st.running) {
     st.again = true;
     return;
   }
+  var local = function(path) {
+    var stat = FS.stat(path);
+    return {mtime: stat.mtime.getTime(), bytes: FS.readFile(path)};
+  };
+  var same = function(a, b) {
+    if (a.length !== b.length) return false;
+    for (var i = 0; i < a.length; ++i) {
+      if (a[i] !== b[i]) return false;
+    }
+    return true;
+  };
+  // The entry against the file as it is now; a file written since the copy began may be
+  // newer than what this copy carried, and the copy that follows is the one to judge.
+  var judge = function(path, before, entry, done) {
+    var now = local(path);
+    var kept = entry && entry.timestamp instanceof Date && entry.contents && ArrayBuffer.isView(entry.contents) ?
+        {mtime: entry.timestamp.getTime(), bytes: new Uint8Array(entry.contents.buffer, entry.contents.byteOffset,
+                                                                  entry.contents.byteLength)} : null;
+    if (kept && kept.mtime === now.mtime && same(kept.bytes, now.bytes)) return done(null);
+    if (now.mtime !== before.mtime || !same(now.bytes, before.bytes)) return done(null, true);
+    // IDBFS copies only files whose time differs from the entry's: a newer time makes the
+    // next copy write the file whatever IndexedDB says it holds.
+    var t = Math.max(Date.now(), now.mtime + 1, kept ? kept.mtime + 1 : 0);
+    FS.utime(path, t, t);
+    if (!entry) return done(new Error("IndexedDB holds no copy of the saves"));
+    if (kept && kept.mtime < now.mtime) return done(new Error("IndexedDB kept an older copy of the saves"));
+    done(new Error("IndexedDB kept a different copy of the saves"));
+  };
+  var verify = function(path, before, done) {
+    var lookup = FS.lookupPath(path);
+    var key = lookup.path;
+    if (lookup.node.mount.type !== IDBFS) return done(new Error("the saves are not in the browser's storage"));
+    IDBFS.getDB(lookup.node.mount.mountpoint, function(err, db) {
+      try {
+        if (err || !db) return done(err || new Error("IndexedDB could not be opened to check the copy"));
+        var req = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME).get(key);
+        req.onsuccess = function() {
+          try {
+            judge(key, before, req.result, done);
+          } catch (e) {
+            done(e);
+          }
+        };
+        req.onerror = function(e) {
+          e.preventDefault();
+          done(req.error || new Error("IndexedDB did not give back the copy"));
+        };
+      } catch (e) {
+        done(e);
+      }
+    });
+  };
   var copy = function() {
     st.running = true;
     st.again = false;
     var answered = false;
     var watch = 0;
-    var ended = function(err) {
+    var ended = function(err, superseded) {
       if (answered) return;
       answered = true;
       clearTimeout(watch);
       setTimeout(function() {
         st.running = false;
+        if (superseded) return copy();
         var why = "";
         var kind = "";
         if (err) {
@@ -53,7 +110,16 @@ EM_JS(void, start_page_copy, (), {
     };
     watch = setTimeout(function() { ended(new Error("IndexedDB did not answer")); }, 15000);
     try {
-      FS.syncfs(false, ended);
+      var path = st.file;
+      var before = local(path);
+      FS.syncfs(false, function(err) {
+        if (err) return ended(err);
+        try {
+          verify(path, before, ended);
+        } catch (e) {
+          ended(e);
+        }
+      });
     } catch (e) {
       ended(e);
     }
@@ -250,7 +316,7 @@ bool SqliteStore::flush() {
   if (pending_.empty()) {
 #ifdef __EMSCRIPTEN__
     // The last copy to the browser's storage failed: everything committed is copied again.
-    if (page_copy_failed_) start_page_copy();
+    if (page_copy_failed_) start_page_copy(file_.c_str());
 #endif
     return true;
   }
@@ -271,7 +337,7 @@ bool SqliteStore::flush() {
       save_problem_ = page_storage_refused_ + "; kept for this visit only";
       return false;
     }
-    start_page_copy();
+    start_page_copy(file_.c_str());
 #endif
     return true;
   }
@@ -290,7 +356,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_saves_copied(int ok, const char* wh
 
 void pf::PreferenceStore::copy_to_page_storage() {
   const auto* store = pf::store_detail::g_page_store;
-  if (store && !store->page_storage_refused()) pf::store_detail::start_page_copy();
+  if (store && !store->page_storage_refused()) pf::store_detail::start_page_copy(store->file().c_str());
 }
 #else
 void pf::PreferenceStore::copy_to_page_storage() {}
