@@ -45,9 +45,11 @@ EM_JS(void, start_page_copy, (const char* file), {
   // newer than what this copy carried, and the copy that follows is the one to judge.
   var judge = function(path, before, entry, done) {
     var now = local(path);
-    var kept = entry && entry.timestamp instanceof Date && entry.contents && ArrayBuffer.isView(entry.contents) ?
-        {mtime: entry.timestamp.getTime(), bytes: new Uint8Array(entry.contents.buffer, entry.contents.byteOffset,
-                                                                  entry.contents.byteLength)} : null;
+    var kept = null;
+    if (entry && entry.timestamp instanceof Date && entry.contents && ArrayBuffer.isView(entry.contents)) {
+      var c = entry.contents;
+      kept = {mtime: entry.timestamp.getTime(), bytes: new Uint8Array(c.buffer, c.byteOffset, c.byteLength)};
+    }
     if (kept && kept.mtime === now.mtime && same(kept.bytes, now.bytes)) return done(null);
     if (now.mtime !== before.mtime || !same(now.bytes, before.bytes)) return done(null, true);
     // IDBFS copies only files whose time differs from the entry's: a newer time makes the
@@ -61,7 +63,9 @@ EM_JS(void, start_page_copy, (const char* file), {
   var verify = function(path, before, done) {
     var lookup = FS.lookupPath(path);
     var key = lookup.path;
-    if (lookup.node.mount.type !== IDBFS) return done(new Error("the saves are not in the browser's storage"));
+    if (lookup.node.mount.type !== IDBFS) {
+      return done(new Error("the saves are not in the browser's storage"));
+    }
     IDBFS.getDB(lookup.node.mount.mountpoint, function(err, db) {
       try {
         if (err || !db) return done(err || new Error("IndexedDB could not be opened to check the copy"));
