@@ -23,7 +23,8 @@ SqliteStore* g_page_store = nullptr;
 // ends later and reports to pf_page_saves_copied, never from inside the call that started
 // it; its outcome is also counted on the page (Module.saveSyncs / saveSyncErrors,
 // Module.cpSaveSync.running while any is on its way). IndexedDB may never answer (an
-// aborted transaction calls no one): that counts as a failure after a while.
+// aborted transaction calls no one): that counts as a failure after a while. Our own
+// transaction, not the folder copy's: that one passes on no error from a refused write.
 EM_JS(void, start_page_copy, (const char* file), {
   if (typeof FS === 'undefined' || typeof IDBFS === 'undefined') return;
   var path = UTF8ToString(file);
@@ -52,6 +53,39 @@ EM_JS(void, start_page_copy, (const char* file), {
       Module.ccall('pf_page_saves_copied', null, ['number', 'string', 'string'], [err ? 0 : 1, why, kind]);
     }, 0);
   };
+  var same = function(a, b) {
+    if (a.length !== b.length) return false;
+    for (var i = 0; i < a.length; ++i) {
+      if (a[i] !== b[i]) return false;
+    }
+    return true;
+  };
+  // A write is good only once its entry, read back, is what was written: a browser may call
+  // a write done that it did not keep. An entry a later write made is judged with that write.
+  var check = function(db, path, mtime, bytes) {
+    try {
+      var req = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME).get(path);
+      req.onsuccess = function() {
+        var entry = req.result;
+        if (!entry || !(entry.timestamp instanceof Date) || !entry.contents) {
+          return ended(new Error("IndexedDB holds no copy of the saves"));
+        }
+        var kept = entry.timestamp.getTime();
+        var c = entry.contents;
+        if (kept === mtime && same(new Uint8Array(c.buffer, c.byteOffset, c.byteLength), bytes)) return ended(null);
+        // A later write was asked for (within the same millisecond, maybe): the entry is its.
+        if (st.latest !== bytes && kept >= mtime) return ended(null);
+        if (kept < mtime) return ended(new Error("IndexedDB kept an older copy of the saves"));
+        ended(new Error("IndexedDB kept a different copy of the saves"));
+      };
+      req.onerror = function(e) {
+        e.preventDefault();
+        ended(req.error || new Error("IndexedDB did not give back the copy"));
+      };
+    } catch (e) {
+      ended(e);
+    }
+  };
   watch = setTimeout(function() { ended(new Error("IndexedDB did not answer")); }, 15000);
   try {
     var node = FS.lookupPath(path).node;
@@ -59,10 +93,11 @@ EM_JS(void, start_page_copy, (const char* file), {
     if (node.mount.type !== IDBFS) return ended(null);  // a folder that is not kept in IndexedDB
     var db = IDBFS.dbs[node.mount.mountpoint];
     if (!db) return ended(new Error("IndexedDB was never opened for " + node.mount.mountpoint));
+    var bytes = MEMFS.getFileDataAsTypedArray(node).slice();
+    st.latest = bytes;
     var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-    tx.objectStore(IDBFS.DB_STORE_NAME)
-        .put({'timestamp': stat.mtime, 'mode': stat.mode, 'contents': MEMFS.getFileDataAsTypedArray(node)}, path);
-    tx.oncomplete = function() { ended(null); };
+    tx.objectStore(IDBFS.DB_STORE_NAME).put({'timestamp': stat.mtime, 'mode': stat.mode, 'contents': bytes}, path);
+    tx.oncomplete = function() { check(db, path, stat.mtime.getTime(), bytes); };
     // A failed put with no handler of its own aborts the transaction, so it ends up here.
     tx.onabort = function() { ended(tx.error || new Error("the write was aborted")); };
     if (tx.commit) tx.commit();

@@ -188,6 +188,76 @@ export function checkSyncOnHide(browser, origin, shotDir) {
   });
 }
 
+// 2b. IndexedDB refuses the saves' write, or loses it while calling it done: either is a
+// failed copy like any other (the refusal aborts the write, the loss shows when the copy is
+// read back), and the next one makes it good.
+function loseSavesWhenAsked() {
+  const put = IDBObjectStore.prototype.put;
+  const written = new Map();
+  IDBObjectStore.prototype.put = function (value, key) {
+    const file = typeof key === "string" && value && value.contents;
+    if (!file || !globalThis.cpLoseSaves) {
+      if (file) written.set(key, value.contents.slice());
+      return put.call(this, value, key);
+    }
+    // The key is there already: the request fails with an error event, as a full disk would.
+    if (globalThis.cpLoseSaves === "refused") return this.add(value, key);
+    // The write "succeeds" with the file's time but the contents of the write before.
+    return put.call(this, { ...value, contents: written.get(key) ?? new Uint8Array(0) }, key);
+  };
+}
+
+export async function checkLostWrite(browser, origin, shotDir) {
+  const cases = [
+    { lose: "refused", why: /ConstraintError/ },
+    { lose: "stale", why: /IndexedDB kept a different copy of the saves/ },
+  ];
+  let ok = true;
+  for (const c of cases) {
+    ok = await run(browser, `lost write: ${c.lose}`, phone, async (page, lines, context) => {
+      await context.addInitScript(loseSavesWhenAsked);
+      await page.goto(`${origin}/index.html`);
+      await waitLobby(page);
+      await closeStartAd(page);
+      await page.waitForFunction(() => (Module.saveSyncs ?? 0) >= 1 && !Module.cpSaveSync.running, null,
+                                 { timeout: 15000, polling: 100 });
+      await page.evaluate((lose) => { globalThis.cpLoseSaves = lose; }, c.lose);
+      const credit = (await state(page)).credit;
+      const playing = await startCandyGame(page, credit);
+      await waitState(page, (s) => s.page.failed_flushes >= 1, "the lost copy counted as a save that failed");
+      // Hiding copies again, and that copy is lost too.
+      await setHidden(page, true);
+      await page.waitForFunction(() => (Module.saveSyncErrors ?? 0) >= 2 && !Module.cpSaveSync.running, null,
+                                 { timeout: 15000, polling: 100 });
+      await setHidden(page, false);
+      const told = await waitState(page, (s) => s.page.save_notice.showing && s.labels.SaveNotice_Text, "the notice shown");
+      const logged = lines.filter((l) => l.includes("Preference store: saves not copied to IndexedDB: "));
+      if (!logged.length || !c.why.test(logged[0]))
+        throw new Error("no log line of the lost copy: " + (logged[0] ?? lines.slice(-5).join(" | ")));
+      if (!/Progress cannot be saved/.test(told.labels.SaveNotice_Text))
+        throw new Error("the notice reads " + JSON.stringify(told.labels.SaveNotice_Text));
+      const toldLines = lines.filter((l) => l.includes("told the player that progress cannot be saved"));
+      if (toldLines.length !== 1) throw new Error(`${toldLines.length} lines telling the player, not one`);
+      await page.waitForTimeout(500);
+      await page.screenshot({ path: join(shotDir, `lost-write-${c.lose}-notice-phone.png`) });
+      // IndexedDB keeps its writes again: the next copy carries the credit the lost ones missed.
+      await page.evaluate(() => { globalThis.cpLoseSaves = undefined; });
+      const good = await page.evaluate(() => Module.saveSyncs);
+      await setHidden(page, true);
+      await page.waitForFunction((n) => Module.saveSyncs > n && !Module.cpSaveSync.running, good,
+                                 { timeout: 15000, polling: 100 });
+      await page.goto(`${origin}/index.html`);
+      await waitLobby(page);
+      const again = await state(page);
+      if (again.saved.VuzOvir03_Credit !== playing.saved.VuzOvir03_Credit)
+        throw new Error(`the next visit has credit ${again.saved.VuzOvir03_Credit}, not the ${playing.saved.VuzOvir03_Credit} saved while writes were lost`);
+      return `${logged.length} lost cop${logged.length === 1 ? "y" : "ies"} logged (${logged[0].replace(/.*IndexedDB: /, "")}), ` +
+             `the player told once, credit ${again.saved.VuzOvir03_Credit} kept once IndexedDB worked again`;
+    }) && ok;
+  }
+  return ok;
+}
+
 // 3. Full screen from the page's control and from F11; the canvas still fills the page.
 export function checkFullScreen(browser, origin, shotDir) {
   return run(browser, "full screen", { viewport: { width: 1280, height: 800 } }, async (page) => {
@@ -311,6 +381,7 @@ export async function pageChecks(browser, origin, pageDir, shotDir) {
   const results = [
     await checkHiddenTab(browser, origin, shotDir),
     await checkSyncOnHide(browser, origin, shotDir),
+    await checkLostWrite(browser, origin, shotDir),
     await checkFullScreen(browser, origin, shotDir),
     await checkLanguage(browser, origin),
     await checkBadInput(browser, origin, pageDir, shotDir),
