@@ -13,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/drawable.h"
 #include "platform/ui/texture.h"
+#include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
 #include "quad_batch.h"
 #include "texture_uploads.h"
@@ -142,6 +143,9 @@ bool covers_canvas_opaque(Drawable& g, Vec3 at) {
 
 Renderer::Impl::Start Renderer::Impl::first_shown(const std::vector<Object*>& list) const {
   for (size_t i = list.size(); i-- > 0;) {
+    // Most controls are far smaller than the canvas: their rectangle rules them out unlooked.
+    const UiRect* rect = list[i]->get<UiRect>();
+    if (!rect || rect->size().x < kCanvasWidth || rect->size().y < kCanvasHeight) continue;
     const std::vector<Drawable*> parts = list[i]->get_all<Drawable>();
     for (size_t j = parts.size(); j-- > 0;)
       if (covers_canvas_opaque(*parts[j], list[i]->position())) return Start{true, i, j};
