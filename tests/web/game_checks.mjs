@@ -11,22 +11,13 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { state, waitScreen } from "./page_state.mjs";
 
 const kGameCost = 50;
 const kNewCredit = 1000;
 // Candies won by the number of filled holes (1 to 16).
 const kPayout = [0, 0, 200, 100, 50, 30, 10, 5, 1, 1, 5, 10, 30, 50, 100, 200];
 const kSavedKeys = ["VuzOvir03_Credit", "MyPinBall_Candy", "MyPinBall_Hi_Score", "Ads_cnt"];
-
-const state = (page) => page.evaluate(() => JSON.parse(Module.ccall("candy_state", "string", [], [])));
-
-async function waitForScreen(page, screen, timeout) {
-  await page.waitForFunction((want) => {
-    if (!globalThis.Module || !Module.calledRun) return false;
-    const s = JSON.parse(Module.ccall("candy_state", "string", [], []));
-    return s && s.screen === want;
-  }, screen, { timeout, polling: 100 });
-}
 
 async function runScript(page, url) {
   const lines = [];
@@ -174,7 +165,7 @@ async function reloadAfterSave({ browser, origin, log }) {
         await page.waitForURL("about:blank");
         await page.goto(`${origin}/index.html?lang=en`);
       }
-      await waitForScreen(page, "lobby", 60000);
+      await waitScreen(page, "lobby", 60000);
       const again = await state(page);
       sameSaved(`after the ${way}`, again.saved, saved.saved);
       if (again.credit !== saved.credit || again.candy !== saved.candy)
@@ -258,7 +249,7 @@ async function phoneHold({ browser, origin, shotDir, desktopGame, log }) {
   try {
     const cdp = await context.newCDPSession(page);
     await page.goto(`${origin}/index.html?lang=en&ads=none`);
-    await waitForScreen(page, "lobby", 60000);
+    await waitScreen(page, "lobby", 60000);
     await page.waitForTimeout(1000);
     const lobby = await controls(page);
     for (const name of ["BTN_PlayPinBall", "BTN_PlayPinBall_B", "BTN_FreeCoins", "BTN_QUIT"])
@@ -269,7 +260,7 @@ async function phoneHold({ browser, origin, shotDir, desktopGame, log }) {
     await page.screenshot({ path: join(shotDir, "phone-lobby.png") });
 
     await tap(page, cdp, "BTN_PlayPinBall");
-    await waitForScreen(page, "candy", 10000);
+    await waitScreen(page, "candy", 10000);
     await page.waitForTimeout(500);
     await tap(page, cdp, "BTN_StartGame");
     await page.waitForFunction(() => JSON.parse(Module.ccall("candy_state", "string", [], [])).phase === "PA_Play",

@@ -5,12 +5,9 @@
 // Each check returns true when it passed; screenshots go to shotDir.
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
+import { state, waitScreen } from "./page_state.mjs";
 
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-
-async function state(page) {
-  return JSON.parse(await page.evaluate(() => Module.ccall("candy_state", "string", [], [])));
-}
 
 async function waitState(page, test, what, timeout = 15000) {
   const until = Date.now() + timeout;
@@ -23,13 +20,7 @@ async function waitState(page, test, what, timeout = 15000) {
   throw new Error(`${what}: not so after ${timeout} ms; last state: ${JSON.stringify(last?.page ?? last)}`);
 }
 
-async function waitLobby(page) {
-  await page.waitForFunction(() => {
-    if (!globalThis.Module || !Module.calledRun) return false;
-    const s = JSON.parse(Module.ccall("candy_state", "string", [], []));
-    return s && s.screen === "lobby";
-  }, null, { timeout: 60000, polling: 250 });
-}
+const waitLobby = (page) => waitScreen(page, "lobby");
 
 // The app-open ad on screen, closed by its corner control (which works once its countdown ends).
 async function closeAd(page) {
@@ -133,6 +124,40 @@ export function checkHiddenTab(browser, origin, shotDir) {
 
 // 2. Hiding copies the saves; a copy IndexedDB refuses is logged, keeps the values for the
 // next copy and is told to the player once; the next visit reads what the retry copied.
+// A paid game start whose saves cannot reach IndexedDB, then a hide whose copy fails too:
+// each failure is logged with `why`, the player is told once, and once `mend` lets writes
+// through, the next hide carries the credit the failed copies missed into the next visit.
+async function failedCopiesToldAndMended(page, lines, { origin, what, why, shot, mend }) {
+  const credit = (await state(page)).credit;
+  const playing = await startCandyGame(page, credit);
+  await waitState(page, (s) => s.page.failed_flushes >= 1, `the ${what} counted as a save that failed`);
+  await setHidden(page, true);
+  await page.waitForFunction(() => (Module.saveSyncErrors ?? 0) >= 2 && !Module.cpSaveSync.running, null,
+                             { timeout: 15000, polling: 100 });
+  await setHidden(page, false);
+  const told = await waitState(page, (s) => s.page.save_notice.showing && s.labels.SaveNotice_Text, "the notice shown");
+  const logged = lines.filter((l) => l.includes("Preference store: saves not copied to IndexedDB: "));
+  if (!logged.length || !why.test(logged[0]))
+    throw new Error(`no log line of the ${what}: ` + (logged[0] ?? lines.slice(-5).join(" | ")));
+  if (!/Progress cannot be saved|無法儲存遊戲進度/.test(told.labels.SaveNotice_Text))
+    throw new Error("the notice reads " + JSON.stringify(told.labels.SaveNotice_Text));
+  const toldLines = lines.filter((l) => l.includes("told the player that progress cannot be saved"));
+  if (toldLines.length !== 1) throw new Error(`${toldLines.length} lines telling the player, not one`);
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: shot });
+  await page.evaluate(mend);
+  const good = await page.evaluate(() => Module.saveSyncs);
+  await setHidden(page, true);
+  await page.waitForFunction((n) => Module.saveSyncs > n && !Module.cpSaveSync.running, good,
+                             { timeout: 15000, polling: 100 });
+  await page.goto(`${origin}/index.html`);
+  await waitLobby(page);
+  const again = await state(page);
+  if (again.saved.VuzOvir03_Credit !== playing.saved.VuzOvir03_Credit)
+    throw new Error(`the next visit has credit ${again.saved.VuzOvir03_Credit}, not the ${playing.saved.VuzOvir03_Credit} saved while copies failed`);
+  return { logged, credit: again.saved.VuzOvir03_Credit };
+}
+
 export function checkSyncOnHide(browser, origin, shotDir) {
   return run(browser, "sync on hide", phone, async (page, lines) => {
     await page.goto(`${origin}/index.html`);
@@ -155,36 +180,12 @@ export function checkSyncOnHide(browser, origin, shotDir) {
         throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
       };
     });
-    const credit = (await state(page)).credit;
-    const playing = await startCandyGame(page, credit);
-    await waitState(page, (s) => s.page.failed_flushes >= 1, "the failed copy counted as a save that failed");
-    await setHidden(page, true);
-    await page.waitForFunction(() => (Module.saveSyncErrors ?? 0) >= 2 && !Module.cpSaveSync.running, null,
-                               { timeout: 15000, polling: 100 });
-    await setHidden(page, false);
-    const told = await waitState(page, (s) => s.page.save_notice.showing && s.labels.SaveNotice_Text, "the notice shown");
-    const logged = lines.filter((l) => l.includes("Preference store: saves not copied to IndexedDB: "));
-    if (!logged.length || !/QuotaExceededError|quota/i.test(logged[0]))
-      throw new Error("no log line of the failed copy: " + lines.slice(-5).join(" | "));
-    if (!/Progress cannot be saved|無法儲存遊戲進度/.test(told.labels.SaveNotice_Text))
-      throw new Error("the notice reads " + JSON.stringify(told.labels.SaveNotice_Text));
-    const toldLines = lines.filter((l) => l.includes("told the player that progress cannot be saved"));
-    if (toldLines.length !== 1) throw new Error(`${toldLines.length} lines telling the player, not one`);
-    await page.waitForTimeout(500);
-    await page.screenshot({ path: join(shotDir, "sync-failed-notice-phone.png") });
-    // IndexedDB works again: the next copy (the next hide) carries the credit the failed ones missed.
-    await page.evaluate(() => { IDBDatabase.prototype.transaction = globalThis.cpRealTransaction; });
-    const good = await page.evaluate(() => Module.saveSyncs);
-    await setHidden(page, true);
-    await page.waitForFunction((n) => Module.saveSyncs > n && !Module.cpSaveSync.running, good,
-                               { timeout: 15000, polling: 100 });
-    await page.goto(`${origin}/index.html`);
-    await waitLobby(page);
-    const again = await state(page);
-    if (again.saved.VuzOvir03_Credit !== playing.saved.VuzOvir03_Credit)
-      throw new Error(`the next visit has credit ${again.saved.VuzOvir03_Credit}, not the ${playing.saved.VuzOvir03_Credit} saved while IndexedDB refused`);
+    const { logged, credit } = await failedCopiesToldAndMended(page, lines, {
+      origin, what: "failed copy", why: /QuotaExceededError|quota/i, shot: join(shotDir, "sync-failed-notice-phone.png"),
+      mend: () => { IDBDatabase.prototype.transaction = globalThis.cpRealTransaction; },
+    });
     return `${logged.length} failed cop${logged.length === 1 ? "y" : "ies"} logged, the player told once, ` +
-           `credit ${again.saved.VuzOvir03_Credit} kept and copied once IndexedDB worked again`;
+           `credit ${credit} kept and copied once IndexedDB worked again`;
   });
 }
 
@@ -222,37 +223,12 @@ export async function checkLostWrite(browser, origin, shotDir) {
       await page.waitForFunction(() => (Module.saveSyncs ?? 0) >= 1 && !Module.cpSaveSync.running, null,
                                  { timeout: 15000, polling: 100 });
       await page.evaluate((lose) => { globalThis.cpLoseSaves = lose; }, c.lose);
-      const credit = (await state(page)).credit;
-      const playing = await startCandyGame(page, credit);
-      await waitState(page, (s) => s.page.failed_flushes >= 1, "the lost copy counted as a save that failed");
-      // Hiding copies again, and that copy is lost too.
-      await setHidden(page, true);
-      await page.waitForFunction(() => (Module.saveSyncErrors ?? 0) >= 2 && !Module.cpSaveSync.running, null,
-                                 { timeout: 15000, polling: 100 });
-      await setHidden(page, false);
-      const told = await waitState(page, (s) => s.page.save_notice.showing && s.labels.SaveNotice_Text, "the notice shown");
-      const logged = lines.filter((l) => l.includes("Preference store: saves not copied to IndexedDB: "));
-      if (!logged.length || !c.why.test(logged[0]))
-        throw new Error("no log line of the lost copy: " + (logged[0] ?? lines.slice(-5).join(" | ")));
-      if (!/Progress cannot be saved/.test(told.labels.SaveNotice_Text))
-        throw new Error("the notice reads " + JSON.stringify(told.labels.SaveNotice_Text));
-      const toldLines = lines.filter((l) => l.includes("told the player that progress cannot be saved"));
-      if (toldLines.length !== 1) throw new Error(`${toldLines.length} lines telling the player, not one`);
-      await page.waitForTimeout(500);
-      await page.screenshot({ path: join(shotDir, `lost-write-${c.lose}-notice-phone.png`) });
-      // IndexedDB keeps its writes again: the next copy carries the credit the lost ones missed.
-      await page.evaluate(() => { globalThis.cpLoseSaves = undefined; });
-      const good = await page.evaluate(() => Module.saveSyncs);
-      await setHidden(page, true);
-      await page.waitForFunction((n) => Module.saveSyncs > n && !Module.cpSaveSync.running, good,
-                                 { timeout: 15000, polling: 100 });
-      await page.goto(`${origin}/index.html`);
-      await waitLobby(page);
-      const again = await state(page);
-      if (again.saved.VuzOvir03_Credit !== playing.saved.VuzOvir03_Credit)
-        throw new Error(`the next visit has credit ${again.saved.VuzOvir03_Credit}, not the ${playing.saved.VuzOvir03_Credit} saved while writes were lost`);
+      const { logged, credit } = await failedCopiesToldAndMended(page, lines, {
+        origin, what: "lost copy", why: c.why, shot: join(shotDir, `lost-write-${c.lose}-notice-phone.png`),
+        mend: () => { globalThis.cpLoseSaves = undefined; },
+      });
       return `${logged.length} lost cop${logged.length === 1 ? "y" : "ies"} logged (${logged[0].replace(/.*IndexedDB: /, "")}), ` +
-             `the player told once, credit ${again.saved.VuzOvir03_Credit} kept once IndexedDB worked again`;
+             `the player told once, credit ${credit} kept once IndexedDB worked again`;
     }) && ok;
   }
   return ok;

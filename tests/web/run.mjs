@@ -12,6 +12,7 @@ import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { gameChecks } from "./game_checks.mjs";
 import { serve } from "./serve.mjs";
+import { state, waitScreen } from "./page_state.mjs";
 import { pageChecks } from "./page_checks.mjs";
 
 const pageDir = resolve(process.argv[2] ?? "build/web");
@@ -57,11 +58,7 @@ try {
     try {
       await page.goto(`${origin}/index.html`);
       // The lobby is up once the game's own state says so.
-      await page.waitForFunction(() => {
-        if (!globalThis.Module || !Module.calledRun) return false;
-        const s = JSON.parse(Module.ccall("candy_state", "string", [], []));
-        return s && s.screen === "lobby";
-      }, null, { timeout: 60000, polling: 250 });
+      await waitScreen(page, "lobby");
       // A few frames with the lobby drawn before the picture.
       await page.waitForTimeout(1500);
       const size = await page.evaluate(() => {
@@ -134,12 +131,8 @@ try {
       if (!stored.includes("/save/preferences.sqlite3"))
         throw new Error("IndexedDB holds no store file: " + JSON.stringify(stored));
       await page.goto(`${origin}/index.html`);
-      await page.waitForFunction(() => {
-        if (!globalThis.Module || !Module.calledRun) return false;
-        const s = JSON.parse(Module.ccall("candy_state", "string", [], []));
-        return s && s.screen === "lobby";
-      }, null, { timeout: 60000, polling: 250 });
-      const again = JSON.parse(await page.evaluate(() => Module.ccall("candy_state", "string", [], [])));
+      await waitScreen(page, "lobby");
+      const again = await state(page);
       const credit = again.saved.VuzOvir03_Credit;
       if (credit !== 1500) throw new Error(`the next visit has credit ${credit}, not the 1500 saved`);
       console.log(`ok saves: credit 1500 earned, in IndexedDB, and read back by the next visit`);
