@@ -138,19 +138,12 @@ Attempt try_open(const fs::path& file) {
   }
 
   rows.clear();
-#ifdef __EMSCRIPTEN__
-  // The page's files are memory, copied whole to IndexedDB after each flush, while the game
-  // runs on: with the journal in memory the store is one file, and every copy of it holds a
-  // whole commit (no journal file appears, changes or vanishes between a copy's steps).
-  constexpr const char* kJournalPragma = "PRAGMA journal_mode=MEMORY";
-  constexpr const char* kJournalMode = "memory";
-#else
-  constexpr const char* kJournalPragma = "PRAGMA journal_mode=WAL";
-  constexpr const char* kJournalMode = "wal";
-#endif
-  if (const int rc = text_rows(db.get(), kJournalPragma, rows); rc != SQLITE_OK)
+  // The front end's journal (desktop/ and page/saves_copy.cpp).
+  const std::string mode = store_detail::journal_mode();
+  const std::string journal_pragma = "PRAGMA journal_mode=" + mode;
+  if (const int rc = text_rows(db.get(), journal_pragma.c_str(), rows); rc != SQLITE_OK)
     return failed(means_damaged(rc) ? Outcome::Damaged : Outcome::Failed, db_error(db.get()));
-  if (rows.empty() || rows[0] != kJournalMode)
+  if (rows.empty() || rows[0] != mode)
     log_warning("Preference store: write-ahead journal unavailable for " + file.string() + "; using " +
                 (rows.empty() ? std::string("the default journal") : rows[0]));
   // FULL syncs the journal on every commit: a flushed write survives a crash.

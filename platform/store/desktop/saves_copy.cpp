@@ -1,0 +1,13 @@
+// The desktop's store file is kept by its own commits: there is no copy to make.
+#include "sqlite_store.h"
+
+namespace pf::store_detail {
+
+void SqliteStore::attach_page_copy() {}
+void SqliteStore::detach_page_copy() {}
+void SqliteStore::start_page_copy() {}
+void SqliteStore::keep_committed() {}
+
+const char* journal_mode() { return "wal"; }
+
+}  // namespace pf::store_detail
