@@ -99,16 +99,17 @@ bool set_log_file(const std::filesystem::path& file, LogFileLimits limits) {
     s.file.reset();
     if (file.empty()) return true;
     // spdlog's own message names neither the file alone nor the reason alone; an open of our
-    // own says why in the words the system uses.
-    // Not blocking, and only a regular file: a FIFO in the log's place would hold the open
-    // for ever, a device would take the lines nowhere.
-    const int probe = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    // own says why in the words the system uses. It never blocks and takes only a regular
+    // file: a FIFO in the log's place would hold the open for ever.
     struct stat st {};
+    const bool special = ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    const int probe =
+        special ? -1 : ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     const bool opened = probe >= 0;
     const bool regular = opened && ::fstat(probe, &st) == 0 && S_ISREG(st.st_mode);
     const int open_error = errno;
     if (opened) ::close(probe);
-    if (opened && !regular) {
+    if (special || (opened && !regular)) {
       why = "it is not a regular file";
     } else if (regular) {
       try {
