@@ -18,7 +18,7 @@
 #include "game_setup.h"
 #include "game_state.h"
 #include "keys.h"
-#include "launchlab/launch_lab.h"
+#include "lab/launch_lab.h"
 #include "options.h"
 #include "replay.h"
 #include "platform/audio/audio.h"

@@ -6,7 +6,7 @@
 #include "cli/command_line.h"
 #include "cli/game_resources.h"
 #include "game/games.h"
-#include "launchlab/launch_lab.h"
+#include "lab/launch_lab.h"
 #include "platform/core/log.h"
 #include "replay.h"
 
