@@ -20,10 +20,11 @@
 #include "game_setup.h"
 #include "game_state.h"
 #include "keys.h"
-#include "launchlab/launch_lab.h"
+#include "lab/launch_lab.h"
 #include "options.h"
 #include "player.h"
 #include "recorder.h"
+#include "rules_id.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -233,18 +234,18 @@ int checked_stdout(int rc) {
   return rc == 0 ? 1 : rc;
 }
 
-int run_main(int argc, char** argv) {
+// `answered`: --help or --version, whose answer checks its own writes.
+int run_main(int argc, char** argv, bool& answered) {
   const auto launched = std::chrono::steady_clock::now();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParseResult parsed = app::parse_options(args);
   if (!parsed.error.empty()) return cli::report_bad_command_line("candy-pinball", parsed.error, app::usage());
+  answered = parsed.asked != cli::Asked::run;
+  if (answered)
+    return cli::answer(parsed.asked, {"candy-pinball", app::usage(), app::rules_id()}, std::cout, std::cerr);
   app::Options o = parsed.options;
   // Before anything logs; every front end, the lab and scenarios alike, follows it.
   pf::set_stderr_level(o.verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
-  if (o.help) {
-    std::cout << app::usage();
-    return 0;
-  }
   // Before the run: a recording replaces nothing but a recording.
   if (!o.record.empty()) {
     if (const std::string why = app::record_target_problem(o.record); !why.empty()) {
@@ -278,4 +279,8 @@ int run_main(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return checked_stdout(run_main(argc, argv)); }
+int main(int argc, char** argv) {
+  bool answered = false;
+  const int rc = run_main(argc, argv, answered);
+  return answered ? rc : checked_stdout(rc);
+}
