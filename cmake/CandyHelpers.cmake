@@ -43,24 +43,31 @@ function(cp_add_gtest name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE cp_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  cp_module_labels(${name} labels)
-  set(environment "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   if(ARG_SLOW STREQUAL "*")
-    gtest_discover_tests(${name} TEST_LIST ${name}_slow
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}" LABELS "slow;${labels}"
-      DISCOVERY_TIMEOUT 60)
+    set(kinds slow)
+    set(filter_slow "")
   elseif(ARG_SLOW)
-    gtest_discover_tests(${name} TEST_FILTER "-${ARG_SLOW}" TEST_LIST ${name}_quick
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}" LABELS "quick;${labels}"
-      DISCOVERY_TIMEOUT 60)
-    gtest_discover_tests(${name} TEST_FILTER "${ARG_SLOW}" TEST_LIST ${name}_slow
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}" LABELS "slow;${labels}"
-      DISCOVERY_TIMEOUT 60)
+    set(kinds quick slow)
+    set(filter_quick TEST_FILTER "-${ARG_SLOW}")
+    set(filter_slow TEST_FILTER "${ARG_SLOW}")
   else()
-    gtest_discover_tests(${name}
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}" LABELS "quick;${labels}"
-      DISCOVERY_TIMEOUT 60)
+    set(kinds quick)
+    set(filter_quick "")
   endif()
+  cp_module_labels(${name} labels)
+  foreach(kind IN LISTS kinds)
+    gtest_discover_tests(${name} ${filter_${kind}} TEST_LIST ${name}_${kind}
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT} DISCOVERY_TIMEOUT 60)
+    # The discovery script passes no list-valued property through, so the labels and the
+    # environment are set by a file CTest reads after the discovered cases, on their list.
+    set(props "${CMAKE_CURRENT_BINARY_DIR}/${name}_${kind}_properties.cmake")
+    file(WRITE "${props}"
+      "if(${name}_${kind})\n"
+      "  set_tests_properties(\${${name}_${kind}} PROPERTIES LABELS \"${kind};${labels}\"\n"
+      "    ENVIRONMENT \"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${props}")
+  endforeach()
 endfunction()
 
 # Called at the end of a tests/ folder's list file: its add_test tests that have no labels
