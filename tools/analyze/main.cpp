@@ -14,7 +14,7 @@
 #include "analyze/analyze.h"
 #include "cli/command_line.h"
 #include "platform/core/log.h"
-#include "replay.h"
+#include "rules_id.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     }
   }
   pf::set_stderr_level(verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
-  if (const auto rc = cli::finish(in, {"candy-analyze", kUsage, app::build_id()})) return *rc;
+  if (const auto rc = cli::finish(in, {"candy-analyze", kUsage, app::rules_id()})) return *rc;
   if (out.empty()) return cli::report_bad_command_line("candy-analyze", "--out needs a folder", kUsage);
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
