@@ -4,11 +4,16 @@
     dask_analyze.py [--scheduler tcp://HOST:PORT] --games N --shards S --out DIR
                     [--game candy|score] [--seed S] [--holds MODEL] [--table FILE]...
                     [--jobs-per-shard J] [--workers W] [--analyze PROGRAM] [--no-charts]
+                    [--resume]
 
 Each shard is one task: the worker runs the installed candy-analyze (or --analyze PROGRAM)
 with --shard K/S in a temporary folder of its own and sends back the shard's files, so
 the workers need no shared file system. The shards land in DIR/shards and are merged into
 DIR with `candy-analyze merge`: the same files one run of all the games writes.
+
+With --resume, shards already in DIR/shards (from a run of the same command that was
+stopped) are kept and only the others are played; the merge still checks they all belong
+to one run.
 
 Without --scheduler a local cluster of --workers single-threaded workers (default: the
 cores of this machine) is started for the run and stopped after it.
@@ -21,7 +26,8 @@ import subprocess
 import sys
 import time
 
-SHARD_FILES = ("counts.json", "games.csv", "launches.csv")
+# counts.json last: a shard folder with all three is complete (each lands by a rename).
+SHARD_FILES = ("games.csv", "launches.csv", "counts.json")
 
 
 def play_shard(analyze, shard, shards, options, tables, jobs):
@@ -53,6 +59,10 @@ def play_shard(analyze, shard, shards, options, tables, jobs):
         return {"shard": shard, "files": files, "host": socket.gethostname(), "seconds": seconds}
 
 
+def shard_folder(root, shard, shards):
+    return os.path.join(root, f"shard-{shard}-of-{shards}")
+
+
 def parse():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--scheduler", help="tcp://HOST:PORT of a running dask-scheduler (default: a local cluster)")
@@ -68,6 +78,7 @@ def parse():
     p.add_argument("--analyze", default="candy-analyze", help="the program the workers run (default: "
                    "candy-analyze on their PATH); the merge runs it here too")
     p.add_argument("--no-charts", action="store_true")
+    p.add_argument("--resume", action="store_true", help="keep the complete shards already in OUT/shards")
     a = p.parse_args()
     if a.games < 1 or a.shards < 1 or a.shards > a.games or a.jobs_per_shard < 1 or a.workers < 1:
         p.error("--games, --shards, --jobs-per-shard and --workers must be at least 1, and no more shards "
@@ -111,20 +122,27 @@ def main():
                                host="127.0.0.1", dashboard_address=None)
         client = Client(cluster)
     started = time.monotonic()
-    folders = []
+    folders, todo = [], []
+    for k in range(a.shards):
+        folder = shard_folder(shard_root, k, a.shards)
+        if a.resume and all(os.path.isfile(os.path.join(folder, name)) for name in SHARD_FILES):
+            folders.append(folder)
+        else:
+            todo.append(k)
     try:
         workers = len(client.scheduler_info()["workers"])
         print(f"dask_analyze: {a.games} {a.game} games in {a.shards} shards on {workers} workers "
-              f"({a.scheduler or 'a local cluster'})", flush=True)
+              f"({a.scheduler or 'a local cluster'})" + (f", {len(folders)} shards kept" if folders else ""),
+              flush=True)
         futures = [client.submit(play_shard, worker_analyze, k, a.shards, options, tables, a.jobs_per_shard,
                                  key=f"candy-shard-{k}-of-{a.shards}", pure=False)
-                   for k in range(a.shards)]
+                   for k in todo]
         import zlib
 
         done = 0
         for future in as_completed(futures):
             r = future.result()
-            folder = os.path.join(shard_root, f"shard-{r['shard']}-of-{a.shards}")
+            folder = shard_folder(shard_root, r["shard"], a.shards)
             os.makedirs(folder, exist_ok=True)
             for name, data in r["files"].items():
                 with open(os.path.join(folder, name + ".part"), "wb") as f:
@@ -136,7 +154,7 @@ def main():
             wall = time.monotonic() - started
             games = a.games * done // a.shards
             print(f"dask_analyze: shard {r['shard']}/{a.shards} from {r['host']} in {r['seconds']:.1f} s; "
-                  f"{done}/{a.shards} shards, about {games / wall:.1f} games/s", flush=True)
+                  f"{done}/{len(todo)} shards, about {games / wall:.1f} games/s", flush=True)
     except Exception as e:  # a shard failed: say which, keep what arrived
         print(f"dask_analyze: {e}", file=sys.stderr)
         return 1
@@ -145,11 +163,12 @@ def main():
         if cluster:
             cluster.close()
     played = time.monotonic() - started
+    played_games = sum(a.games * (k + 1) // a.shards - a.games * k // a.shards for k in todo)
     merge = [analyze, "merge", "--out", a.out] + (["--no-charts"] if a.no_charts else []) + sorted(folders)
     rc = subprocess.call(merge)
     wall = time.monotonic() - started
-    print(f"dask_analyze: {a.games} games in {played:.1f} s on the cluster ({a.games / played:.1f} games/s), "
-          f"{wall:.1f} s with the merge", flush=True)
+    print(f"dask_analyze: {played_games} games played in {played:.1f} s on the cluster "
+          f"({played_games / played:.1f} games/s), {wall:.1f} s with the merge", flush=True)
     return rc
 
 

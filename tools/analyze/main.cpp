@@ -14,6 +14,7 @@
 
 #include "analyze/analyze.h"
 #include "cli/command_line.h"
+#include "cli/game_resources.h"
 #include "platform/core/log.h"
 #include "platform/runtime/stop_signals.h"
 
@@ -53,6 +54,7 @@ std::string Usage() {
          "  --out DIR       where games.csv, launches.csv, counts.json, summary.json and the\n"
          "                  charts go\n"
          "  --no-charts     write the data only\n"
+         "  --resources DIR the game's resource folder (default: found as the game finds it)\n"
          "  -v, --verbose   show info lines too, not only warnings and errors\n"
          "  --help          show this text\n"
          "merge puts the shard folders of one run together into DIR: the same files one run of\n"
@@ -261,6 +263,7 @@ int main(int argc, char** argv) {
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::filesystem::path out;
   std::vector<std::string> tables;
+  std::string resources;
   bool charts = true, help = false, verbose = false, sharded = false;
   cli::Args in(args);
   while (const std::string* a = in.next()) {
@@ -293,6 +296,8 @@ int main(int argc, char** argv) {
       if (auto v = in.text("a folder")) out = *v;
     } else if (*a == "--no-charts") {
       charts = false;
+    } else if (*a == "--resources") {
+      if (auto v = in.text("a folder")) resources = *v;
     } else if (*a == "--verbose" || *a == "-v") {
       verbose = true;
     } else if (*a == "--help" || *a == "-h") {
@@ -313,6 +318,7 @@ int main(int argc, char** argv) {
                                         "--games " + std::to_string(spec.games) + (sharded ? " over --shard" : "") +
                                             ": one process plays at most 1000000 games; split the run with --shard",
                                         Usage());
+  if (!cli::use_game_resources(kProgram, resources, std::cerr)) return cli::kBadCommandLineExit;
   for (const std::string& file : tables) {
     std::string why;
     auto t = analyze::ReadPayTable(file, spec.game, why);
