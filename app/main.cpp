@@ -18,7 +18,7 @@
 #include "game_setup.h"
 #include "game_state.h"
 #include "keys.h"
-#include "launchlab/launch_lab.h"
+#include "lab/launch_lab.h"
 #include "options.h"
 #include "replay.h"
 #include "platform/audio/audio.h"
@@ -224,13 +224,11 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParseResult parsed = app::parse_options(args);
   if (!parsed.error.empty()) return cli::report_bad_command_line("candy-pinball", parsed.error, app::usage());
+  if (parsed.asked != cli::Asked::run)
+    return cli::answer(parsed.asked, {"candy-pinball", app::usage(), app::build_id()}, std::cout, std::cerr);
   app::Options o = parsed.options;
   // Before anything logs; every front end, the lab and scenarios alike, follows it.
   pf::set_stderr_level(o.verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
-  if (o.help) {
-    std::cout << app::usage();
-    return 0;
-  }
   if (!cli::use_game_resources("candy-pinball", o.resources, std::cerr)) return cli::kBadCommandLineExit;
   // The desktop entry's StartupWMClass; SDL would otherwise take the file name, which a
   // renamed copy changes.

@@ -33,7 +33,25 @@ std::string usage() {
          "  --replay FILE       play the recording in FILE again (headless with --headless) and\n"
          "                      check that it ends the same: exit 0 same, 1 diverged, 2 unplayable\n"
          "  -v, --verbose       show info lines on the terminal too (the log file has them always)\n"
-         "  --help              show this text\n";
+         "  --help              show this text\n"
+         "  --version           show the version, the rules id and the build date\n"
+         "\n"
+         "exit status:\n"
+         "  every mode    2: a bad command line, or a --data-dir or resource folder that\n"
+         "                cannot be used (nothing is played)\n"
+         "  window, --headless, --autoplay\n"
+         "                0: the run ended as asked, or a stop signal ended it (saved);\n"
+         "                1: a save, the screenshot or standard output was not written, or\n"
+         "                autoplay could not go on (no credit and no video, or stuck)\n"
+         "  --script      0: the script ran to its end; 1: a save or a picture was not\n"
+         "                written; 2: a bad line or a control not on screen; 3: an until\n"
+         "                line ran out of time\n"
+         "  --replay      0: it ended in the recorded state; 1: it diverged or was stopped\n"
+         "                early; 2: the recording is unreadable, damaged or of other rules\n"
+         "  --launch-lab  0: every ball came to rest; 1: a ball stuck or left the board,\n"
+         "                or a board could not finish its games\n"
+         "  --help, --version\n"
+         "                0; 1: standard output could not take the text\n";
 }
 
 ParseResult parse_options(const std::vector<std::string>& args) {
@@ -54,8 +72,6 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       o.launch_lab = true;
     } else if (a == "--verbose" || a == "-v") {
       o.verbose = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
     } else if (a == "--frames") {
       if (auto n = in.number(0, kMaxFrames)) o.frames = *n;
     } else if (a == "--seed") {
@@ -87,7 +103,9 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     }
   }
   r.error = in.error();
-  if (!r.error.empty()) return r;
+  r.asked = in.asked();
+  // --help and --version are answered whatever else the line holds.
+  if (!r.error.empty() || r.asked != cli::Asked::run) return r;
   if (!pf::ads::parse_ad_profile(o.ads)) {
     r.error = "--ads needs fill, none, offline or flaky, not \"" + o.ads + "\"";
   } else if (!o.show_ad.empty() && o.show_ad != "interstitial" && o.show_ad != "rewarded" && o.show_ad != "banner") {

@@ -17,6 +17,7 @@
 #include "cli/game_resources.h"
 #include "platform/core/log.h"
 #include "platform/runtime/stop_signals.h"
+#include "replay.h"
 
 #ifndef CANDY_ANALYZE_PROGRAM
 #define CANDY_ANALYZE_PROGRAM "candy-analyze"
@@ -57,6 +58,7 @@ std::string Usage() {
          "  --resources DIR the game's resource folder (default: found as the game finds it)\n"
          "  -v, --verbose   show info lines too, not only warnings and errors\n"
          "  --help          show this text\n"
+         "  --version       show the version and the rules its games play by\n"
          "merge puts the shard folders of one run together into DIR: the same files one run of\n"
          "all the games writes.\n"
          "Each game goes through start-up, lobby, pay, sixteen (candy) or ten (score) launches,\n"
@@ -221,9 +223,6 @@ int Merge(const std::vector<std::string>& args) {
       if (auto v = in.text("a folder")) out = *v;
     } else if (*a == "--no-charts") {
       charts = false;
-    } else if (*a == "--help" || *a == "-h") {
-      std::cout << Usage();
-      return 0;
     } else if (!a->empty() && a->front() != '-') {
       shards.emplace_back(*a);
     } else {
@@ -231,7 +230,7 @@ int Merge(const std::vector<std::string>& args) {
     }
   }
   const std::string usage = Usage();
-  if (in.failed()) return cli::report_bad_command_line(kProgram, in.error(), usage);
+  if (const auto rc = cli::finish(in, {kProgram, usage, app::build_id()})) return *rc;
   if (out.empty()) return cli::report_bad_command_line(kProgram, "merge needs --out DIR", usage);
   if (shards.empty()) return cli::report_bad_command_line(kProgram, "merge needs the shard folders", usage);
   std::string why;
@@ -264,7 +263,7 @@ int main(int argc, char** argv) {
   std::filesystem::path out;
   std::vector<std::string> tables;
   std::string resources;
-  bool charts = true, help = false, verbose = false, sharded = false;
+  bool charts = true, verbose = false, sharded = false;
   cli::Args in(args);
   while (const std::string* a = in.next()) {
     if (*a == "--game") {
@@ -281,16 +280,16 @@ int main(int argc, char** argv) {
         if (auto m = analyze::ParseHoldModel(*v, why))
           spec.holds = *m;
         else
-          return cli::report_bad_command_line(kProgram, why, Usage());
+          in.reject(why);
       }
     } else if (*a == "--table") {
       if (auto v = in.text("a file")) tables.push_back(*v);
     } else if (*a == "--shard") {
       if (auto v = in.text("K/N")) {
-        if (!ParseShard(*v, spec.shard, spec.shards))
-          return cli::report_bad_command_line(
-              kProgram, "--shard needs K/N, N from 1 and K from 0 to N-1, not \"" + *v + "\"", Usage());
-        sharded = true;
+        if (ParseShard(*v, spec.shard, spec.shards))
+          sharded = true;
+        else
+          in.reject("--shard needs K/N, N from 1 and K from 0 to N-1, not \"" + *v + "\"");
       }
     } else if (*a == "--out") {
       if (auto v = in.text("a folder")) out = *v;
@@ -300,18 +299,12 @@ int main(int argc, char** argv) {
       if (auto v = in.text("a folder")) resources = *v;
     } else if (*a == "--verbose" || *a == "-v") {
       verbose = true;
-    } else if (*a == "--help" || *a == "-h") {
-      help = true;
     } else {
       in.unknown();
     }
   }
   pf::set_stderr_level(verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
-  if (in.failed()) return cli::report_bad_command_line(kProgram, in.error(), Usage());
-  if (help) {
-    std::cout << Usage();
-    return 0;
-  }
+  if (const auto rc = cli::finish(in, {kProgram, Usage(), app::build_id()})) return *rc;
   if (out.empty()) return cli::report_bad_command_line(kProgram, "--out needs a folder", Usage());
   if (spec.To() - spec.From() > kMostGamesHere)
     return cli::report_bad_command_line(kProgram,
