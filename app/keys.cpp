@@ -1,7 +1,7 @@
 #include "keys.h"
 
 #include "platform/device/device.h"
-#include "replay.h"
+#include "recorder.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/object.h"
 #include "platform/ui/button.h"

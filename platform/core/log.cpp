@@ -1,8 +1,11 @@
 #include "platform/core/log.h"
 
+#include <fcntl.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -96,9 +99,19 @@ bool set_log_file(const std::filesystem::path& file, LogFileLimits limits) {
     s.file.reset();
     if (file.empty()) return true;
     // spdlog's own message names neither the file alone nor the reason alone; an open of our
-    // own says why in the words the system uses.
-    if (std::FILE* probe = std::fopen(file.c_str(), "ab")) {
-      std::fclose(probe);
+    // own says why in the words the system uses. It never blocks and takes only a regular
+    // file: a FIFO in the log's place would hold the open for ever.
+    struct stat st {};
+    const bool special = ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    const int probe =
+        special ? -1 : ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    const bool opened = probe >= 0;
+    const bool regular = opened && ::fstat(probe, &st) == 0 && S_ISREG(st.st_mode);
+    const int open_error = errno;
+    if (opened) ::close(probe);
+    if (special || (opened && !regular)) {
+      why = "it is not a regular file";
+    } else if (regular) {
       try {
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), limits.max_bytes,
                                                                            limits.backups);
@@ -109,7 +122,7 @@ bool set_log_file(const std::filesystem::path& file, LogFileLimits limits) {
         why = e.what();
       }
     } else {
-      why = std::error_code(errno, std::generic_category()).message();
+      why = std::error_code(open_error, std::generic_category()).message();
     }
     s.file.reset();
   }

@@ -17,7 +17,7 @@
 #include "cli/game_resources.h"
 #include "platform/core/log.h"
 #include "platform/runtime/stop_signals.h"
-#include "replay.h"
+#include "rules_id.h"
 
 #ifndef CANDY_ANALYZE_PROGRAM
 #define CANDY_ANALYZE_PROGRAM "candy-analyze"
@@ -230,7 +230,7 @@ int Merge(const std::vector<std::string>& args) {
     }
   }
   const std::string usage = Usage();
-  if (const auto rc = cli::finish(in, {kProgram, usage, app::build_id()})) return *rc;
+  if (const auto rc = cli::finish(in, {kProgram, usage, app::rules_id()})) return *rc;
   if (out.empty()) return cli::report_bad_command_line(kProgram, "merge needs --out DIR", usage);
   if (shards.empty()) return cli::report_bad_command_line(kProgram, "merge needs the shard folders", usage);
   std::string why;
@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
     }
   }
   pf::set_stderr_level(verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
-  if (const auto rc = cli::finish(in, {kProgram, Usage(), app::build_id()})) return *rc;
+  if (const auto rc = cli::finish(in, {kProgram, Usage(), app::rules_id()})) return *rc;
   if (out.empty()) return cli::report_bad_command_line(kProgram, "--out needs a folder", Usage());
   if (spec.To() - spec.From() > kMostGamesHere)
     return cli::report_bad_command_line(kProgram,

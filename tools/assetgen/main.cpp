@@ -9,7 +9,7 @@
 #include "cli/command_line.h"
 
 #include "game/assets/asset_list.h"
-#include "replay.h"
+#include "rules_id.h"
 #include "output.h"
 #include "sounds.h"
 #include "sprites.h"
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
       out_dir = *a;
     }
   }
-  const cli::Program program{"candy-assetgen", kUsage, app::build_id()};
+  const cli::Program program{"candy-assetgen", kUsage, app::rules_id()};
   if (const auto rc = cli::finish(in, program)) return *rc;
   if (out_dir.empty() == icon_dir.empty())
     return cli::report_bad_command_line(program.name, "needs either OUT-DIR or --icons DIR", kUsage);

@@ -26,7 +26,7 @@
 #include "cli/game_resources.h"
 #include "options.h"
 #include "platform/core/log.h"
-#include "replay.h"
+#include "rules_id.h"
 #include "scenario.h"
 
 namespace {
@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
       in.unknown();
     }
   }
-  const cli::Program program{"candy-chaos-ads", kUsage, app::build_id()};
+  const cli::Program program{"candy-chaos-ads", kUsage, app::rules_id()};
   if (const auto rc = cli::finish(in, program)) return *rc;
   if (games == 0 || data_dir.empty())
     return cli::report_bad_command_line(program.name, "--games and --data-dir are needed", kUsage);

@@ -8,7 +8,7 @@
 #include "game/games.h"
 #include "lab/launch_lab.h"
 #include "platform/core/log.h"
-#include "replay.h"
+#include "rules_id.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   }
   // As candy-pinball does: the terminal has what went wrong, the rest only when asked.
   pf::set_stderr_level(verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
-  if (const auto rc = cli::finish(in, {"candy-launchlab", kUsage, app::build_id()})) return *rc;
+  if (const auto rc = cli::finish(in, {"candy-launchlab", kUsage, app::rules_id()})) return *rc;
   if (!cli::use_game_resources("candy-launchlab", resources, std::cerr)) return cli::kBadCommandLineExit;
   return RunLaunchLab(options);
 }

@@ -1,6 +1,7 @@
 #include "platform/core/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -188,6 +189,8 @@ TEST(Log, ALogFileThatCannotBeOpenedIsOneWarningAndLoggingGoesOn) {
   cptest::TempDir dir("cp-log");
   std::filesystem::create_directory(dir / "a-folder");
   std::ofstream(dir / "a-file") << "x";
+  // A FIFO with no reader would block a plain open for ever.
+  ASSERT_EQ(::mkfifo((dir / "a-fifo").c_str(), 0600), 0);
   struct Case {
     std::filesystem::path file;
     std::string reason;
@@ -196,6 +199,8 @@ TEST(Log, ALogFileThatCannotBeOpenedIsOneWarningAndLoggingGoesOn) {
       {dir / "none" / "game.log", "No such file or directory"},
       {dir / "a-folder", "Is a directory"},
       {dir / "a-file" / "game.log", "Not a directory"},
+      {dir / "a-fifo", "it is not a regular file"},
+      {"/dev/null", "it is not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
