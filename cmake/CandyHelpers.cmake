@@ -32,12 +32,13 @@ function(cp_module_labels name out)
   set(${out} "${labels}" PARENT_SCOPE)
 endfunction()
 
-# cp_add_gtest(<name> SOURCES ... LIBS ... [TIMEOUT s] [SLOW filter]): a GoogleTest executable
-# whose cases are registered one by one with CTest, each under a time-out. Each case is
+# cp_add_gtest(<name> SOURCES ... LIBS ... [TIMEOUT s] [SLOW filter] [PROPERTIES name value ...]):
+# a GoogleTest executable whose cases are registered one by one with CTest, each under a
+# time-out and with any further (single-valued) test properties given. Each case is
 # labelled with its area and module and "quick", or "slow" when the gtest filter SLOW
 # matches it ("*": all of them): `ctest -L quick` is the short run, `-L slow` the rest.
 function(cp_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;SLOW" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;SLOW" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -57,7 +58,7 @@ function(cp_add_gtest name)
   cp_module_labels(${name} labels)
   foreach(kind IN LISTS kinds)
     gtest_discover_tests(${name} ${filter_${kind}} TEST_LIST ${name}_${kind}
-      PROPERTIES TIMEOUT ${ARG_TIMEOUT} DISCOVERY_TIMEOUT 60)
+      PROPERTIES ${ARG_PROPERTIES} TIMEOUT ${ARG_TIMEOUT} DISCOVERY_TIMEOUT 60)
     # The discovery script passes no list-valued property through, so the labels and the
     # environment are set by a file CTest reads after the discovered cases, on their list.
     set(props "${CMAKE_CURRENT_BINARY_DIR}/${name}_${kind}_properties.cmake")
