@@ -12,7 +12,9 @@ std::string usage() {
          "  --headless          run without a window (fixed frame time, silent)\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write the last frame to FILE (PNG)\n"
-         "  --seed N            seed of the game's random numbers (default 1)\n"
+         "  --seed N            seed of the game's random numbers (default: a fresh one for each\n"
+         "                      session in the window, printed with -v and kept by --record;\n"
+         "                      1 for --headless, --autoplay headless, --script and the lab)\n"
          "  --data-dir DIR      keep saved progress and the log in DIR\n"
          "  --resources DIR     the game's sprites, sounds, captions and font (default: the\n"
          "                      folder in $CANDY_PINBALL_RESOURCES, else share/candy-pinball\n"
@@ -60,6 +62,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
       if (auto n = in.number(0, kMaxFrames)) o.frames = *n;
     } else if (a == "--seed") {
       if (auto n = in.number()) o.seed = *n;
+      o.seed_given = true;
     } else if (a == "--games") {
       if (auto n = in.number(1, kMaxGames)) o.games = *n;
     } else if (a == "--jobs") {

@@ -35,6 +35,7 @@
 #include "run_end.h"
 #include "save_notice.h"
 #include "scenario.h"
+#include "session_seed.h"
 
 namespace {
 
@@ -47,6 +48,18 @@ pf::Runtime* g_runtime = nullptr;
 const app::SaveNotice* g_save_notice = nullptr;
 // What the page's frame loop measured so far.
 pf::WindowReport g_report;
+
+// 64 bits from the browser's cryptographic random source.
+EM_JS(double, page_entropy_word, (), {
+  const words = new Uint32Array(1);
+  crypto.getRandomValues(words);
+  return words[0];
+});
+
+uint64_t page_entropy() {
+  const auto high = static_cast<uint64_t>(page_entropy_word()), low = static_cast<uint64_t>(page_entropy_word());
+  return (high << 32) ^ low;
+}
 
 }  // namespace
 
@@ -127,6 +140,9 @@ int main(int argc, char** argv) {
     return rc;
   }
 
+  // A scenario above keeps its fixed seed; a page session draws its own unless ?seed= is given.
+  o.seed = app::session_seed(o, page_entropy);
+  app::log_seed(o.seed, !o.seed_given);
   pf::RuntimeOptions r;
   r.seed = o.seed;
   r.data_dir = o.data_dir;
