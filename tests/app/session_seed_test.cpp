@@ -52,9 +52,15 @@ SeedRun RunGame(std::vector<std::string> args, const std::optional<std::string>&
   args.insert(args.end(), {"--frames", "5", "-v", "--ads", "none", "--data-dir", dir.path().string(), "--record",
                            rec.string()});
   ChildOptions options;
-  options.env = {{"DISPLAY", display}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}};
+  options.env = {{"DISPLAY", display},
+                 {"WAYLAND_DISPLAY", std::nullopt},
+                 {"SDL_VIDEODRIVER", display ? std::optional<std::string>("x11") : std::nullopt},
+                 {"SDL_RENDER_DRIVER", "software"},
+                 {"SDL_AUDIODRIVER", "dummy"}};
   const ChildResult r = cptest::run_child(CANDY_PINBALL, args, options);
   EXPECT_EQ(r.exit_code, 0) << r.err.substr(0, 2000);
+  // A run meant for the window that found no display would be a headless one.
+  EXPECT_EQ(r.out.find("no display found"), std::string::npos) << r.out;
   return {FirstNumberAfter(r.err, std::regex(R"(\[info\] seed (\d+))")),
           FirstNumberAfter(cptest::read_file(rec), std::regex(R"((?:^|\n)seed (\d+)\n)"))};
 }
