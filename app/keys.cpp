@@ -19,7 +19,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_system.h"
-#include "replay.h"
+#include "recorder.h"
 
 namespace app {
 namespace {

@@ -14,6 +14,7 @@
 #include "analyze/analyze.h"
 #include "cli/command_line.h"
 #include "platform/core/log.h"
+#include "rules_id.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
   run.games = 1000;
   run.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::filesystem::path out;
-  bool charts = true, help = false, verbose = false;
+  bool charts = true, verbose = false;
   cli::Args in(args);
   while (const std::string* a = in.next()) {
     if (*a == "--game") {
@@ -131,18 +132,12 @@ int main(int argc, char** argv) {
       charts = false;
     } else if (*a == "--verbose" || *a == "-v") {
       verbose = true;
-    } else if (*a == "--help" || *a == "-h") {
-      help = true;
     } else {
       in.unknown();
     }
   }
   pf::set_stderr_level(verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
-  if (in.failed()) return cli::report_bad_command_line("candy-analyze", in.error(), kUsage);
-  if (help) {
-    std::cout << kUsage;
-    return 0;
-  }
+  if (const auto rc = cli::finish(in, {"candy-analyze", kUsage, app::rules_id()})) return *rc;
   if (out.empty()) return cli::report_bad_command_line("candy-analyze", "--out needs a folder", kUsage);
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
