@@ -108,6 +108,7 @@ class MixerBackend final : public AudioBackend {
   int channels_ = 0;
 };
 
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> open_mixer_backend(const SoundFormat& format, std::string& reason) {
@@ -120,6 +121,7 @@ std::unique_ptr<AudioBackend> open_mixer_backend(const SoundFormat& format, std:
     g_mixer_in_use = false;
     return nullptr;
   }
+  route_sound_library_complaints();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
     g_mixer_in_use = false;

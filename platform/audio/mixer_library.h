@@ -24,5 +24,8 @@ struct MixerLibrary {
 // Fills the table once; `error` says why the library could not be used.
 void load_mixer_library(MixerLibrary& lib);
 
+// Before SDL opens the sound device: what the libraries under it print goes to the log.
+void route_sound_library_complaints();
+
 }  // namespace pf::audio_detail
 

@@ -10,4 +10,7 @@ void load_mixer_library(MixerLibrary& lib) {
 #undef PF_MIXER_LINKED
 }
 
+// The browser's sound prints nothing of its own.
+void route_sound_library_complaints() {}
+
 }  // namespace pf::audio_detail
