@@ -54,7 +54,9 @@ struct DataFolder {
 // A --data-dir that cannot be used ends the run at once; the default folder falling
 // through only costs this run its saves, said once.
 std::optional<DataFolder> choose_data_folder(const app::Options& o) {
-  DataFolder folder{pf::PreferenceStore::default_data_dir(o.data_dir)};
+  std::string note;
+  DataFolder folder{pf::PreferenceStore::default_data_dir(o.data_dir, &note)};
+  if (!note.empty()) pf::log_warning(note);
   const std::string why = pf::PreferenceStore::prepare_data_dir(folder.dir);
   if (why.empty()) return folder;
   if (!o.data_dir.empty()) {

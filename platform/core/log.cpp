@@ -11,12 +11,26 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
 #include <system_error>
 
 #include "platform/core/listeners.h"
 
 namespace pf {
 namespace {
+
+// A warning or error already shown on the terminal, and how often it came again since.
+struct Repeat {
+  LogLevel level;
+  std::string text;
+  size_t more = 0;
+};
+
+// So many different lines are remembered; past them every new line is simply shown.
+constexpr size_t kMostRemembered = 4096;
 
 struct LogState {
   std::mutex mutex;
@@ -25,11 +39,41 @@ struct LogState {
   LogLevel stderr_lowest = LogLevel::Info;
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
+  // The terminal shows each warning and error once; repeats are counted, said at the end.
+  std::map<std::pair<LogLevel, std::string>, size_t> shown;  // index into `repeats`
+  std::vector<Repeat> repeats;
+  bool summary_at_exit = false;
 };
 
 LogState& state() {
   static LogState s;
   return s;
+}
+
+void ensure_console(LogState& s) {
+  if (s.console) return;
+  s.console = std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+  s.console->set_pattern("[%l] %v");
+}
+
+// Whether the terminal should show this line now: false for a repeat, which is counted.
+bool first_showing(LogState& s, LogLevel level, std::string_view text) {
+  if (level == LogLevel::Info) return true;
+  auto key = std::make_pair(level, std::string(text));
+  if (const auto it = s.shown.find(key); it != s.shown.end()) {
+    ++s.repeats[it->second].more;
+    if (!s.summary_at_exit) {
+      s.summary_at_exit = true;
+      // Registered after the state was made, so it runs before the state goes.
+      std::atexit([] { report_repeated_lines(); });
+    }
+    return false;
+  }
+  if (s.shown.size() < kMostRemembered) {
+    s.shown.emplace(std::move(key), s.repeats.size());
+    s.repeats.push_back({level, std::string(text)});
+  }
+  return true;
 }
 
 spdlog::level::level_enum to_spdlog(LogLevel level) {
@@ -48,12 +92,8 @@ void log(LogLevel level, std::string_view text) {
   std::vector<LogSink> sinks;
   {
     std::lock_guard lock(s.mutex);
-    if (s.to_stderr && level >= s.stderr_lowest) {
-      if (!s.console) {
-        s.console = std::make_shared<spdlog::logger>(
-            "console", std::make_shared<spdlog::sinks::stderr_sink_mt>());
-        s.console->set_pattern("[%l] %v");
-      }
+    if (s.to_stderr && level >= s.stderr_lowest && first_showing(s, level, text)) {
+      ensure_console(s);
       s.console->log(to_spdlog(level), "{}", text);
     }
     if (s.file) {
@@ -65,6 +105,17 @@ void log(LogLevel level, std::string_view text) {
   // Sinks run outside the lock so a sink may log or add sinks itself.
   const LogLine line{level, std::string(text)};
   for (auto& sink : sinks) sink(line);
+}
+
+void report_repeated_lines() {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  for (Repeat& r : s.repeats) {
+    if (r.more == 0) continue;
+    ensure_console(s);
+    s.console->log(to_spdlog(r.level), "... {} more like this: {}", r.more, r.text);
+    r.more = 0;
+  }
 }
 
 int add_log_sink(LogSink sink) {
