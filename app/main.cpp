@@ -39,6 +39,7 @@
 #include "run_end.h"
 #include "save_notice.h"
 #include "scenario.h"
+#include "session_seed.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::Au
 }
 
 int run_headless(const app::Options& o, const DataFolder& data) {
+  app::log_seed(o.seed, false);
   if (!o.autoplay.empty()) return run_autoplay_headless(o, data, *app::parse_auto_game(o.autoplay));
   pf::HeadlessRuntime rt(runtime_options(o, data, false));
   std::optional<app::Recorder> recorder;
@@ -187,7 +189,10 @@ int run_launch_lab(const app::Options& o, const DataFolder& data) {
   return RunLaunchLab(lab);
 }
 
-int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::steady_clock::time_point launched) {
+int run_windowed(app::Options o, const DataFolder& data, std::chrono::steady_clock::time_point launched) {
+  // Before anything reads the seed: the runtime, the recording and the self-player all use it.
+  o.seed = app::session_seed(o, app::system_entropy);
+  app::log_seed(o.seed, !o.seed_given);
   pf::Runtime rt(runtime_options(o, data, true));
   std::optional<app::Recorder> recorder;
   const bool autoplay = !o.autoplay.empty();

@@ -12,7 +12,9 @@ std::string usage() {
          "  --headless          run without a window (fixed frame time, silent)\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write the last frame to FILE (PNG)\n"
-         "  --seed N            seed of the game's random numbers (default 1)\n"
+         "  --seed N            seed of the game's random numbers (default: a fresh one for each\n"
+         "                      session in the window, printed with -v and kept by --record;\n"
+         "                      1 for --headless, --autoplay headless, --script and the lab)\n"
          "  --data-dir DIR      keep saved progress and the log in DIR\n"
          "  --resources DIR     the game's sprites, sounds, captions and font (default: the\n"
          "                      folder in $CANDY_PINBALL_RESOURCES, else share/candy-pinball\n"
@@ -82,7 +84,11 @@ const OptionSpec kOptions[] = {
     {"--launch-lab", "", false, [](Reading& r) { r.o.launch_lab = true; }},
     {"--verbose", "-v", false, [](Reading& r) { r.o.verbose = true; }},
     {"--frames", "", true, [](Reading& r) { r.o.frames = r.in.number(0, kMaxFrames); }},
-    {"--seed", "", true, [](Reading& r) { set(r.in.number(), r.o.seed); }},
+    {"--seed", "", true,
+     [](Reading& r) {
+       set(r.in.number(), r.o.seed);
+       r.o.seed_given = true;
+     }},
     {"--games", "", true, [](Reading& r) { r.o.games = r.in.number(1, kMaxGames); }},
     {"--jobs", "", false,
      [](Reading& r) {

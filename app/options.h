@@ -19,7 +19,8 @@ struct Options {
   bool headless = false;
   std::optional<uint64_t> frames;  // stop after this many frames
   std::string screenshot;          // PNG written after the last frame
-  uint64_t seed = 1;
+  uint64_t seed = 1;       // headless runs, scenarios and the lab start from this
+  bool seed_given = false;  // --seed was on the command line
   std::string data_dir;
   std::string resources;  // the resource folder; empty: the usual search
   std::string lang;

@@ -24,8 +24,12 @@ std::string number(float f) {
   return buf;
 }
 
-constexpr const char* kKeyNames[] = {"other", "escape", "space", "enter", "f11"};
-constexpr pf::Key kKeys[] = {pf::Key::Other, pf::Key::Escape, pf::Key::Space, pf::Key::Enter, pf::Key::F11};
+constexpr const char* kKeyNames[] = {"other", "escape", "space", "enter", "f11", "pad-south", "pad-east", "pad-start",
+                                     "up", "down", "left", "right", "tab", "back-tab"};
+constexpr pf::Key kKeys[] = {pf::Key::Other,    pf::Key::Escape,  pf::Key::Space,   pf::Key::Enter, pf::Key::F11,
+                             pf::Key::PadSouth, pf::Key::PadEast, pf::Key::PadStart, pf::Key::Up,   pf::Key::Down,
+                             pf::Key::Left,     pf::Key::Right,   pf::Key::Tab,     pf::Key::BackTab};
+static_assert(std::size(kKeyNames) == std::size(kKeys));
 constexpr const char* kActions[] = {"down", "move", "up"};
 
 const char* key_name(pf::Key key) {

@@ -112,8 +112,13 @@ class ScenarioSession {
         if (!held || !frames(1)) return kStopped;
       }
     } else if (c == "key") {
-      const pf::Key key = w[1] == "space" ? pf::Key::Space : pf::Key::Escape;
-      handle_key(rt_, key, w.size() < 3 || w[2] == "down");
+      if (w[1] == "space") {
+        handle_key(rt_, pf::Key::Space, w[2] == "down");
+      } else {
+        const pf::Key key = *scenario_key(w[1]);
+        handle_key(rt_, key, true);
+        handle_key(rt_, key, false);
+      }
       if (!frames(1)) return kStopped;
     } else if (c == "until") {
       float limit = kDefaultUntilSeconds;

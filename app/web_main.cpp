@@ -20,6 +20,8 @@
 #include "game_state.h"
 #include "keys.h"
 #include "options.h"
+#include "player.h"
+#include "recorder.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -35,6 +37,7 @@
 #include "run_end.h"
 #include "save_notice.h"
 #include "scenario.h"
+#include "session_seed.h"
 
 namespace {
 
@@ -47,6 +50,20 @@ pf::Runtime* g_runtime = nullptr;
 const app::SaveNotice* g_save_notice = nullptr;
 // What the page's frame loop measured so far.
 pf::WindowReport g_report;
+// The seed this page session plays, drawn or given.
+uint64_t g_seed = 0;
+
+// 64 bits from the browser's cryptographic random source.
+EM_JS(double, page_entropy_word, (), {
+  const words = new Uint32Array(1);
+  crypto.getRandomValues(words);
+  return words[0];
+});
+
+uint64_t page_entropy() {
+  const auto high = static_cast<uint64_t>(page_entropy_word()), low = static_cast<uint64_t>(page_entropy_word());
+  return (high << 32) ^ low;
+}
 
 }  // namespace
 
@@ -65,6 +82,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_state() {
                {"app_open_ready", open_ad && open_ad->IsAdAvailable()},
                {"save_notice", {{"told", g_save_notice && g_save_notice->told()},
                                 {"showing", g_save_notice && g_save_notice->showing()}}},
+               {"seed", std::to_string(g_seed)},  // as text: a double would round it
                {"failed_flushes", store.failed_flushes()},
                {"save_problem", store.save_problem()}};
   text = s.dump();
@@ -119,6 +137,20 @@ int main(int argc, char** argv) {
   o.resources = kResourceDir;
   if (!cli::use_game_resources("candy-pinball", o.resources, std::cerr)) return cli::kBadCommandLineExit;
   if (o.data_dir.empty()) o.data_dir = kSaveDir;
+  if (!o.record.empty()) {
+    if (const std::string why = app::record_target_problem(o.record); !why.empty()) {
+      std::cerr << "candy-pinball: will not write the recording to " << o.record << ": " << why << std::endl;
+      return cli::kBadCommandLineExit;
+    }
+  }
+  // A replay runs headless to its end inside this call, its verdict on the console.
+  if (!o.replay.empty()) {
+    o.headless = true;
+    const int rc = app::run_replay(o, std::cout, std::cerr);
+    std::cout.flush();
+    EM_ASM({ Module.replayExit = $0; }, rc);
+    return rc;
+  }
   // The scenario driver runs to its end inside this call, its state lines on the console.
   if (!o.script.empty()) {
     const int rc = app::run_script_file(o, std::cout, std::cerr);
@@ -127,6 +159,10 @@ int main(int argc, char** argv) {
     return rc;
   }
 
+  // A scenario above keeps its fixed seed; a page session draws its own unless ?seed= is given.
+  o.seed = app::session_seed(o, page_entropy);
+  app::log_seed(o.seed, !o.seed_given);
+  g_seed = o.seed;
   pf::RuntimeOptions r;
   r.seed = o.seed;
   r.data_dir = o.data_dir;

@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownProfile", "$Hads sometimes\nevents\nend 0 0123456789abcdef\n", "no ad profile named"},
         BadFile{"BadPointer", "$Hevents\n3 pointer tap 1 2\nend 9 0123456789abcdef\n", "down, move or up"},
         BadFile{"PointerNotANumber", "$Hevents\n3 pointer up 1 nan\nend 9 0123456789abcdef\n", "canvas point"},
-        BadFile{"UnknownKey", "$Hevents\n3 key tab down\nend 9 0123456789abcdef\n", "no key named \"tab\""},
+        BadFile{"UnknownKey", "$Hevents\n3 key f12 down\nend 9 0123456789abcdef\n", "no key named \"f12\""},
         BadFile{"OutOfOrder", "$Hevents\n5 background\n4 foreground\nend 9 0123456789abcdef\n", "line 11: events out"},
         BadFile{"ShortHash", "$Hevents\n60 check 12ab\nend 90 0123456789abcdef\n", "16 hex digits"},
         BadFile{"EndBeforeLastEvent", "$Hevents\n50 background\nend 9 0123456789abcdef\n", "before the last event"},
