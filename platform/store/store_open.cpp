@@ -229,15 +229,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
   }
   bool other_copy = false;
   std::string no_lock;
-#ifdef __EMSCRIPTEN__
-  // A page's files are its own memory: no other copy can open them, so there is nothing to
-  // lock (and the page offers no file locks).
-  std::shared_ptr<CopyLock> lock;
-  const bool lockable = false;
-#else
-  std::shared_ptr<CopyLock> lock = CopyLock::take(file, other_copy, no_lock);
-  const bool lockable = true;
-#endif
+  const bool lockable = copy_lock_needed();
+  std::shared_ptr<CopyLock> lock = lockable ? CopyLock::take(file, other_copy, no_lock) : nullptr;
   if (other_copy) {
     // Not an error of the save: the other copy goes on saving to it.
     log_warning("Preference store: another copy of the game is using " + file.string() +

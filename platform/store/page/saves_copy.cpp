@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include "platform/core/log.h"
+#include "copy_lock.h"
 #include "sqlite_store.h"
 
 // In saves_copy.js.
@@ -43,6 +44,8 @@ void SqliteStore::page_copy_ended(bool ok, const std::string& why, const std::st
 // runs on: with the journal in memory the store is one file, and every copy of it holds a
 // whole commit (no journal file appears, changes or vanishes between a copy's steps).
 const char* journal_mode() { return "memory"; }
+
+bool copy_lock_needed() { return false; }
 
 }  // namespace pf::store_detail
 
