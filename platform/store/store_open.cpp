@@ -229,7 +229,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
   }
   bool other_copy = false;
   std::string no_lock;
-  const bool lockable = copy_lock_needed();
+  const bool lockable = store_detail::copy_lock_needed();
   std::shared_ptr<CopyLock> lock = lockable ? CopyLock::take(file, other_copy, no_lock) : nullptr;
   if (other_copy) {
     // Not an error of the save: the other copy goes on saving to it.
