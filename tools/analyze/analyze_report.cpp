@@ -171,22 +171,23 @@ json Summarize(const RunSpec& spec, bool cut_short, const Tally& t) {
 namespace {
 
 void PrintRows(const json& rows, bool candy, std::ostream& out) {
-  char line[240];
-  out << (candy ? "filled holes  pays   games    share  95% interval      adds to mean  95% interval\n"
-                : "band  scores    pays   games    share  95% interval      adds to mean  95% interval\n");
+  char line[240], interval[64];
+  out << (candy ? "filled holes  pays   games    share  95% interval        adds to mean  95% interval\n"
+                : "band  scores    pays   games    share  95% interval        adds to mean  95% interval\n");
   for (const json& row : rows) {
     const double share = row["share"].get<double>() * 100;
     const double lo = row["share_ci95"][0].get<double>() * 100, hi = row["share_ci95"][1].get<double>() * 100;
+    std::snprintf(interval, sizeof interval, "[%.2f%%, %.2f%%]", lo, hi);
     const long long games = row["games"].get<long long>();
     const double adds = row["contributes"].get<double>();
     const double alo = row["contributes_ci95"][0].get<double>(), ahi = row["contributes_ci95"][1].get<double>();
     if (candy)
-      std::snprintf(line, sizeof line, "%12d  %4d  %6lld  %6.2f%%  [%.2f%%, %.2f%%]  %12.3f  [%.3f, %.3f]\n",
-                    row["filled_holes"].get<int>(), row["pays"].get<int>(), games, share, lo, hi, adds, alo, ahi);
+      std::snprintf(line, sizeof line, "%12d  %4d  %6lld  %6.2f%%  %-18s  %12.3f  [%.3f, %.3f]\n",
+                    row["filled_holes"].get<int>(), row["pays"].get<int>(), games, share, interval, adds, alo, ahi);
     else
-      std::snprintf(line, sizeof line, "%4d  %3d-%-3d  %4d  %6lld  %6.2f%%  [%.2f%%, %.2f%%]  %12.3f  [%.3f, %.3f]\n",
+      std::snprintf(line, sizeof line, "%4d  %3d-%-3d  %4d  %6lld  %6.2f%%  %-18s  %12.3f  [%.3f, %.3f]\n",
                     row["band"].get<int>(), row["scores"][0].get<int>(), row["scores"][1].get<int>(),
-                    row["pays"].get<int>(), games, share, lo, hi, adds, alo, ahi);
+                    row["pays"].get<int>(), games, share, interval, adds, alo, ahi);
     out << line;
   }
 }
