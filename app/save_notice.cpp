@@ -6,6 +6,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -40,8 +41,41 @@ bool SaveNotice::showing() const {
   return o && o->shown();
 }
 
+bool SaveNotice::marked() const {
+  const pf::Object* o = mark_.get();
+  return o && o->shown();
+}
+
+void SaveNotice::Mark(const std::string& why) {
+  off_ = why;
+  if (pf::Object* o = mark_.get()) return o->set_shown(!why.empty());
+  if (why.empty()) return;
+  pf::Scene& scene = *engine().scene;
+  const pf::Vec3 origin = object().position();
+  mark_ = scene.create("SaveNotice_Mark", &object());
+  pf::Object& mark = *mark_.get();
+  mark.set_local_position({kMarkCentre.x - origin.x, kMarkCentre.y - origin.y, 0});
+  mark.add<pf::UiRect>(pf::UiRectDef{.size = kMarkSize, .order = kOrder});
+  mark.add<pf::Image>(pf::ImageDef{.color = {168, 40, 40, 245}});
+  mark.add<pf::Button>(pf::ButtonDef{.pressed_tint = pf::Color{200, 200, 200, 255}}).add_listener([this] {
+    Show(off_);
+    if (on_mark_tapped) on_mark_tapped();
+  });
+  pf::Object& sign = *scene.create("SaveNotice_MarkSign", &mark).get();
+  sign.add<pf::UiRect>(pf::UiRectDef{.size = kMarkSize, .order = kOrder + 1, .hit_testable = false});
+  sign.add<pf::Label>(pf::LabelDef{.text = "!", .font_size = 28, .color = {255, 255, 255, 255}});
+}
+
 void SaveNotice::Show(const std::string& why) {
   pf::Scene& scene = *engine().scene;
+  if (pf::Object* old = strip_.get()) {
+    // Shown again (the mark was tapped): the same strip, for as long again.
+    old->set_shown(true);
+    hide_at_ = engine().clock.time + kShownSeconds;
+    if (pf::Object* caption = scene.find("SaveNotice_Text"))
+      if (auto* label = caption->get<pf::Label>()) label->set_text(text(Session(engine()).GsData.LanguageMode, why));
+    return;
+  }
   // Parent positions add up: place the strip in canvas coordinates whatever holds it.
   const pf::Vec3 origin = object().position();
   strip_ = scene.create("SaveNotice_Strip", &object());
@@ -59,12 +93,12 @@ void SaveNotice::Show(const std::string& why) {
 }
 
 void SaveNotice::on_update(float) {
-  if (told_) {
-    if (pf::Object* o = strip_.get(); o && o->shown() && engine().clock.time >= hide_at_) o->set_shown(false);
-    return;
-  }
   const pf::PreferenceStore* store = engine().store;
-  if (!store || store->failed_flushes() == 0) return;
+  if (store) {
+    if (std::string off = store->saves_off(); off != off_) Mark(off);
+  }
+  if (pf::Object* o = strip_.get(); o && o->shown() && engine().clock.time >= hide_at_) o->set_shown(false);
+  if (told_ || !store || store->failed_flushes() == 0) return;
   told_ = true;
   pf::log_warning("told the player that progress cannot be saved: " + store->save_problem());
   Show(store->save_problem());

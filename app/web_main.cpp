@@ -41,7 +41,8 @@
 
 namespace {
 
-// Both folders are made by the page before main (see the shell's pre-run).
+// Both are made before main: the resources by the page's packed data, the saves' folder by
+// the store's start-up in the page (mounted from IndexedDB).
 constexpr const char* kResourceDir = "/resources";
 constexpr const char* kSaveDir = "/save";
 
@@ -81,7 +82,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_state() {
                {"app_open_step", open_ad ? nlohmann::json(open_ad->IsShowIngAd()) : nlohmann::json(nullptr)},
                {"app_open_ready", open_ad && open_ad->IsAdAvailable()},
                {"save_notice", {{"told", g_save_notice && g_save_notice->told()},
-                                {"showing", g_save_notice && g_save_notice->showing()}}},
+                                {"showing", g_save_notice && g_save_notice->showing()},
+                                {"mark", g_save_notice && g_save_notice->marked()}}},
+               {"saves_off", store.saves_off()},
                {"seed", std::to_string(g_seed)},  // as text: a double would round it
                {"failed_flushes", store.failed_flushes()},
                {"save_problem", store.save_problem()}};
@@ -180,7 +183,10 @@ int main(int argc, char** argv) {
   app::start_game(*rt, o, autoplay);
   rt->audio().preload(app::sounds(false));
   rt->audio().preload_later(app::sounds(true));
-  g_save_notice = &app::add_save_notice(rt->scene());
+  app::SaveNotice& notice = app::add_save_notice(rt->scene());
+  // The page may have more to say, and to offer, than the reason (another tab has the game).
+  notice.on_mark_tapped = [] { EM_ASM({ if (Module.cpSavesMarkTapped) Module.cpSavesMarkTapped(); }); };
+  g_save_notice = &notice;
   app::AutoPlayer* player = nullptr;
   if (autoplay) {
     const app::AutoGame game = *app::parse_auto_game(o.autoplay);

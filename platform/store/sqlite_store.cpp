@@ -60,6 +60,15 @@ SqliteStore::~SqliteStore() {
   if (in_transaction()) run(rollback_.get());
 }
 
+std::string SqliteStore::saves_off() const {
+  if (keeping_ == Keeping::MemoryFallback)
+    return fallback_reason_.empty() ? "the save file cannot be used" : fallback_reason_;
+  if (keeping_ != Keeping::File) return {};
+  if (!page_storage_refused_.empty()) return page_storage_refused_ + "; kept for this visit only";
+  if (read_only()) return "the save file is read-only";
+  return {};
+}
+
 bool SqliteStore::prepare(StmtPtr& out, const char* sql, std::string& error) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {

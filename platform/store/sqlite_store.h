@@ -69,6 +69,7 @@ class SqliteStore final : public PreferenceStore {
   int failed_flushes() const override { return failed_flushes_; }
   std::string save_problem() const override { return save_problem_; }
   bool other_copy_running() const override { return other_copy_; }
+  std::string saves_off() const override;
 
   // A store kept in memory because its file could not be used: why, for every flush to say.
   void fell_back(std::string why, bool other_copy) {
@@ -88,6 +89,9 @@ class SqliteStore final : public PreferenceStore {
   // again.
   void page_copy_ended(bool ok, const std::string& why, const std::string& kind);
   bool page_storage_refused() const { return !page_storage_refused_.empty(); }
+  // The page can no longer keep its saves (another tab took the game over): from now on
+  // every flush says so.
+  void refuse_page_storage(std::string why) { page_storage_refused_ = std::move(why); }
 
  private:
   SqliteStore(DbPtr db, std::filesystem::path file, Keeping keeping)

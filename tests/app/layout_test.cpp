@@ -17,6 +17,7 @@
 #include "game/screens/lobby_template.h"
 #include "game/ui/fire_ready_look.h"
 #include "headless_app.h"
+#include "save_notice.h"
 #include "platform/ads/direct_sdk.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -94,6 +95,12 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
       if (!Shown(*o) || !o->get<pf::Button>()) continue;
       if (const pf::UiRect* r = o->get<pf::UiRect>()) buttons.push_back({o, BoxOf(*r)});
     }
+    // The lasting mark that saves are off covers no control and no banner.
+    const pf::Vec2 mc = app::SaveNotice::kMarkCentre, ms = app::SaveNotice::kMarkSize;
+    const Box mark{mc.x - ms.x / 2, mc.y - ms.y / 2, mc.x + ms.x / 2, mc.y + ms.y / 2};
+    EXPECT_FALSE(mark.overlaps(banner)) << moment << ": the saves-off mark lies on the banner";
+    for (const auto& [button, box] : buttons)
+      EXPECT_FALSE(mark.overlaps(box)) << moment << ": the saves-off mark covers " << button->name() << " " << Describe(box);
     for (pf::Object* o : rt().scene().objects()) {
       auto* label = o->get<pf::Label>();
       if (!label || !Shown(*o) || label->text().empty()) continue;

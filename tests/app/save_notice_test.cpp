@@ -67,7 +67,48 @@ TEST_F(SaveNoticeTest, SavesThatAreWrittenShowNothing) {
   Save();
   rt_->step_frames(5);
   EXPECT_FALSE(notice_->told());
+  EXPECT_FALSE(notice_->marked());
   EXPECT_EQ(Strip(), nullptr);
+}
+
+// Saves off for the whole run: a mark from the first frame, before any save failed, that
+// stays; a tap on it tells why again (and lets the front end add its word), for as long as
+// the first telling.
+TEST_F(SaveNoticeTest, SavesOffForTheRunLeaveALastingMarkThatTellsWhyWhenTapped) {
+  Open(true);
+  int taps = 0;
+  notice_->on_mark_tapped = [&] { ++taps; };
+  rt_->step_frames(1);
+  ASSERT_TRUE(notice_->marked());
+  EXPECT_FALSE(notice_->told()) << "nothing failed yet";
+  const pf::Object* mark = rt_->scene().find("SaveNotice_Mark");
+  ASSERT_NE(mark, nullptr);
+  const pf::UiRect& rect = *mark->get<pf::UiRect>();
+  EXPECT_GT(rect.order(), 10000) << "under a full-screen ad";
+  EXPECT_EQ(rect.center(), app::SaveNotice::kMarkCentre);
+  EXPECT_EQ(rect.size(), app::SaveNotice::kMarkSize);
+  const auto tap = [&] {
+    for (const auto action : {pf::PointerAction::Move, pf::PointerAction::Down, pf::PointerAction::Up})
+      rt_->post_pointer({action, app::SaveNotice::kMarkCentre});
+    rt_->step_frames(1);
+  };
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("tap " + std::to_string(round));
+    tap();
+    EXPECT_EQ(taps, round);
+    ASSERT_TRUE(notice_->showing());
+    const pf::Object* text = rt_->scene().find("SaveNotice_Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->get<pf::Label>()->text().find("it is a folder"), std::string::npos)
+        << text->get<pf::Label>()->text();
+    rt_->step_seconds(app::SaveNotice::kShownSeconds + 0.1f);
+    EXPECT_FALSE(notice_->showing());
+    EXPECT_TRUE(notice_->marked()) << "the mark went with the strip";
+  }
+  Save();
+  rt_->step_frames(2);
+  EXPECT_TRUE(notice_->told()) << "the failed save is still told";
+  EXPECT_TRUE(notice_->marked());
 }
 
 TEST(SaveNoticeText, SaysItInTheLanguageAndCutsALongReasonAtACharacter) {

@@ -2,14 +2,15 @@
 // and its return shows the app-open ad; hiding copies the saves, and a copy that fails is
 // logged, told to the player and made good by the next one; full screen on request; the
 // language from the browser; and one clear message where the game cannot run.
-// Each check returns true when it passed; screenshots go to shotDir.
+// Each check returns true when it passed; screenshots go to shotDir. The helpers are shared
+// with the other checks of the page.
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { state, waitScreen } from "./page_state.mjs";
 
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
-async function waitState(page, test, what, timeout = 15000) {
+export async function waitState(page, test, what, timeout = 15000) {
   const until = Date.now() + timeout;
   let last;
   while (Date.now() < until) {
@@ -23,7 +24,7 @@ async function waitState(page, test, what, timeout = 15000) {
 const waitLobby = (page) => waitScreen(page, "lobby");
 
 // The app-open ad on screen, closed by its corner control (which works once its countdown ends).
-async function closeAd(page) {
+export async function closeAd(page) {
   await waitState(page, (s) => s.page.app_open_step === 2, "the app-open ad showing");
   for (let tries = 0; tries < 20 && (await state(page)).page.app_open_step === 2; ++tries) {
     await press(page, 570, 70);
@@ -33,14 +34,14 @@ async function closeAd(page) {
 }
 
 // The app-open ad of the start-up, closed once it shows.
-async function closeStartAd(page) {
+export async function closeStartAd(page) {
   await closeAd(page);
   // The manager loads the next one by itself; a return to the foreground shows that one.
   await waitState(page, (s) => s.page.app_open_ready, "the next app-open ad loaded");
 }
 
 // A point of the game's 640x960 canvas, through the letterbox, with a finger or the mouse.
-async function press(page, x, y) {
+export async function press(page, x, y) {
   const { w, h, touch } = await page.evaluate(() => ({
     w: innerWidth, h: innerHeight, touch: navigator.maxTouchPoints > 0 }));
   const scale = Math.min(w / 640, h / 960);
@@ -50,7 +51,7 @@ async function press(page, x, y) {
 }
 
 // From the lobby: the candy game's screen, then its start button, which pays (and saves) 50.
-async function startCandyGame(page, credit) {
+export async function startCandyGame(page, credit) {
   await press(page, 320, 370);
   await waitState(page, (s) => s.screen === "candy", "the candy game's screen opened");
   await page.waitForTimeout(500);
@@ -69,7 +70,7 @@ function holdFramesWhileHidden() {
   });
 }
 
-async function setHidden(page, hidden) {
+export async function setHidden(page, hidden) {
   await page.evaluate((hidden) => {
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => hidden ? "hidden" : "visible" });
     Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
@@ -77,7 +78,7 @@ async function setHidden(page, hidden) {
   }, hidden);
 }
 
-async function run(browser, name, options, body) {
+export async function run(browser, name, options, body) {
   const context = await browser.newContext(options);
   await context.addInitScript(holdFramesWhileHidden);
   const page = await context.newPage();

@@ -15,6 +15,7 @@ import { serve } from "./serve.mjs";
 import { state, waitScreen } from "./page_state.mjs";
 import { pageChecks } from "./page_checks.mjs";
 import { replayChecks } from "./replay_checks.mjs";
+import { savesChecks } from "./saves_checks.mjs";
 
 const pageDir = resolve(process.argv[2] ?? "build/web");
 const shotDir = resolve(process.argv[3] ?? "build/web-test");
@@ -191,6 +192,11 @@ try {
   }
   {
     const r = await pageChecks(browser, origin, pageDir, shotDir);
+    passed += r.passed;
+    failed += r.failed;
+  }
+  {
+    const r = await savesChecks(browser, origin, shotDir);
     passed += r.passed;
     failed += r.failed;
   }

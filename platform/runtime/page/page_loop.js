@@ -1,5 +1,5 @@
 // The page's own events for its frame loop: hidden, shown again, closing. A hidden page
-// gets no animation frames, so these reach the loop at once.
+// gets no animation frames, so these reach the loop at once. The page may also stop it.
 mergeInto(LibraryManager.library, {
   pf_page_loop_listen: function(loop) {
     var tell = function(hidden) {
@@ -15,10 +15,19 @@ mergeInto(LibraryManager.library, {
     Module.cpPageLoopUnlisten = function() {
       listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
     };
+    // For good, as a page that went away (the saves moved to another tab): in the background,
+    // its saves copied, no more frames and no return on being shown again.
+    Module.cpPageLoopStop = function() {
+      tell(true);
+      Module.cpPageLoopUnlisten();
+      Module.cpPageLoopStop = null;
+      Module.pauseMainLoop();
+    };
   },
   pf_page_loop_unlisten: function() {
     if (Module.cpPageLoopUnlisten) Module.cpPageLoopUnlisten();
     Module.cpPageLoopUnlisten = null;
+    Module.cpPageLoopStop = null;
   },
   pf_page_first_frame: function() { Module.firstFrameAt = performance.now(); },
 });

@@ -12,6 +12,7 @@ extern "C" {
 void pf_saves_copy_attach(void* store);
 void pf_saves_copy_detach(void* store);
 void pf_saves_copy_start(void* store, const char* file);
+// Also where the saves' start-up (saves_start.js, saves_owner.js) comes in.
 int pf_saves_copy_refusal(char* out, int size);
 }
 
@@ -48,6 +49,14 @@ const char* journal_mode() { return "memory"; }
 bool copy_lock_needed() { return false; }
 
 }  // namespace pf::store_detail
+
+// Another tab takes the game over (saves_owner.js): what is committed goes to IndexedDB,
+// and nothing after it.
+extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_saves_hand_over(void* store) {
+  auto* s = static_cast<pf::store_detail::SqliteStore*>(store);
+  s->keep_committed();
+  s->refuse_page_storage("moved to another tab");
+}
 
 // A copy ended; `store` is one still attached (saves_copy.js forgets the others).
 extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_saves_copied(void* store, int ok, const char* why, const char* kind) {

@@ -118,7 +118,9 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // What the page said before the game started when it could not read IndexedDB; 0 if it could.
+  // What the page's start said when it could not read IndexedDB or this tab does not own the
+  // saves; 0 when the saves are this tab's.
+  pf_saves_copy_refusal__deps: ['$pfSavesStart'],
   pf_saves_copy_refusal: function(out, size) {
     var why = Module.cpSavesRefused;
     if (!why) return 0;

@@ -294,6 +294,7 @@ TEST(PreferenceStoreCopies, ASecondCopySaysSoAndSavesNothing) {
   second->set_int(kCredit, 5);
   EXPECT_FALSE(second->flush()) << "it must not report a save it did not make";
   EXPECT_EQ(second->get_int(kCredit), 5);
+  EXPECT_NE(second->saves_off().find("another copy"), std::string::npos) << second->saves_off();
 
   ASSERT_EQ(::write(to_child[1], "g", 1), 1);
   int status = 0;
@@ -447,6 +448,23 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "Permission denied", true}),
     [](const ::testing::TestParamInfo<LockCase>& row) { return std::string(row.param.name); });
+
+// Saves are off for the run only where nothing this run writes can be kept; a store in
+// memory on purpose keeps all it was asked to, and a refusal that may pass is no such thing.
+TEST(PreferenceStoreSavesOff, SaysWhyOnlyWhenNothingCanBeKept) {
+  LogCapture log;
+  cptest::TempDir dir("pf-store-off");
+  const fs::path file = dir / std::string(PreferenceStore::kFileName);
+  {
+    auto store = PreferenceStore::open(file);
+    EXPECT_EQ(store->saves_off(), "");
+  }
+  EXPECT_EQ(PreferenceStore::open_in_memory()->saves_off(), "");
+  fs::remove(file);
+  fs::create_directory(file);
+  auto fallen = PreferenceStore::open(file);
+  EXPECT_NE(fallen->saves_off().find(file.string()), std::string::npos) << fallen->saves_off();
+}
 
 }  // namespace
 }  // namespace pf

@@ -65,6 +65,10 @@ class PreferenceStore {
   // Another copy of the game holds the store's file: this copy keeps its own files out of
   // that folder too.
   virtual bool other_copy_running() const = 0;
+  // Why nothing this run writes will be kept, whatever it does (the store fell back to
+  // memory, its file is read-only, the page cannot keep its saves); empty while flushes keep
+  // what they write, or where nothing was asked to be kept (a store in memory on purpose).
+  virtual std::string saves_off() const { return {}; }
 
   virtual std::filesystem::path file() const = 0;
 
