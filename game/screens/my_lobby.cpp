@@ -5,6 +5,7 @@
 #include "game/ads/ads.h"
 #include "game/data/game_session.h"
 #include "game/data/saved_value.h"
+#include "game/data/status_names.h"
 #include "game/data/video_reward.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/rewarded_choice.h"
@@ -77,9 +78,21 @@ void MyLobby::BTN_FreeCoins() {
 void MyLobby::BTN_Policy() { OpenPage(PolicyUrl); }
 void MyLobby::BTN_MoreGame() { OpenPage(MoreGameUrl); }
 
-// With no browser to open the page in, the player at least gets its address.
+// With no browser to open the page in, the player at least gets its address: at once when
+// there is none, or in a later frame when the opener finds none (if this lobby still
+// stands then).
 void MyLobby::OpenPage(const std::string& url) {
-  if (engine().device && engine().device->open_url(url)) return;
+  const pf::ObjectRef self = object().ref();
+  auto outcome = [self, url](bool opened) {
+    if (opened) return;
+    if (pf::Object* o = self.get())
+      if (auto* lobby = o->get<MyLobby>()) lobby->ShowPageNotice(url);
+  };
+  if (engine().device && engine().device->open_url(url, outcome)) return;
+  ShowPageNotice(url);
+}
+
+void MyLobby::ShowPageNotice(const std::string& url) {
   ShowNotice((Session(engine()).GsData.LanguageMode != 0 ? "Please open in a browser:\n\n" : "請用瀏覽器開啟：\n\n") + AddressLines(url));
 }
 void MyLobby::BTN_QUIT() {
@@ -88,10 +101,10 @@ void MyLobby::BTN_QUIT() {
 
 void MyLobby::Check_Ads_Coins() {
   if (Session(engine()).Ads.Ads_mode != "Coins") return;
-  if (Session(engine()).MediationAdsInfo.MediationAds_Flow == "Rewarded_ShowOk") {
+  if (Session(engine()).MediationAdsInfo.MediationAds_Flow == AdStatus::RewardedShowOk) {
     Session(engine()).MediationAdsInfo.MediationAds_Flow = "";
     Grant();
-  } else if (Session(engine()).DirectAdsInfo.IsVideoShowed == "Show_Ok") {
+  } else if (Session(engine()).DirectAdsInfo.IsVideoShowed == AdStatus::ShowOk) {
     Grant();
     Session(engine()).DirectAdsInfo.IsVideoShowed = "";
   }
