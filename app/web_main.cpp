@@ -94,11 +94,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_controls() {
 
 // The frame loop's own figures from frame `first` on: frames made, the median, 99th
 // percentile and worst time making one (update and drawing), those over one 60 Hz period;
-// the frames made in all, and how long the first one took from main's start.
+// the frames made in all, those of them drawn (a still screen draws none), and how long
+// the first one took from main's start.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_frames(int first) {
   static std::string text;
   const pf::FrameTimeSummary s = g_report.frame_times.summary(static_cast<size_t>(std::max(first, 0)));
   text = nlohmann::json{{"all_frames", g_report.frame_times.count()},
+                        {"drawn_frames", g_report.frames_drawn},
                         {"frames", s.frames},
                         {"median_ms", s.median_ms},
                         {"p99_ms", s.p99_ms},

@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,8 @@
 #include "platform/ui/png_file.h"
 #include "platform/runtime/sprite_warmer.h"
 #ifdef __EMSCRIPTEN__
+#include "platform/runtime/backing_store.h"
+#include "platform/runtime/still_screen.h"
 #include <emscripten.h>
 
 #include "platform/core/worker_tasks.h"
@@ -281,6 +284,15 @@ std::unique_ptr<OpenWindow> open_window(Runtime& runtime, const WindowOptions& o
   w->vsync = SDL_GetRendererInfo(w->sdl_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
              std::string(info.name) != "software";
   log_info(std::string("renderer ") + info.name + (w->vsync ? " with vsync" : ", no vsync: frames capped at 60 Hz"));
+#ifdef __EMSCRIPTEN__
+  // Without WebGL the frame buffer is the canvas's CSS size: the canvas is sized anew to it.
+  if (std::string(info.name) == "software") {
+    set_software_canvas(true);
+    int css_w = 0, css_h = 0;
+    SDL_GetWindowSize(w->window, &css_w, &css_h);
+    SDL_SetWindowSize(w->window, css_w, css_h);
+  }
+#endif
   w->renderer = Renderer::create(w->sdl_renderer, runtime.scene(), runtime.ui());
   return w;
 }
@@ -409,6 +421,9 @@ void handle_event(const SDL_Event& e, Runtime& runtime, OpenWindow& w, const Win
       break;
     }
     default: {
+      // The window's pixels may be gone (uncovered, resized, the device reset): draw anew.
+      if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+        w.renderer->invalidate();
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !w.fullscreen &&
           !(SDL_GetWindowFlags(w.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
         w.windowed = {e.window.data1, e.window.data2};
@@ -428,10 +443,19 @@ double seconds_now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void draw_frame(OpenWindow& w) {
+// Draws the frame unless it would show what the window shows already; whether it drew.
+bool draw_frame(OpenWindow& w) {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(w.sdl_renderer, &out_w, &out_h);
+  if (!w.renderer->picture_changed(out_w, out_h)) return false;
   w.renderer->draw(out_w, out_h);
+  return true;
+}
+
+// The draw before the loop shows nothing: the loop's first frame is drawn and shown.
+void draw_unshown(OpenWindow& w) {
+  draw_frame(w);
+  w.renderer->invalidate();
 }
 
 #ifndef __EMSCRIPTEN__
@@ -442,6 +466,16 @@ void present_frame(OpenWindow& w, FramePacer& pacer) {
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
   SDL_RenderPresent(w.sdl_renderer);
+}
+
+// A still frame presents nothing, so no vsync paces the loop: it sleeps until the next
+// frame's time, woken at once by an event (which is handled now).
+void wait_still(Runtime& runtime, OpenWindow& w, const WindowOptions& options, FrameClock& clock,
+                Controllers& pads, FramePacer& pacer) {
+  const double wait = pacer.wait_seconds(seconds_now());
+  const int ms = static_cast<int>(std::ceil(wait * 1000));
+  SDL_Event e;
+  if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) handle_event(e, runtime, w, options, clock, pads);
 }
 
 // In the background nothing is drawn: the loop sleeps until an event or a short timeout
@@ -473,11 +507,14 @@ struct PageLoop {
   FrameClock clock;
   std::unique_ptr<SpriteWarmer> warmer;
   uint64_t frames = 0;
+  StillScreen still;
 
   WindowReport& r() { return report ? *report : local; }
   void end();
   void pass();
   void shown_or_hidden(bool hidden);
+  void pace(bool changed);
+  void wake();
 };
 
 // The running loop, for the page's visibility events (there is one loop per page).
@@ -512,11 +549,21 @@ void PageLoop::pass() {
     return;
   }
   const double start = seconds_now();
-  runtime.frame(step);
-  draw_frame(*window);
+  // Asleep, a pass brings a slow timer's time: in frames the runtime takes whole.
+  float left = step;
+  for (; still.asleep() && left > Runtime::kMaxFrameSeconds; left -= Runtime::kMaxFrameSeconds)
+    runtime.frame(Runtime::kMaxFrameSeconds);
+  runtime.frame(left);
+  const bool drew = draw_frame(*window);
   if (warmer && seconds_now() - start < kWarmUpBelowSeconds) warmer->upload_next(*window->renderer);
   r().frame_times.add(seconds_now() - start);
-  SDL_RenderPresent(window->sdl_renderer);
+  // A still screen presents nothing: the canvas keeps showing the last frame.
+  if (drew) {
+    SDL_RenderPresent(window->sdl_renderer);
+    ++r().frames_drawn;
+  }
+  // A replay or a scripted run keeps its frames: it is not a player looking at the screen.
+  if (options.live_input && !options.frame_step) pace(still.frame(seconds_now(), drew));
   worker_tasks().drain();
   if (frames == 0) {
     if (options.launched)
@@ -531,6 +578,24 @@ void PageLoop::pass() {
   ++frames;
 }
 
+// From inside a pass: the runner schedules the next one by the timing set here.
+void PageLoop::pace(bool changed) {
+  if (!changed) return;
+  if (still.asleep())
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(StillScreen::kSleepTickSeconds * 1000));
+  else
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+// From outside a pass (input): the slow timer's pending pass is dropped and a display
+// frame asked for now.
+void PageLoop::wake() {
+  if (!still.wake()) return;
+  emscripten_pause_main_loop();
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  emscripten_resume_main_loop();
+}
+
 // A hidden page gets no animation frames, so its going away and coming back are handled at
 // once: the window events SDL queued for it first (in order, so none is left to replay
 // later), then the state the page is in now. Going away also copies the saves to the
@@ -539,6 +604,9 @@ void PageLoop::shown_or_hidden(bool hidden) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle_event(e, runtime, *window, options, clock, *pads);
   if (hidden) PreferenceStore::copy_to_page_storage();
+  window->renderer->invalidate();
+  // Hidden, the page must get no frames at all, as display frames stop; shown, it draws.
+  wake();
   if (!options.live_input) return;
   Device& device = runtime.device();
   if (hidden) {
@@ -554,6 +622,11 @@ void PageLoop::shown_or_hidden(bool hidden) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_visibility(int hidden) {
   if (g_page_loop) g_page_loop->shown_or_hidden(hidden != 0);
+}
+
+// Input reached the page: a sleeping loop takes display frames again before it is read.
+extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_input() {
+  if (g_page_loop) g_page_loop->wake();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_closing() { PreferenceStore::copy_to_page_storage(); }
@@ -574,7 +647,7 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
   loop->r().vsync = true;  // the browser paces animation frames to the display
   loop->pads_ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   loop->pads = std::make_unique<Controllers>();
-  if (frames_left(options, 0)) draw_frame(*loop->window);
+  if (frames_left(options, 0)) draw_unshown(*loop->window);
   g_page_loop = loop;
   // After SDL's own listeners (the window registered them), so its queued events come first.
   EM_ASM({
@@ -585,6 +658,11 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
     window.addEventListener('pagehide', function() { tell(true); });
     window.addEventListener('pageshow', function(e) { if (e.persisted) tell(document.visibilityState === 'hidden'); });
     window.addEventListener('beforeunload', function() { Module.ccall('pf_page_closing', null, [], []); });
+    var input = function() { Module._pf_page_input(); };
+    // In parentheses: a comma outside them would end the macro's argument.
+    (["pointerdown", "pointermove", "pointerup", "mousedown", "mousemove", "mouseup", "touchstart", "touchmove",
+      "touchend", "touchcancel", "keydown", "keyup", "wheel", "resize", "focus", "blur", "fullscreenchange"])
+        .forEach(function(name) { window.addEventListener(name, input, true); });
   });
   emscripten_set_main_loop_arg([](void* arg) { static_cast<PageLoop*>(arg)->pass(); }, loop, 0, 0);
   return 0;
@@ -618,7 +696,7 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
   // An untimed, unshown draw of what the app built before the loop: the first screen's
   // sprites are read and its captions rasterised now, so the first frame costs what any
   // frame does. No game time passes and no hook runs; the frame loop clears it over.
-  if (frames_left(options, 0)) draw_frame(*window);
+  if (frames_left(options, 0)) draw_unshown(*window);
 
   FrameClock clock;
   FramePacer pacer;
@@ -641,7 +719,7 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
     const double start = seconds_now();
     runtime.frame(step());
     const double stepped = seconds_now();
-    draw_frame(*window);
+    const bool drew = draw_frame(*window);
     const double drawn = seconds_now();
     if (warmer && drawn - start < kWarmUpBelowSeconds) warmer->upload_next(*window->renderer);
     const double took = seconds_now() - start;
@@ -654,7 +732,12 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
                     (drawn - stepped) * 1000);
       log_info(line);
     }
-    present_frame(*window, pacer);
+    if (drew) {
+      present_frame(*window, pacer);
+      ++r.frames_drawn;
+    } else {
+      wait_still(runtime, *window, options, clock, *pads, pacer);
+    }
     if (frames == 0) {
       if (options.launched)
         r.first_frame_seconds =

@@ -71,6 +71,7 @@ void Scene::destroy(ObjectRef ref) {
 void Scene::mark(Object& object) {
   if (object.destroy_pending_) return;
   object.destroy_pending_ = true;
+  note_drawn_change();
   pending_destroy_.push_back(object.ref());
   for (const auto& child : object.children_)
     if (Object* c = child.get()) mark(*c);
@@ -191,6 +192,7 @@ void Scene::flush_destroyed() {
     }
   }
   if (!removed) return;
+  note_drawn_change();
   std::erase_if(order_, [this](uint32_t index) { return !slots_[index].object; });
   auto gone = [this](const Hooked& h) { return !get(h.ref); };
   std::erase_if(unstarted_, gone);
