@@ -26,6 +26,13 @@ Object::~Object() = default;
 
 Engine& Object::engine() const { return scene_->engine(); }
 
+void Object::set_name(std::string name) {
+  std::string old = std::move(name_);
+  name_ = std::move(name);
+  name_tag_ = kNoNameTag;
+  scene_->renamed(*this, old);
+}
+
 void Object::set_shown(bool shown) {
   if (shown_self_ == shown) return;
   const bool was = shown_;
@@ -66,6 +73,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
   parent_ = parent ? parent->ref() : ObjectRef{};
   parent_object_ = parent;
   if (parent) parent->children_.push_back(self_);
+  ++scene_->structure_version_;
   if (keep_world) set_position(world);
   note_moved();
   scene_->note_drawn_change();
@@ -126,6 +134,7 @@ void Object::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   const auto index = static_cast<uint32_t>(components_.size());
   components_.push_back(std::move(component));
+  ++scene_->structure_version_;
   scene_->enlist(*this, c, index);
   scene_->note_drawn_change();
   c.on_created();

@@ -91,17 +91,21 @@ Canvas draw_emblem() {
   return c;
 }
 
-// The icon at 256 px, the size every smaller one is reduced from.
-Canvas draw_icon_256() {
-  Canvas big(256, 256);
-  const Box tile{8, 8, 248, 248};
-  fill_paint(big, tile, [&](Vec2 p) { return sd_round_rect(p, tile, 52); },
-             [&](Vec2 p) { return gradient({{0.0, hex(0xFF7FBE)}, {1.0, hex(0x7A2A8C)}}, p.y / 256.0); });
-  lollipop(big, Vec2{128, 118}, 86, false);
-  glossy_disc(big, Vec2{70, 206}, 26, palette::kLemon);
-  glossy_disc(big, Vec2{186, 206}, 26, palette::kSky);
+// The icon drawn on a `size` px square, its shapes laid out on 256 px and scaled.
+Canvas draw_icon_at(int size) {
+  const double k = size / 256.0;
+  Canvas big(size, size);
+  const Box tile{8 * k, 8 * k, 248 * k, 248 * k};
+  fill_paint(big, tile, [&](Vec2 p) { return sd_round_rect(p, tile, 52 * k); },
+             [&](Vec2 p) { return gradient({{0.0, hex(0xFF7FBE)}, {1.0, hex(0x7A2A8C)}}, p.y / (256.0 * k)); });
+  lollipop(big, Vec2{128 * k, 118 * k}, 86 * k, false);
+  glossy_disc(big, Vec2{70 * k, 206 * k}, 26 * k, palette::kLemon);
+  glossy_disc(big, Vec2{186 * k, 206 * k}, 26 * k, palette::kSky);
   return big;
 }
+
+// The icon at 256 px, the size every smaller power of two is reduced from.
+Canvas draw_icon_256() { return draw_icon_at(256); }
 
 // Drawn at four times the size and reduced, so the small picture stays smooth.
 Canvas draw_icon() { return draw_icon_256().downsample(4); }
@@ -120,6 +124,8 @@ void write_app_icons(Output& out, std::string_view name) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size) + "/apps/";
     out.sprite(folder + std::string(name), size == 256 ? big : big.downsample(256 / size));
   }
+  // 48 px, the size desktops ask for most, does not divide 256: drawn at four times it.
+  out.sprite("48x48/apps/" + std::string(name), draw_icon_at(192).downsample(4));
 }
 
 }  // namespace assetgen

@@ -510,6 +510,8 @@ TEST(SoundLibraryComplaints, GoToTheLogNotTheTerminal) {
     const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::dup2(fd, 2) < 0) ::_exit(3);
     ::setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    // The suite runs with SDL_AUDIODRIVER=dummy, which would win over the hint.
+    ::unsetenv("SDL_AUDIODRIVER");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
     set_stderr_level(LogLevel::Warning);  // as the game runs without --verbose
     LogCapture log;

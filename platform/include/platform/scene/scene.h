@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/object.h"
@@ -32,8 +33,14 @@ class Scene {
 
   // First object (creation order) with this name, shown or not; nullptr if none.
   Object* find(std::string_view name) const;
+  // Live objects with this name in creation order, those marked for destruction included:
+  // looked up in the scene's name index, not by a walk.
+  const std::vector<Object*>& named(std::string_view name) const;
   // Every live object, in creation order.
   std::vector<Object*> objects() const;
+  // Bumped whenever an object is made, marked or removed, gains a component or changes
+  // parent: a list worked out from the hierarchy is good while this stays the same.
+  uint64_t structure_version() const { return structure_version_; }
   size_t object_count() const { return live_count_; }
 
   // Frame steps, called by the runtime.
@@ -81,6 +88,13 @@ class Scene {
   void run_hooked(std::vector<Hooked>& list, F&& f);
   void mark(Object& object);
   void remove_now(uint32_t index);
+  void renamed(Object& object, const std::string& old_name);
+  void unname(Object& object, const std::string& name);
+
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
 
   Engine& engine_;
   std::vector<Slot> slots_;
@@ -98,6 +112,9 @@ class Scene {
   bool tracks_moves_ = false;
   std::vector<ObjectRef> moved_;
   uint64_t drawn_version_ = 1;
+  // Objects by name, each list in creation order.
+  std::unordered_map<std::string, std::vector<Object*>, NameHash, std::equal_to<>> by_name_;
+  uint64_t structure_version_ = 0;
 };
 
 }  // namespace pf
