@@ -48,6 +48,7 @@ void Object::refresh_shown() {
   const bool now = shown_self_ && (!parent_object_ || parent_object_->shown_);
   if (now == shown_) return;
   shown_ = now;
+  ++scene_->shown_changes_;
   for (const auto& child : children_)
     if (Object* o = child.get()) o->refresh_shown();
 }

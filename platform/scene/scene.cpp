@@ -165,12 +165,18 @@ void Scene::run_hooked(std::vector<Hooked>& list, F&& f) {
 }
 
 void Scene::run_start_hooks() {
+  // Components of hidden objects wait here unstarted; they are looked at again only once
+  // something was added, marked, removed, shown or hidden.
+  if (idle_start_state_ == std::pair{structure_version_, shown_changes_}) return;
   // A start hook may create objects that need starting too: loop until none is left.
   for (int round = 0; round < 16; ++round) {
     std::vector<Component*> pending;
     for (const Hooked& h : unstarted_)
       if (!h.object->destroy_pending_ && h.object->shown_) pending.push_back(h.component);
-    if (pending.empty()) return;
+    if (pending.empty()) {
+      idle_start_state_ = {structure_version_, shown_changes_};
+      return;
+    }
     for (Component* c : pending) {
       c->started_ = true;
       c->on_start();

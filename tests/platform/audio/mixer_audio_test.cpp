@@ -516,13 +516,18 @@ TEST(SoundLibraryComplaints, GoToTheLogNotTheTerminal) {
     set_stderr_level(LogLevel::Warning);  // as the game runs without --verbose
     LogCapture log;
     const auto audio = AudioSystem::create_mixer();
-    ::_exit(log.contains_substring("sound library: ") ? 0 : 4);
+    if (log.contains_substring("sound library: ")) ::_exit(0);
+    // For the report: what the log did get.
+    for (const std::string& line : log.texts()) std::fprintf(stderr, "logged: %s\n", line.c_str());
+    std::fflush(stderr);
+    ::_exit(4);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   const std::string printed = cptest::read_file(err);
   EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the complaints are not in the log: " << status;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the complaints are not in the log: " << status << "\n"
+                                                            << printed;
 }
 
 }  // namespace

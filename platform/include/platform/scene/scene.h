@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/object.h"
@@ -115,6 +116,10 @@ class Scene {
   // Objects by name, each list in creation order.
   std::unordered_map<std::string, std::vector<Object*>, NameHash, std::equal_to<>> by_name_;
   uint64_t structure_version_ = 0;
+  uint64_t shown_changes_ = 0;  // objects whose shown state changed
+  // (structure_version_, shown_changes_) when the start hooks last found nothing to start:
+  // until either moves, nothing can have become startable.
+  std::pair<uint64_t, uint64_t> idle_start_state_{~uint64_t{0}, ~uint64_t{0}};
 };
 
 }  // namespace pf
