@@ -29,8 +29,8 @@ run: configure
 test: build
 	@scripts/run-tests $(BUILD)
 
-# Bounded fuzz run of the byte-list readers, the cipher, the language-file reader and the
-# scenario-script reader, under ASan and UBSan, two targets at a time (FUZZ_JOBS).
+# Bounded fuzz run of the byte-list readers, the cipher, the language-file reader, the
+# scenario-script reader and the recording reader, under ASan and UBSan, two targets at a time (FUZZ_JOBS).
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
 fuzz: bootstrap

@@ -263,10 +263,10 @@ TEST(DeviceSdlEvents, MapToBackgroundForegroundAndQuit) {
   const Case cases[] = {
       {"minimised", window_event(SDL_WINDOWEVENT_MINIMIZED), false, true, true, false},
       {"hidden", window_event(SDL_WINDOWEVENT_HIDDEN), false, true, true, false},
-      {"focus lost", window_event(SDL_WINDOWEVENT_FOCUS_LOST), false, true, true, false},
+      {"focus lost means nothing", window_event(SDL_WINDOWEVENT_FOCUS_LOST), false, false, false, false},
       {"restored", window_event(SDL_WINDOWEVENT_RESTORED), true, true, false, false},
       {"shown", window_event(SDL_WINDOWEVENT_SHOWN), true, true, false, false},
-      {"focus gained", window_event(SDL_WINDOWEVENT_FOCUS_GAINED), true, true, false, false},
+      {"focus gained means nothing", window_event(SDL_WINDOWEVENT_FOCUS_GAINED), true, false, true, false},
       {"moved means nothing", window_event(SDL_WINDOWEVENT_MOVED), true, false, true, false},
       {"phone will enter background", plain_event(SDL_APP_WILLENTERBACKGROUND), false, true, true, false},
       {"phone did enter background", plain_event(SDL_APP_DIDENTERBACKGROUND), false, true, true, false},
