@@ -10,6 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { frameChecks } from "./frame_checks.mjs";
 import { gameChecks } from "./game_checks.mjs";
 import { serve } from "./serve.mjs";
 import { state, waitScreen } from "./page_state.mjs";
@@ -39,14 +40,16 @@ const cases = [
 const fixtures = join(dirname(fileURLToPath(import.meta.url)), "fixtures");
 const server = await serve([pageDir, fixtures], 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const browser = await chromium.launch({
+// Another browser like it, with more switches (WebGL turned off, say).
+const launch = (more = []) => chromium.launch({
   executablePath: findChromium(),
   headless: true,
   // Without these Chromium keeps calling out to the network; WebGL runs on the CPU here.
   args: ["--disable-quic", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
-         "--autoplay-policy=no-user-gesture-required"],
+         "--autoplay-policy=no-user-gesture-required", ...more],
 });
+const browser = await launch();
 
 let passed = 0, failed = 0;
 try {
@@ -202,6 +205,10 @@ try {
   const replays = await replayChecks({ browser, pageDir, fixtures, desktopGame });
   passed += replays.passed;
   failed += replays.failed;
+  // What frames cost: an idle lobby, 3x pixels, no WebGL.
+  const costs = await frameChecks({ browser, launch, origin, shotDir });
+  passed += costs.passed;
+  failed += costs.failed;
 } finally {
   await browser.close();
   server.close();
