@@ -23,7 +23,7 @@ build: configure
 
 run: configure
 	@echo "make run: building the game (build/$(PRESET), $(JOBS) jobs; the first time takes a few minutes), then starting it"
-	@cmake --build $(BUILD) --target candy-pinball -j $(JOBS) -- --quiet
+	@out=$$(cmake --build $(BUILD) --target candy-pinball -j $(JOBS) 2>&1) || { echo "$$out"; exit 1; }
 	@$(BUILD)/app/candy-pinball $(ARGS)
 
 test: build
