@@ -217,7 +217,7 @@ class Player {
     sit_through_ads();
     line("click Btn_OK");
     tap("BTN_OK");
-    line("until phase PA_Init 5");
+    line(std::string("until phase ") + PhaseName::Init + " 5");
     // A reward that arrived in the result may have left its notice.
     close_dialog();
   }
@@ -245,7 +245,7 @@ class Player {
         where = candy ? "candy" : "score";
         tap(candy ? "BTN_PlayPinBall" : "BTN_PlayPinBall_B");
         line(std::string("until screen ") + where + " 5");
-        line("until phase PA_Init 10");
+        line(std::string("until phase ") + PhaseName::Init + " 10");
         // A few games in a row on one screen, as players do, before going back.
         do {
           maybe_switch(0.3);
