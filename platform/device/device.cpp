@@ -18,6 +18,20 @@ extern char** environ;
 
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A page may open a tab only while a tap or click is recent (the browser's user activation,
+// which the button's click, a frame after the release, still has): a new tab with no way
+// back to this page. 0 where the browser would block it, so the game shows the address.
+EM_JS(int, pf_page_open_tab, (const char* url), {
+  var activation = navigator.userActivation;
+  if (activation && !activation.isActive) return 0;
+  window.open(UTF8ToString(url), "_blank", "noopener");
+  return 1;
+});
+#endif
+
 namespace pf {
 namespace {
 
@@ -160,6 +174,11 @@ bool Device::open_url(std::string_view url) {
   std::string why;
   if (!run_opener(url_opener_, address, why)) {
     log_error("Device: cannot open " + address + ": " + why);
+    return false;
+  }
+#elif defined(__EMSCRIPTEN__)
+  if (!pf_page_open_tab(address.c_str())) {
+    log_warning("Device: the browser opens a tab only inside a tap or click; not opened: " + address);
     return false;
   }
 #else

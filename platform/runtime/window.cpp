@@ -30,6 +30,7 @@
 #include "platform/store/preference_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/png_file.h"
+#include "platform/ui/ui_system.h"
 #include "platform/runtime/sprite_warmer.h"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -359,11 +360,25 @@ class FrameClock {
   uint64_t last_;
 };
 
+// The smallest touch area a button gets: 44 window units (CSS pixels on the page, points on
+// a phone), the size a fingertip covers, in canvas units at the window's present size.
+constexpr float kFingerWindowUnits = 44;
+void set_finger_size(Runtime& runtime, const OpenWindow& w) {
+  int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+  SDL_GetRendererOutputSize(w.sdl_renderer, &out_w, &out_h);
+  SDL_GetWindowSize(w.window, &win_w, &win_h);
+  const Viewport view = letterbox(out_w, out_h);
+  if (win_w <= 0 || out_w <= 0 || view.scale <= 0) return;
+  runtime.ui().set_min_touch_size(kFingerWindowUnits * (static_cast<float>(out_w) / win_w) / view.scale);
+}
+
 void post_mouse(Runtime& runtime, const OpenWindow& w, PointerAction action, int x, int y) {
+  set_finger_size(runtime, w);
   runtime.post_pointer({action, mouse_to_canvas(w.window, w.sdl_renderer, x, y)});
 }
 
 void post_finger(Runtime& runtime, const OpenWindow& w, PointerAction action, const SDL_TouchFingerEvent& f) {
+  set_finger_size(runtime, w);
   runtime.post_pointer({action, finger_to_canvas(w.sdl_renderer, f.x, f.y)});
 }
 

@@ -53,24 +53,63 @@ std::vector<Object*> UiSystem::draw_list() const {
 namespace {
 // The walk of draw_list, keeping only the last hit with the highest order: the one the
 // sorted list would have on top. No list, no sort: a press or a move costs one walk.
-void topmost_hit(Object& o, Vec2 point, Object*& best, int& best_order) {
+// Beside it, the button whose touch area (its rectangle grown to `reach` about its centre)
+// holds the point, nearest centre first, with its place in the drawing order.
+struct Hits {
+  Vec2 point;
+  float reach = 0;
+  Object* best = nullptr;
+  int best_order = 0;
+  size_t best_seq = 0;
+  Object* near = nullptr;
+  int near_order = 0;
+  size_t near_seq = 0;
+  float near_distance = 0;
+  size_t seq = 0;
+};
+
+bool in_reach(const UiRect& rect, Vec2 point, float reach, float& distance) {
+  const Vec2 c = rect.center(), size = rect.size();
+  const float hw = std::max(size.x, reach) / 2, hh = std::max(size.y, reach) / 2;
+  if (point.x < c.x - hw || point.x > c.x + hw || point.y < c.y - hh || point.y > c.y + hh) return false;
+  distance = (point.x - c.x) * (point.x - c.x) + (point.y - c.y) * (point.y - c.y);
+  return true;
+}
+
+void topmost_hit(Object& o, Hits& h) {
   if (o.destroy_pending() || !o.shown_self()) return;
-  if (const UiRect* rect = o.get<UiRect>())
-    if ((!best || rect->order() >= best_order) && rect->hit_testable() && rect->contains(point)) {
-      best = &o;
-      best_order = rect->order();
+  if (const UiRect* rect = o.get<UiRect>()) {
+    ++h.seq;
+    if ((!h.best || rect->order() >= h.best_order) && rect->hit_testable() && rect->contains(h.point)) {
+      h.best = &o;
+      h.best_order = rect->order();
+      h.best_seq = h.seq;
     }
+    float distance = 0;
+    if (h.reach > 0 && rect->hit_testable() && o.get<Button>() && in_reach(*rect, h.point, h.reach, distance) &&
+        (!h.near || distance < h.near_distance)) {
+      h.near = &o;
+      h.near_order = rect->order();
+      h.near_seq = h.seq;
+      h.near_distance = distance;
+    }
+  }
   for (const ObjectRef& child : o.children())
-    if (Object* c = child.get()) topmost_hit(*c, point, best, best_order);
+    if (Object* c = child.get()) topmost_hit(*c, h);
 }
 }  // namespace
 
 Object* UiSystem::control_at(Vec2 point) const {
-  Object* best = nullptr;
-  int best_order = 0;
+  Hits h{.point = point, .reach = min_touch_size_};
   for (Object* o : scene_.objects())
-    if (!o->parent()) topmost_hit(*o, point, best, best_order);
-  return best ? pointer_target(best) : nullptr;
+    if (!o->parent()) topmost_hit(*o, h);
+  Object* exact = h.best ? pointer_target(h.best) : nullptr;
+  // A drawn control keeps all of its own area; a touch area reaches only past controls
+  // drawn under the button, never into one drawn over it (a dialog's panel).
+  if (h.near && !(exact && exact->get<Button>()) &&
+      (!h.best || h.near_order > h.best_order || (h.near_order == h.best_order && h.near_seq >= h.best_seq)))
+    return h.near;
+  return exact;
 }
 
 void UiSystem::update_hover(Vec2 point) {

@@ -10,6 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { appChecks } from "./app_checks.mjs";
 import { gameChecks } from "./game_checks.mjs";
 import { serve } from "./serve.mjs";
 import { state, waitScreen } from "./page_state.mjs";
@@ -190,6 +191,12 @@ try {
   }
   {
     const r = await pageChecks(browser, origin, pageDir, shotDir);
+    passed += r.passed;
+    failed += r.failed;
+  }
+  // The page as an installed, offline phone app.
+  {
+    const r = await appChecks(browser, pageDir, shotDir);
     passed += r.passed;
     failed += r.failed;
   }

@@ -1,5 +1,6 @@
 // candy-assetgen <out-dir>: writes every sprite and sound of the game under <out-dir>,
-// the same bytes on every run. With --icons, the desktop icons instead.
+// the same bytes on every run. With --icons, the desktop icons instead; with --web-icons,
+// the page's.
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -67,14 +68,18 @@ int check_against_list(const assetgen::Output& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--icons") {
+  if (argc == 3 && (std::string(argv[1]) == "--icons" || std::string(argv[1]) == "--web-icons")) {
     assetgen::Output icons(argv[2]);
-    assetgen::write_app_icons(icons, "candy-pinball");
+    if (std::string(argv[1]) == "--icons")
+      assetgen::write_app_icons(icons, "candy-pinball");
+    else
+      assetgen::write_web_icons(icons);
     for (const auto& e : icons.errors()) std::fprintf(stderr, "candy-assetgen: %s\n", e.c_str());
     return icons.errors().empty() ? 0 : 1;
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: candy-assetgen <out-dir>\n       candy-assetgen --icons <icon-theme-dir>\n");
+    std::fprintf(stderr, "usage: candy-assetgen <out-dir>\n       candy-assetgen --icons <icon-theme-dir>\n"
+                 "       candy-assetgen --web-icons <page-dir>\n");
     return 2;
   }
   const std::filesystem::path root(argv[1]);
