@@ -218,7 +218,8 @@ void AutoPlayer::PlayGame(const std::string& phase, int result) {
     return;
   }
   if (phase == "PA_Play" && Shown("BTN_FireBall")) {
-    Click("BTN_FireBall", kShortestHold + hands_.unit() * (kLongestHold - kShortestHold));
+    Click("BTN_FireBall", setup_.hold_seconds ? setup_.hold_seconds(hands_)
+                                              : kShortestHold + hands_.unit() * (kLongestHold - kShortestHold));
     return;
   }
   if (phase == "PA_Over" && Shown("BTN_OK")) {

@@ -46,6 +46,9 @@ struct AutoplaySetup {
   float idle_seconds_limit = 120;
   // Free-coins offers taken in a row without any credit coming of them before it gives up.
   int free_coins_tries = 5;
+  // How long each hold of the fire button lasts, drawn from the player's own hands; empty:
+  // uniform from 0.15 s to 1.3 s.
+  std::function<float(pf::Random& hands)> hold_seconds;
 };
 
 class AutoPlayer : public pf::Component {

@@ -2,8 +2,10 @@
 // display), registers the game's templates, makes the long-lived objects and starts the
 // first screen.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -18,9 +20,11 @@
 #include "game_setup.h"
 #include "game_state.h"
 #include "keys.h"
-#include "launchlab/launch_lab.h"
+#include "lab/launch_lab.h"
 #include "options.h"
-#include "replay.h"
+#include "player.h"
+#include "recorder.h"
+#include "rules_id.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -35,6 +39,7 @@
 #include "run_end.h"
 #include "save_notice.h"
 #include "scenario.h"
+#include "session_seed.h"
 
 namespace {
 
@@ -50,7 +55,9 @@ struct DataFolder {
 // A --data-dir that cannot be used ends the run at once; the default folder falling
 // through only costs this run its saves, said once.
 std::optional<DataFolder> choose_data_folder(const app::Options& o) {
-  DataFolder folder{pf::PreferenceStore::default_data_dir(o.data_dir)};
+  std::string note;
+  DataFolder folder{pf::PreferenceStore::default_data_dir(o.data_dir, &note)};
+  if (!note.empty()) pf::log_warning(note);
   const std::string why = pf::PreferenceStore::prepare_data_dir(folder.dir);
   if (why.empty()) return folder;
   if (!o.data_dir.empty()) {
@@ -154,6 +161,7 @@ int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::Au
 }
 
 int run_headless(const app::Options& o, const DataFolder& data) {
+  app::log_seed(o.seed, false);
   if (!o.autoplay.empty()) return run_autoplay_headless(o, data, *app::parse_auto_game(o.autoplay));
   pf::HeadlessRuntime rt(runtime_options(o, data, false));
   std::optional<app::Recorder> recorder;
@@ -181,7 +189,10 @@ int run_launch_lab(const app::Options& o, const DataFolder& data) {
   return RunLaunchLab(lab);
 }
 
-int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::steady_clock::time_point launched) {
+int run_windowed(app::Options o, const DataFolder& data, std::chrono::steady_clock::time_point launched) {
+  // Before anything reads the seed: the runtime, the recording and the self-player all use it.
+  o.seed = app::session_seed(o, app::system_entropy);
+  app::log_seed(o.seed, !o.seed_given);
   pf::Runtime rt(runtime_options(o, data, true));
   std::optional<app::Recorder> recorder;
   const bool autoplay = !o.autoplay.empty();
@@ -217,19 +228,37 @@ int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::ste
   return app::finish_run(rt, {.front_end = "window", .picture = o.screenshot, .rc = rc});
 }
 
-}  // namespace
+// Lines for standard output that never got there are a failure, said on standard error;
+// what the run saved stays saved.
+int checked_stdout(int rc) {
+  errno = 0;
+  std::cout.flush();
+  bool ok = static_cast<bool>(std::cout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) ok = false;
+  if (ok) return rc;
+  const std::string why = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
+  std::fprintf(stderr, "candy-pinball: could not write to standard output%s\n", why.c_str());
+  return rc == 0 ? 1 : rc;
+}
 
-int main(int argc, char** argv) {
+// `answered`: --help or --version, whose answer checks its own writes.
+int run_main(int argc, char** argv, bool& answered) {
   const auto launched = std::chrono::steady_clock::now();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const app::ParseResult parsed = app::parse_options(args);
   if (!parsed.error.empty()) return cli::report_bad_command_line("candy-pinball", parsed.error, app::usage());
+  answered = parsed.asked != cli::Asked::run;
+  if (answered)
+    return cli::answer(parsed.asked, {"candy-pinball", app::usage(), app::rules_id()}, std::cout, std::cerr);
   app::Options o = parsed.options;
   // Before anything logs; every front end, the lab and scenarios alike, follows it.
   pf::set_stderr_level(o.verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
-  if (o.help) {
-    std::cout << app::usage();
-    return 0;
+  // Before the run: a recording replaces nothing but a recording.
+  if (!o.record.empty()) {
+    if (const std::string why = app::record_target_problem(o.record); !why.empty()) {
+      std::cerr << "candy-pinball: will not write the recording to " << o.record << ": " << why << "\n";
+      return cli::kBadCommandLineExit;
+    }
   }
   if (!cli::use_game_resources("candy-pinball", o.resources, std::cerr)) return cli::kBadCommandLineExit;
   // The desktop entry's StartupWMClass; SDL would otherwise take the file name, which a
@@ -253,4 +282,12 @@ int main(int argc, char** argv) {
     return run_headless(o, *data);
   }
   return run_windowed(o, *data, launched);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool answered = false;
+  const int rc = run_main(argc, argv, answered);
+  return answered ? rc : checked_stdout(rc);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+
 namespace app {
 
 // The most frames one run may ask for: a frame counter that fits every loop (over a year
@@ -17,7 +19,8 @@ struct Options {
   bool headless = false;
   std::optional<uint64_t> frames;  // stop after this many frames
   std::string screenshot;          // PNG written after the last frame
-  uint64_t seed = 1;
+  uint64_t seed = 1;       // headless runs, scenarios and the lab start from this
+  bool seed_given = false;  // --seed was on the command line
   std::string data_dir;
   std::string resources;  // the resource folder; empty: the usual search
   std::string lang;
@@ -32,12 +35,12 @@ struct Options {
   std::string record;         // write the run's input and outcome to this file
   std::string replay;         // play the recording in this file and check its outcome
   bool verbose = false;       // info lines on the terminal too, not only in the log file
-  bool help = false;
 };
 
 struct ParseResult {
   Options options;
   std::string error;  // empty when the command line is good
+  cli::Asked asked = cli::Asked::run;  // --help or --version instead of a run
 };
 
 ParseResult parse_options(const std::vector<std::string>& args);

@@ -46,6 +46,8 @@ int finish_run(pf::Runtime& rt, const RunEnd& end, std::ostream& out, std::ostre
       rc = 1;
   }
   out << std::flush;
+  // The warnings held back as repeats, before the run's own last line.
+  pf::report_repeated_lines();
   if (!report_unsaved(rt, err) && rc == 0) rc = 1;
   return rc;
 }

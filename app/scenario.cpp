@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "game/ads/ad_objects.h"
 #include "game_setup.h"
 #include "game_state.h"
+#include "input_file.h"
 #include "keys.h"
 #include "platform/ads/ad_behaviour.h"
 #include "platform/ads/direct_sdk.h"
@@ -18,7 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/runtime/headless.h"
 #include "platform/runtime/stop_signals.h"
-#include "replay.h"
+#include "recorder.h"
 #include "run_end.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -113,8 +112,13 @@ class ScenarioSession {
         if (!held || !frames(1)) return kStopped;
       }
     } else if (c == "key") {
-      const pf::Key key = w[1] == "space" ? pf::Key::Space : pf::Key::Escape;
-      handle_key(rt_, key, w.size() < 3 || w[2] == "down");
+      if (w[1] == "space") {
+        handle_key(rt_, pf::Key::Space, w[2] == "down");
+      } else {
+        const pf::Key key = *scenario_key(w[1]);
+        handle_key(rt_, key, true);
+        handle_key(rt_, key, false);
+      }
       if (!frames(1)) return kStopped;
     } else if (c == "until") {
       float limit = kDefaultUntilSeconds;
@@ -197,16 +201,12 @@ int run_scenario(const Options& options, const Scenario& scenario, std::ostream&
 }
 
 int run_script_file(const Options& options, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(options.script, ec)) {
-    err << "cannot read the script " << options.script << ": it is a folder\n";
+  std::string text, why;
+  if (!read_input_file(options.script, text, why)) {
+    err << "cannot read the script " << options.script << ": " << why << "\n";
     return 2;
   }
-  std::ifstream in(options.script);
-  if (!in) {
-    err << "cannot read the script " << options.script << "\n";
-    return 2;
-  }
+  std::istringstream in(text);
   Scenario scenario;
   std::string error;
   if (!parse_scenario(in, scenario, error)) {

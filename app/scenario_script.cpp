@@ -46,6 +46,19 @@ ScenarioLine split_line(int number, std::string text) {
   return line;
 }
 
+std::optional<pf::Key> scenario_key(const std::string& name) {
+  struct Named {
+    const char* name;
+    pf::Key key;
+  };
+  static constexpr Named kKeys[] = {{"escape", pf::Key::Escape}, {"enter", pf::Key::Enter}, {"up", pf::Key::Up},
+                                    {"down", pf::Key::Down},     {"left", pf::Key::Left},   {"right", pf::Key::Right},
+                                    {"tab", pf::Key::Tab},       {"back-tab", pf::Key::BackTab}};
+  for (const Named& k : kKeys)
+    if (name == k.name) return k.key;
+  return std::nullopt;
+}
+
 std::string check_line(const std::vector<std::string>& w) {
   static const std::string seconds =
       "seconds (0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) + ")";
@@ -58,8 +71,9 @@ std::string check_line(const std::vector<std::string>& w) {
   if (c == "hold") return n == 3 && parse_seconds(w[2], s) ? "" : "hold needs a control name and " + seconds;
   if (c == "key") {
     if (n == 3 && w[1] == "space" && (w[2] == "down" || w[2] == "up")) return "";
-    if (n == 2 && w[1] == "escape") return "";
-    return "key needs \"space down\", \"space up\" or \"escape\"";
+    if (n == 2 && scenario_key(w[1])) return "";
+    return "key needs \"space down\", \"space up\" or one of escape, enter, up, down, left, right, tab, "
+           "back-tab";
   }
   if (c == "until") {
     if (n == 3) return "";

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/window.h"
+
 namespace app {
 
 struct ScenarioLine {
@@ -23,6 +25,10 @@ struct Scenario {
 // The longest time one `wait`, `hold` or `until` may name: a day of game time, far more than
 // any script needs and well inside what a frame count holds.
 inline constexpr double kMaxScriptSeconds = 24 * 60 * 60;
+
+// The key a one-word `key` command presses (down, then up): escape, enter, the arrows, tab
+// and back-tab; nullopt for any other name.
+std::optional<pf::Key> scenario_key(const std::string& name);
 
 // A number of seconds from 0 to kMaxScriptSeconds, written as a plain decimal number.
 bool parse_seconds(const std::string& text, float& out);

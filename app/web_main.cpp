@@ -35,6 +35,7 @@
 #include "run_end.h"
 #include "save_notice.h"
 #include "scenario.h"
+#include "session_seed.h"
 
 namespace {
 
@@ -47,6 +48,20 @@ pf::Runtime* g_runtime = nullptr;
 const app::SaveNotice* g_save_notice = nullptr;
 // What the page's frame loop measured so far.
 pf::WindowReport g_report;
+// The seed this page session plays, drawn or given.
+uint64_t g_seed = 0;
+
+// 64 bits from the browser's cryptographic random source.
+EM_JS(double, page_entropy_word, (), {
+  const words = new Uint32Array(1);
+  crypto.getRandomValues(words);
+  return words[0];
+});
+
+uint64_t page_entropy() {
+  const auto high = static_cast<uint64_t>(page_entropy_word()), low = static_cast<uint64_t>(page_entropy_word());
+  return (high << 32) ^ low;
+}
 
 }  // namespace
 
@@ -65,6 +80,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_state() {
                {"app_open_ready", open_ad && open_ad->IsAdAvailable()},
                {"save_notice", {{"told", g_save_notice && g_save_notice->told()},
                                 {"showing", g_save_notice && g_save_notice->showing()}}},
+               {"seed", std::to_string(g_seed)},  // as text: a double would round it
                {"failed_flushes", store.failed_flushes()},
                {"save_problem", store.save_problem()}};
   text = s.dump();
@@ -130,6 +146,10 @@ int main(int argc, char** argv) {
     return rc;
   }
 
+  // A scenario above keeps its fixed seed; a page session draws its own unless ?seed= is given.
+  o.seed = app::session_seed(o, page_entropy);
+  app::log_seed(o.seed, !o.seed_given);
+  g_seed = o.seed;
   pf::RuntimeOptions r;
   r.seed = o.seed;
   r.data_dir = o.data_dir;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/games.h"
-#include "launchlab/launch_lab.h"
+#include "lab/launch_lab.h"
 #include "platform/core/log.h"
 
 namespace {

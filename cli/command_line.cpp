@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <utility>
 
 namespace cli {
 
@@ -16,9 +17,11 @@ std::optional<uint64_t> parse_whole_number(std::string_view text, uint64_t min, 
 }
 
 const std::string* Args::next() {
-  if (failed() || next_ >= args_.size()) return nullptr;
+  if (failed() || asked_ != Asked::run || next_ >= args_.size()) return nullptr;
   option_ = &args_[next_++];
-  return option_;
+  if (*option_ == "--help" || *option_ == "-h") asked_ = Asked::help;
+  else if (*option_ == "--version") asked_ = Asked::version;
+  return asked_ == Asked::run ? option_ : nullptr;
 }
 
 const std::string* Args::value(std::string_view what) {
@@ -79,9 +82,35 @@ void Args::unknown() {
   if (!failed()) error_ = "unknown option \"" + *option_ + "\"";
 }
 
+void Args::reject(std::string why) {
+  if (!failed()) error_ = std::move(why);
+}
+
 int report_bad_command_line(std::string_view program, std::string_view error, std::string_view usage) {
   std::cerr << program << ": " << error << "\n" << usage;
   return kBadCommandLineExit;
 }
+
+std::optional<int> finish(const Args& in, const Program& program, std::ostream& out, std::ostream& err) {
+  if (in.failed()) {
+    err << program.name << ": " << in.error() << "\n" << program.usage;
+    err.flush();
+    return kBadCommandLineExit;
+  }
+  if (in.asked() == Asked::run) return std::nullopt;
+  return answer(in.asked(), program, out, err);
+}
+
+int answer(Asked asked, const Program& program, std::ostream& out, std::ostream& err) {
+  out << (asked == Asked::help ? program.usage : version_text(program.name, program.rules_id));
+  out.flush();
+  if (!out) {
+    err << program.name << ": could not write to standard output\n";
+    return kWriteFailedExit;
+  }
+  return 0;
+}
+
+std::optional<int> finish(const Args& in, const Program& program) { return finish(in, program, std::cout, std::cerr); }
 
 }  // namespace cli

@@ -11,9 +11,13 @@ pf::ResourceSearch game_resource_search(const std::string& given) {
   s.given = given;
   s.env_var = kResourcesEnv;
   s.share_name = kShareName;
-  // A caption file, a sprite and the font: a folder without them would run a game of key
-  // names with no pictures and no text.
-  s.required = {{"English.txt"}, {"Sprites/UI/app_icon", {".png"}}, {"Fonts/cjk", {".otf", ".ttf", ".ttc"}}};
+  // Every caption file the game may choose (by the system language or --lang), a sprite and
+  // the font: a folder without them would run a game of key names, no pictures or no text.
+  s.required = {{"English.txt"},
+                {"Chinese.txt"},
+                {"ChineseTraditional.txt"},
+                {"Sprites/UI/app_icon", {".png"}},
+                {"Fonts/cjk", {".otf", ".ttf", ".ttc"}}};
   return s;
 }
 

@@ -24,17 +24,19 @@ function(cp_add_module name)
   endif()
 endfunction()
 
-# cp_add_gtest(<name> SOURCES ... LIBS ... [TIMEOUT s]): a GoogleTest executable whose
-# cases are registered one by one with CTest, each under a time-out.
+# cp_add_gtest(<name> SOURCES ... LIBS ... [TIMEOUT s] [PROPERTIES name value ...]): a
+# GoogleTest executable whose cases are registered one by one with CTest, each under a
+# time-out and with any further test properties given.
 function(cp_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE cp_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    PROPERTIES ${ARG_PROPERTIES}
+               TIMEOUT ${ARG_TIMEOUT}
                ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
     DISCOVERY_TIMEOUT 60)
 endfunction()

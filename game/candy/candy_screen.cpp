@@ -4,7 +4,9 @@
 
 #include "game/assets/asset_list.h"
 #include "game/candy/candy_board.h"
+#include "game/candy/candy_board_layout.h"
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/play/hole_badges.h"
 #include "game/play/screen_parts.h"
 #include "game/play/screen_wiring.h"
 #include "game/screens/caption_keys.h"
@@ -55,6 +57,8 @@ void BuildScreen(pf::Engine&, pf::Object& root) {
             .ref());
 
   AddPayoutTable(root, game);
+  play::HoleBadges& badges = play::AddHoleBadges(root, candy_board::kRestHeight);
+  badges.board = [&game]() -> const PhaseBoard& { return game.Phase(); };
   play::WireOverlays(root, game);
 }
 

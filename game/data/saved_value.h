@@ -7,8 +7,8 @@ namespace pf {
 class PreferenceStore;
 }
 
-// Writes `value` under `key` and flushes the store at once. False, with an error line, when
-// the flush failed; false without a line when there is no store.
+// Writes `value` under `key` and flushes the store at once. False when the flush failed (the
+// store's own line names the key) or there is no store.
 bool SaveValue(pf::PreferenceStore* store, std::string_view key, int32_t value);
 
 // What a saved entry may hold, and what it starts from when it holds anything else.
@@ -21,11 +21,12 @@ struct SavedRange {
 enum class Restored {
   Missing,   // no entry: `value` is untouched
   Taken,     // `value` is the saved number
-  Replaced,  // the saved number was impossible: `value` is the initial value, saved back
+  Replaced,  // the saved entry was impossible: `value` is the initial value, saved back
 };
 
-// Reads `key` into `value` when the store has it. A saved number outside `range` can only
-// come from a damaged or edited store: it is not taken, one warning names the key and the
-// number, and `value` becomes the initial value, which is saved back.
+// Reads `key` into `value` when the store has it. Anything but an integer within `range` (a
+// number outside it, text, a fraction, bytes) can only come from a damaged or edited store:
+// it is not taken, one warning names the key and what it holds, and `value` becomes the
+// initial value, which is saved back.
 Restored RestoreValue(pf::PreferenceStore& store, std::string_view key, const SavedRange& range,
                       int32_t& value);

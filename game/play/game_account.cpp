@@ -46,10 +46,9 @@ void WriteCandy(pf::Label* Txt_Candy) {
 
 bool PayForGame(pf::Engine& engine, const AccountRefs& refs) {
   if (Session(engine).GsData.MyCoins <= kGameCost) {
-    if (Session(engine).Ads.MyMediationAds && Session(engine).Ads.MyMediationAds->_isRewardedAdLoaded)
-      OpenDialog(refs, RefusedStartDialog(Session(engine).GsData.LanguageMode));
-    else
-      SetShown(refs.Tip, true);
+    const int32_t language = Session(engine).GsData.LanguageMode;
+    const bool video = Session(engine).Ads.MyMediationAds && Session(engine).Ads.MyMediationAds->_isRewardedAdLoaded;
+    OpenDialog(refs, video ? RefusedStartDialog(language) : LowCreditDialog(language));
     return false;
   }
   Session(engine).GsData.MyCoins = sat::Add(Session(engine).GsData.MyCoins, -kGameCost);

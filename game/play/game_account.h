@@ -34,8 +34,8 @@ void WriteCredit(pf::Label* Txt_Credit);
 void WriteCandy(pf::Label* Txt_Candy);
 
 // Takes the cost of a game and saves the credit when there is more than the cost. Otherwise
-// takes nothing and shows the dialog: filled with the offer of a video when one is loaded,
-// unchanged when not.
+// takes nothing and shows the dialog: the offer of a video when one is loaded, the notice of
+// too little credit when not.
 bool PayForGame(pf::Engine& engine, const AccountRefs& refs);
 // Pays for each rewarded video reported watched since the last look, by either network.
 void CollectVideoRewards(pf::Engine& engine, const AccountRefs& refs);

@@ -36,6 +36,14 @@ void PlayScreen::DelayTime_Zero() { NowTimer = engine().time(); }
 AccountRefs PlayScreen::Account() const { return {Txt_Credit, Tip, Cs_Tip}; }
 PowerGauge PlayScreen::Gauge() const { return {PinBall_Power_Tx, PinBall_Power, ShowPowerTexture, &GaugeRows}; }
 
+bool PlayScreen::GameUnderway() const {
+  const pf::Object* start = BTN_StartGame.get();
+  const std::string& pa = Phase().Play_Pa;
+  // From "PA_CkWin" on the game is won and paid out; the start button hides only when paid.
+  const bool won = pa == "PA_CkWin" || pa == "PA_ShowAds" || pa == "PA_WaitAds" || pa == "PA_ShowScore" || pa == "PA_Over";
+  return start && !start->shown() && !won;
+}
+
 void PlayScreen::on_start() {
   Sound_Eft = &object().add<pf::AudioSource>();
   Sound_Eft->set_falloff(pf::DistanceFalloff::Linear);

@@ -100,6 +100,8 @@ class PlayScreen : public pf::Component {
   bool FireReady() const { return Phase().Play_Pa == "PA_Play" && Fire_inx < BallCount(); }
   float Power() const { return FirePower; }
   bool SoundOff() const { return IsSoundOff; }
+  // Paid for and not yet won: leaving now loses the credit paid.
+  bool GameUnderway() const;
   const std::shared_ptr<pf::Texture>& GaugeTexture() const { return ShowPowerTexture; }
   // The ball numbered `i` while it is on the board; nullptr otherwise.
   virtual PinBall* BallAt(int i) const = 0;

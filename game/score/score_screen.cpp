@@ -5,10 +5,12 @@
 
 #include "game/assets/asset_list.h"
 #include "game/pinball/board_table.h"
+#include "game/play/hole_badges.h"
 #include "game/play/screen_parts.h"
 #include "game/play/screen_wiring.h"
 #include "game/score/cs_play_score_ball.h"
 #include "game/score/score_board.h"
+#include "game/score/score_board_layout.h"
 #include "game/screens/caption_keys.h"
 #include "game/screens/fixed_caption.h"
 #include "game/screens/screen_change.h"
@@ -98,6 +100,12 @@ void BuildScreen(pf::Engine&, pf::Object& root) {
     game.Img_WinCnt.push_back(
         play::Picture(root, "Img_WinCnt_" + std::to_string(b), kBand, assets::band_sprite(b), kOrderBadge).ref());
 
+  play::HoleBadges& badges = play::AddHoleBadges(root, score_board::kRestHeight);
+  badges.board = [&game]() -> const PhaseBoard& { return game.Phase(); };
+  badges.score_per_ball = [&game](int hole) {
+    const auto i = static_cast<size_t>(hole - 1);
+    return i < game.HoldScore.size() ? game.HoldScore[i] : 0;
+  };
   play::WireOverlays(root, game);
 }
 

@@ -23,6 +23,11 @@ DialogText RefusedStartDialog(int32_t language_mode) {
   return {"Tips！Look Ad Video. \n\nGet Free Chips？", "No", "Yes", "", "AdsPoint"};
 }
 
+DialogText LowCreditDialog(int32_t language_mode) {
+  if (language_mode == 0) return {"點數不足!!\n\n一局需要 51 點以上", "", "", "確認", "Nothing"};
+  return {"Not enough credit!!\n\nA game needs more than 50.", "", "", "OK", "Nothing"};
+}
+
 DialogText VideoRewardDialog(int32_t language_mode) {
   if (language_mode == 0) return {"補點成功!\n\n+ 500 點", "", "", "確認", "Nothing"};
   return {"Get Free Chips !\n\n+ 500 Points", "", "", "OK", "Nothing"};

@@ -17,6 +17,9 @@ std::string CreditText(int32_t coins);
 
 // Too little credit to start, while a rewarded video can be offered.
 DialogText RefusedStartDialog(int32_t language_mode);
+// Too little credit to start and no video to offer: a plain notice, so the dialog never
+// shows whatever it last held (a past result whose OK would count a result again).
+DialogText LowCreditDialog(int32_t language_mode);
 // A watched rewarded video paid 500 credit.
 DialogText VideoRewardDialog(int32_t language_mode);
 // The candy game's result: filled holes and candies won.

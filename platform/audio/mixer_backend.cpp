@@ -8,6 +8,9 @@
 #endif
 
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "audio_backend.h"
+#include "platform/core/log.h"
 
 namespace pf {
 namespace {
@@ -141,6 +145,37 @@ class MixerBackend final : public AudioBackend {
   int channels_ = 0;
 };
 
+#ifndef __EMSCRIPTEN__
+// The sound library under SDL prints its own complaints (no sound card, say) straight to
+// standard error, several lines a device. They go to the log with the rest: the log file
+// keeps them, the terminal shows them with --verbose.
+void sound_library_complaint(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt ? fmt : "", args);
+  va_end(args);
+  std::string said = std::string("sound library: ") + text;
+  if (err != 0) said += std::string(" (") + std::strerror(err < 0 ? -err : err) + ")";
+  if (file && function) said += " [" + std::string(file) + ":" + std::to_string(line) + " " + function + "]";
+  log_info(said);
+}
+
+// Opened before SDL opens it, by the same name, so SDL gets the same library with our
+// handler in place. No such library: nothing of it to quiet.
+void route_sound_library_complaints() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&sound_library_complaint);
+  });
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> open_mixer_backend(const SoundFormat& format, std::string& reason) {
@@ -153,6 +188,9 @@ std::unique_ptr<AudioBackend> open_mixer_backend(const SoundFormat& format, std:
     g_mixer_in_use = false;
     return nullptr;
   }
+#ifndef __EMSCRIPTEN__
+  route_sound_library_complaints();
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
     g_mixer_in_use = false;

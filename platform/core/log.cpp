@@ -1,19 +1,36 @@
 #include "platform/core/log.h"
 
+#include <fcntl.h>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
 #include <system_error>
 
 #include "platform/core/listeners.h"
 
 namespace pf {
 namespace {
+
+// A warning or error already shown on the terminal, and how often it came again since.
+struct Repeat {
+  LogLevel level;
+  std::string text;
+  size_t more = 0;
+};
+
+// So many different lines are remembered; past them every new line is simply shown.
+constexpr size_t kMostRemembered = 4096;
 
 struct LogState {
   std::mutex mutex;
@@ -22,11 +39,41 @@ struct LogState {
   LogLevel stderr_lowest = LogLevel::Info;
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
+  // The terminal shows each warning and error once; repeats are counted, said at the end.
+  std::map<std::pair<LogLevel, std::string>, size_t> shown;  // index into `repeats`
+  std::vector<Repeat> repeats;
+  bool summary_at_exit = false;
 };
 
 LogState& state() {
   static LogState s;
   return s;
+}
+
+void ensure_console(LogState& s) {
+  if (s.console) return;
+  s.console = std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+  s.console->set_pattern("[%l] %v");
+}
+
+// Whether the terminal should show this line now: false for a repeat, which is counted.
+bool first_showing(LogState& s, LogLevel level, std::string_view text) {
+  if (level == LogLevel::Info) return true;
+  auto key = std::make_pair(level, std::string(text));
+  if (const auto it = s.shown.find(key); it != s.shown.end()) {
+    ++s.repeats[it->second].more;
+    if (!s.summary_at_exit) {
+      s.summary_at_exit = true;
+      // Registered after the state was made, so it runs before the state goes.
+      std::atexit([] { report_repeated_lines(); });
+    }
+    return false;
+  }
+  if (s.shown.size() < kMostRemembered) {
+    s.shown.emplace(std::move(key), s.repeats.size());
+    s.repeats.push_back({level, std::string(text)});
+  }
+  return true;
 }
 
 spdlog::level::level_enum to_spdlog(LogLevel level) {
@@ -45,12 +92,8 @@ void log(LogLevel level, std::string_view text) {
   std::vector<LogSink> sinks;
   {
     std::lock_guard lock(s.mutex);
-    if (s.to_stderr && level >= s.stderr_lowest) {
-      if (!s.console) {
-        s.console = std::make_shared<spdlog::logger>(
-            "console", std::make_shared<spdlog::sinks::stderr_sink_mt>());
-        s.console->set_pattern("[%l] %v");
-      }
+    if (s.to_stderr && level >= s.stderr_lowest && first_showing(s, level, text)) {
+      ensure_console(s);
       s.console->log(to_spdlog(level), "{}", text);
     }
     if (s.file) {
@@ -62,6 +105,17 @@ void log(LogLevel level, std::string_view text) {
   // Sinks run outside the lock so a sink may log or add sinks itself.
   const LogLine line{level, std::string(text)};
   for (auto& sink : sinks) sink(line);
+}
+
+void report_repeated_lines() {
+  LogState& s = state();
+  std::lock_guard lock(s.mutex);
+  for (Repeat& r : s.repeats) {
+    if (r.more == 0) continue;
+    ensure_console(s);
+    s.console->log(to_spdlog(r.level), "... {} more like this: {}", r.more, r.text);
+    r.more = 0;
+  }
 }
 
 int add_log_sink(LogSink sink) {
@@ -96,9 +150,19 @@ bool set_log_file(const std::filesystem::path& file, LogFileLimits limits) {
     s.file.reset();
     if (file.empty()) return true;
     // spdlog's own message names neither the file alone nor the reason alone; an open of our
-    // own says why in the words the system uses.
-    if (std::FILE* probe = std::fopen(file.c_str(), "ab")) {
-      std::fclose(probe);
+    // own says why in the words the system uses. It never blocks and takes only a regular
+    // file: a FIFO in the log's place would hold the open for ever.
+    struct stat st {};
+    const bool special = ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+    const int probe =
+        special ? -1 : ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    const bool opened = probe >= 0;
+    const bool regular = opened && ::fstat(probe, &st) == 0 && S_ISREG(st.st_mode);
+    const int open_error = errno;
+    if (opened) ::close(probe);
+    if (special || (opened && !regular)) {
+      why = "it is not a regular file";
+    } else if (regular) {
       try {
         auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), limits.max_bytes,
                                                                            limits.backups);
@@ -109,7 +173,7 @@ bool set_log_file(const std::filesystem::path& file, LogFileLimits limits) {
         why = e.what();
       }
     } else {
-      why = std::error_code(errno, std::generic_category()).message();
+      why = std::error_code(open_error, std::generic_category()).message();
     }
     s.file.reset();
   }

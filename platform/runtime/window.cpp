@@ -75,8 +75,13 @@ bool display_available() {
 
 namespace {
 
-Key to_key(SDL_Keycode code) {
-  switch (code) {
+Key to_key(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_TAB: return (key.mod & KMOD_SHIFT) ? Key::BackTab : Key::Tab;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN:
@@ -91,6 +96,10 @@ Key to_key(SDL_GameControllerButton button) {
     case SDL_CONTROLLER_BUTTON_A: return Key::PadSouth;
     case SDL_CONTROLLER_BUTTON_B: return Key::PadEast;
     case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
     default: return Key::Other;
   }
 }
@@ -409,7 +418,7 @@ void handle_event(const SDL_Event& e, Runtime& runtime, OpenWindow& w, const Win
     case SDL_KEYUP:
       if (e.key.repeat) break;
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) toggle_fullscreen(w);
-      if (options.on_key) options.on_key(to_key(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+      if (options.on_key) options.on_key(to_key(e.key.keysym), e.type == SDL_KEYDOWN);
       break;
     case SDL_CONTROLLERDEVICEADDED: pads.added(e.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED:

@@ -10,9 +10,10 @@ namespace pf::store_detail {
 class CopyLock {
  public:
   // The lock of `file` for this process. Null with `other_copy` set when another process
-  // holds it; null without it when the lock cannot be taken at all (no lock file can be
-  // made there), in which case the store goes on without one.
-  static std::shared_ptr<CopyLock> take(const std::filesystem::path& file, bool& other_copy);
+  // holds it; null with `why` set when the lock cannot be taken or made at all (the lock
+  // file is a folder, or may not be opened). Either way another copy may be saving there.
+  static std::shared_ptr<CopyLock> take(const std::filesystem::path& file, bool& other_copy, std::string& why);
+  static std::filesystem::path lock_file(const std::filesystem::path& file);
 
   CopyLock(int fd, std::string key) : fd_(fd), key_(std::move(key)) {}
   ~CopyLock();

@@ -220,6 +220,24 @@ std::optional<Entry> SqliteStore::lookup(std::string_view key) const {
   return entry;
 }
 
+PreferenceStore::Kind SqliteStore::kind(std::string_view key) const {
+  const auto entry = lookup(key);
+  if (!entry) return Kind::Missing;
+  switch (entry->type) {
+    case SQLITE_INTEGER: return Kind::Integer;
+    case SQLITE_TEXT: return Kind::Text;
+    case SQLITE_FLOAT: return Kind::Real;
+    case SQLITE_BLOB: return Kind::Bytes;
+    default: return Kind::Null;
+  }
+}
+
+std::optional<int64_t> SqliteStore::find_int64(std::string_view key) const {
+  const auto entry = lookup(key);
+  if (!entry || entry->type != SQLITE_INTEGER) return std::nullopt;
+  return entry->number;
+}
+
 bool SqliteStore::has_key(std::string_view key) const { return lookup(key).has_value(); }
 
 int32_t SqliteStore::get_int(std::string_view key, int32_t fallback) const {

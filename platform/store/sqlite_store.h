@@ -52,6 +52,8 @@ class SqliteStore final : public PreferenceStore {
   // exit and a crash leave the same data behind.
   ~SqliteStore() override;
 
+  Kind kind(std::string_view key) const override;
+  std::optional<int64_t> find_int64(std::string_view key) const override;
   bool has_key(std::string_view key) const override;
   int32_t get_int(std::string_view key, int32_t fallback) const override;
   std::string get_text(std::string_view key, std::string_view fallback) const override;

@@ -235,13 +235,23 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
     if (ec) return fall_back_to_memory(file, "cannot create its folder: " + ec.message());
   }
   bool other_copy = false;
-  std::shared_ptr<CopyLock> lock = CopyLock::take(file, other_copy);
+  std::string no_lock;
+  std::shared_ptr<CopyLock> lock = CopyLock::take(file, other_copy, no_lock);
   if (other_copy) {
     // Not an error of the save: the other copy goes on saving to it.
     log_warning("Preference store: another copy of the game is using " + file.string() +
                 "; keeping preferences in memory, nothing will be saved this run");
     return memory_store(Keeping::MemoryFallback, "another copy of the game is using " + file.parent_path().string(),
                         true);
+  }
+  if (!lock) {
+    // Without the lock nothing keeps a second copy off the file, and of two copies saving to
+    // one file the last one to save wins: this copy must behave as if another held it.
+    const std::string lock_file = CopyLock::lock_file(file).string();
+    log_warning("Preference store: cannot lock " + lock_file + " (" + no_lock +
+                "); another copy of the game may be using " + file.string() +
+                ", so preferences are kept in memory and nothing will be saved this run");
+    return memory_store(Keeping::MemoryFallback, "cannot lock " + lock_file + ": " + no_lock, true);
   }
 
   // A device or a folder in the store's place (a link to /dev/null, say) is no save file:
@@ -266,14 +276,22 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
   return fall_back_to_memory(file, fresh.reason);
 }
 
-fs::path PreferenceStore::default_data_dir(const fs::path& override_dir) {
+fs::path PreferenceStore::default_data_dir(const fs::path& override_dir, std::string* note) {
+  if (note) note->clear();
   if (!override_dir.empty()) return override_dir;
   // Relative values of XDG_DATA_HOME are invalid and must be ignored.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
     return fs::path(xdg) / "candy-pinball";
   if (const char* home = std::getenv("HOME"); home && *home)
     return fs::path(home) / ".local" / "share" / "candy-pinball";
-  return fs::path("candy-pinball");
+  // Nowhere of the user's own: the current folder, named in full so the player can find it.
+  std::error_code ec;
+  const fs::path dir = fs::absolute("candy-pinball", ec);
+  const fs::path used = ec ? fs::path("candy-pinball") : dir;
+  if (note)
+    *note = "neither XDG_DATA_HOME nor HOME is set: saved progress is kept in " + used.string() +
+            " (--data-dir DIR names another folder)";
+  return used;
 }
 
 }  // namespace pf

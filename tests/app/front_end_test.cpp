@@ -1,4 +1,6 @@
 // candy-pinball run as a player or a script runs it: its exit code, its output, its files.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -247,6 +249,21 @@ TEST(FrontEnd, ALogFileThatCannotBeOpenedIsOneWarningAndTheRunGoesOn) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err_lines(), std::vector<std::string>{"[warning] cannot open the log file " + log.string() +
                                                     ": Is a directory; logging to the terminal only"});
+  EXPECT_EQ(frames_in_summary(r.out), 3u) << r.out;
+}
+
+// A FIFO in the log's place, with nothing reading it: the open must not wait for a reader.
+TEST(FrontEnd, AFifoInPlaceOfTheLogIsOneWarningAndTheRunGoesOn) {
+  TempDir dir("front-end");
+  const auto log = dir / "candy-pinball.log";
+  ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+  ChildOptions options;
+  options.timeout = std::chrono::seconds(20);
+  const ChildResult r = run_game({"--headless", "--frames", "3", "--data-dir", dir.path().string()}, options);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err_lines(), std::vector<std::string>{"[warning] cannot open the log file " + log.string() +
+                                                    ": it is not a regular file; logging to the terminal only"});
   EXPECT_EQ(frames_in_summary(r.out), 3u) << r.out;
 }
 

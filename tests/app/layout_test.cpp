@@ -134,7 +134,8 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
     ASSERT_NE(tip, nullptr);
     tip_object->set_shown(true);
     const std::vector<DialogText> texts = {
-        RefusedStartDialog(language), VideoRewardDialog(language), CandyResultDialog(language, 16, 200),
+        RefusedStartDialog(language), LowCreditDialog(language), VideoRewardDialog(language),
+        CandyResultDialog(language, 16, 200),
         CandyResultDialog(language, 9, 1), DialogText{"+ 500 \n\n$：1,234,567", "", "", "OK", "Nothing"},
         DialogText{language == 0 ? "目前無廣告!!\n\n並請開啟手機網路！" : "Sorry！No Ad Video. \n\nPlease try again later!",
                    "", "", "OK", "Nothing"}};

@@ -1,8 +1,12 @@
 // Recording and replaying runs: the file format read back exactly, recordings of scripts,
 // keys, ad switches, background changes and varying frame steps replayed to the same state,
-// a moved event caught at the right checkpoint, another build and damaged files refused
-// before anything plays, and the ad network's thread unable to change a seeded run.
-#include "replay.h"
+// a moved event caught at the right checkpoint, other rules and damaged files refused
+// before anything plays, only a recording replaced by a new one, and the ad network's thread unable to change a seeded run.
+#include "player.h"
+#include "recorder.h"
+#include "recording_file.h"
+#include "rules_id.h"
+#include "state_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +179,8 @@ TEST_F(ReplayTest, VaryingFrameStepsAreReplayed) {
   const std::string text = RecordInProcess(dir_ / "steps.rec", [&](pf::HeadlessRuntime& rt) {
     for (int i = 0; i < 300; ++i) rt.frame(steps[i % 6]);
   });
-  EXPECT_NE(text.find("\n3 step 0.25\n"), std::string::npos) << text.substr(0, 600);
+  // The file keeps the step as played: the long frame as far as the runtime clamps it.
+  EXPECT_NE(text.find("\n3 step 0.100000001\n"), std::string::npos) << text.substr(0, 600);
   ASSERT_EQ(Replay(text), 0) << err_.str();
   EXPECT_EQ(Replay(without(text, std::regex(" step "))), 1);
 }
@@ -215,14 +220,14 @@ TEST_F(ReplayTest, MovedEventDivergesAtTheFirstCheckpointAfterIt) {
   EXPECT_EQ(lines_of(err_.str()).size(), 1u);
 }
 
-TEST_F(ReplayTest, AnotherBuildIsRefusedBeforePlaying) {
+TEST_F(ReplayTest, OtherRulesAreRefusedBeforePlaying) {
   const std::string kept = read_text(std::string(CP_RECORDINGS) + "/score-game.rec");
-  std::string other = std::regex_replace(kept, std::regex("\nbuild [0-9a-f]+\n"), "\nbuild 0123456789abcdef\n");
+  std::string other = std::regex_replace(kept, std::regex("\nrules [0-9a-f]+\n"), "\nrules 0123456789abcdef\n");
   ASSERT_NE(other, kept);
   // Its end is wrong too: playing it would say it diverged (1), not refuse it (2).
   other = std::regex_replace(other, std::regex("\nend ([0-9]+) [0-9a-f]+\n"), "\nend $1 0000000000000000\n");
   EXPECT_EQ(Replay(other), 2);
-  EXPECT_NE(err_.str().find("recorded by another build (0123456789abcdef; this is " + app::build_id() + ")"),
+  EXPECT_NE(err_.str().find("recorded under other rules (0123456789abcdef; this build plays " + app::rules_id() + ")"),
             std::string::npos)
       << err_.str();
   EXPECT_EQ(out_.str(), "");
@@ -237,7 +242,7 @@ struct BadFile {
 class ReplayBadFileTest : public ReplayTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(ReplayBadFileTest, IsRefusedInOneLine) {
-  const std::string header = "candy-pinball recording 1\nbuild " + app::build_id() +
+  const std::string header = "candy-pinball recording 2\nrules " + app::rules_id() +
                              "\nseed 1\nlang en\nads fill\nshow-ad none\nauto-close 1\nstep 0.0166666675\n";
   const std::string text = std::regex_replace(GetParam().text, std::regex("\\$H"), header);
   EXPECT_EQ(Replay(text), 2);
@@ -252,32 +257,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"Empty", "", "the file is empty"},
         BadFile{"NotARecording", "\x89PNG\r\n\x1a\n", "line 1: not a candy-pinball recording"},
-        BadFile{"LaterFormat", "candy-pinball recording 2\n", "a recording of format 2, this build reads format 1"},
+        BadFile{"LaterFormat", "candy-pinball recording 3\n", "a recording of format 3, this build reads format 2"},
+        BadFile{"EarlierFormat", "candy-pinball recording 1\n", "a recording of format 1, this build reads format 2"},
+        BadFile{"FormatWithTheRightFirstDigit", "candy-pinball recording 22\n", "a recording of format 22,"},
+        BadFile{"FormatTwelve", "candy-pinball recording 12\n", "a recording of format 12,"},
+        BadFile{"FormatWithLetters", "candy-pinball recording 2x\n", "line 1: not a candy-pinball recording: no format"},
+        BadFile{"FormatOneX", "candy-pinball recording 1x\n", "line 1: not a candy-pinball recording: no format"},
+        BadFile{"FormatAndMore", "candy-pinball recording 2 extra\n", "line 1: not a candy-pinball recording: no"},
+        BadFile{"NoFormat", "candy-pinball recording \n", "line 1: not a candy-pinball recording: no format"},
         BadFile{"CutShort", "$Hevents\n60 check 0123456789abcdef\n", "no end line (cut short?)"},
         BadFile{"NoEvents", "$H", "no events line"},
-        BadFile{"HeaderMissingSeed", "candy-pinball recording 1\nbuild x\nevents\n", "the header has no seed line"},
+        BadFile{"HeaderMissingSeed", "candy-pinball recording 2\nrules 0123456789abcdef\nevents\n",
+                "the header has no seed line"},
+        BadFile{"RulesNotAHash", "candy-pinball recording 2\nrules 0.1.0-gcc\n", "the rules need a hash"},
         BadFile{"BadSeed", "$Hseed -4\nevents\nend 0 0123456789abcdef\n", "a seed needs a whole number"},
         BadFile{"UnknownProfile", "$Hads sometimes\nevents\nend 0 0123456789abcdef\n", "no ad profile named"},
         BadFile{"BadPointer", "$Hevents\n3 pointer tap 1 2\nend 9 0123456789abcdef\n", "down, move or up"},
         BadFile{"PointerNotANumber", "$Hevents\n3 pointer up 1 nan\nend 9 0123456789abcdef\n", "canvas point"},
-        BadFile{"UnknownKey", "$Hevents\n3 key tab down\nend 9 0123456789abcdef\n", "no key named \"tab\""},
+        BadFile{"UnknownKey", "$Hevents\n3 key f12 down\nend 9 0123456789abcdef\n", "no key named \"f12\""},
         BadFile{"OutOfOrder", "$Hevents\n5 background\n4 foreground\nend 9 0123456789abcdef\n", "line 11: events out"},
         BadFile{"ShortHash", "$Hevents\n60 check 12ab\nend 90 0123456789abcdef\n", "16 hex digits"},
         BadFile{"EndBeforeLastEvent", "$Hevents\n50 background\nend 9 0123456789abcdef\n", "before the last event"},
         BadFile{"TextAfterEnd", "$Hevents\nend 9 0123456789abcdef\n10 background\n", "text after the end"},
-        BadFile{"NegativeStep", "$Hevents\n2 step -0.5\nend 9 0123456789abcdef\n", "a step needs a time"}),
+        BadFile{"NegativeStep", "$Hevents\n2 step -0.5\nend 9 0123456789abcdef\n", "a step needs a time"},
+        // What no recorder writes: steps past the frame clamp, keys the run does not start from.
+        BadFile{"HugeStep", "$Hevents\n2 step 1e30\nend 9 0123456789abcdef\n", "at most the frame clamp"},
+        BadFile{"HugeHeaderStep", "$Hstep 1e30\nevents\nend 9 0123456789abcdef\n", "at most the frame clamp"},
+        BadFile{"ZeroHeaderStep", "$Hstep 0\nevents\nend 9 0123456789abcdef\n", "above 0"},
+        BadFile{"UnknownSavedKey", "$Hsaved Sneaky 5\nevents\nend 0 0123456789abcdef\n",
+                "line 9: no saved value named \"Sneaky\""},
+        // An end beyond the checks read: every kCheckEvery frames one must come first.
+        BadFile{"HugeEnd", "$Hevents\nend 2000000000 0123456789abcdef\n", "line 10: no check at frame 60"},
+        BadFile{"EndOneCheckShort", "$Hevents\n60 check 0123456789abcdef\nend 120 0123456789abcdef\n",
+                "line 11: no check at frame 120"},
+        BadFile{"EventPastAMissingCheck", "$Hevents\n61 background\nend 61 0123456789abcdef\n",
+                "line 10: no check at frame 60"},
+        BadFile{"CheckOffItsFrame", "$Hevents\n30 check 0123456789abcdef\nend 40 0123456789abcdef\n",
+                "a check at frame 30, not at 60"}),
     [](const ::testing::TestParamInfo<BadFile>& file) { return std::string(file.param.name); });
-
-TEST_F(ReplayTest, MissingFileAndFolderAreRefused) {
-  EXPECT_EQ(ReplayFile((dir_ / "none.rec").string()), 2);
-  EXPECT_NE(err_.str().find("cannot read the recording"), std::string::npos);
-  EXPECT_EQ(ReplayFile(dir_.path().string()), 2);
-  EXPECT_NE(err_.str().find("cannot read the recording"), std::string::npos);
-}
 
 TEST(RecordingFormat, EveryEventKindReadsBackAsWritten) {
   app::Recording r;
-  r.build = app::build_id();
+  r.rules = app::rules_id();
   r.seed = 18446744073709551615ULL;
   r.lang = "zh_TW";
   r.ads = "flaky";

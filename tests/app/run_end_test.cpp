@@ -1,15 +1,18 @@
 // How runs of candy-pinball end: every stop has a bound, a stop signal is an orderly end in
 // every mode, and a run whose saves did not reach the disk never ends as if they had.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +79,7 @@ TEST(AutoplayBound, NoVideoAndTooLittleCreditStopsTheRunWithOneLineAndAFailure) 
 struct UnsavedCase {
   const char* name;
   std::function<void(const fs::path& dir)> arrange;
+  const char* why = ".+";  // regex of the reason the last line gives
 };
 void PrintTo(const UnsavedCase& c, std::ostream* os) { *os << c.name; }
 
@@ -90,7 +94,8 @@ TEST_P(UnsavedRun, EndsWithALineCountingTheSavesNotWrittenAndExitOne) {
       run_game({"--headless", "--autoplay", "candy", "--games", "1", "--ads", "none", "--data-dir", dir.path().string()});
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, 1) << r.err;
-  EXPECT_TRUE(has_line_matching(r.err, "candy-pinball: [1-9][0-9]* saves? not written: .+")) << r.err;
+  EXPECT_TRUE(has_line_matching(r.err, std::string("candy-pinball: [1-9][0-9]* saves? not written: ") + GetParam().why))
+      << r.err;
   // The game itself was played to its end.
   EXPECT_TRUE(has_line_matching(r.out, "game 1: candy, .*")) << r.out;
 }
@@ -99,21 +104,138 @@ const UnsavedCase kUnsavedCases[] = {
     {"store_is_a_folder", [](const fs::path& dir) { fs::create_directory(dir / kStore); }},
     {"dangling_link", [](const fs::path& dir) { fs::create_symlink(dir / "gone" / "file", dir / kStore); }},
     {"link_to_dev_null", [](const fs::path& dir) { fs::create_symlink("/dev/null", dir / kStore); }},
+    // Without its lock the store would let a second copy save over this one's progress.
+    {"lock_is_a_folder",
+     [](const fs::path& dir) {
+       LeaveProgress(dir, 1000);
+       fs::remove(dir / (kStore.string() + ".lock"));
+       fs::create_directory(dir / (kStore.string() + ".lock"));
+     },
+     "cannot lock .+\\.lock: Is a directory"},
 };
 INSTANTIATE_TEST_SUITE_P(Causes, UnsavedRun, ::testing::ValuesIn(kUnsavedCases),
                          [](const ::testing::TestParamInfo<UnsavedCase>& row) { return std::string(row.param.name); });
 
+// Root writes through write protection: there the store file opens read-only through a file
+// layer the test loads into the game, as it does for a player who may not write the file.
 TEST(UnsavedRunReadOnly, AWriteProtectedStoreEndsTheSameWay) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes through write protection";
   TempDir dir("run-end");
   LeaveProgress(dir.path(), 1000);
-  fs::permissions(dir / kStore, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const ChildResult r =
-      run_game({"--headless", "--autoplay", "candy", "--games", "1", "--ads", "none", "--data-dir", dir.path().string()});
+  ChildOptions options;
+  if (::geteuid() == 0) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.env = {{"LD_PRELOAD", READ_ONLY_STORE_LAYER},
+                   // The sanitizer's runtime would otherwise insist on being loaded first.
+                   {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0"}};
+  } else {
+    fs::permissions(dir / kStore, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  }
+  const ChildResult r = run_game(
+      {"--headless", "--autoplay", "candy", "--games", "1", "--ads", "none", "--data-dir", dir.path().string()}, options);
   EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_TRUE(has_line_matching(r.err, "\\[warning\\] Preference store: .+ is read-only; nothing will be saved this run"))
+      << r.err;
   EXPECT_TRUE(has_line_matching(r.err, "candy-pinball: [1-9][0-9]* saves? not written: the save file is read-only"))
       << r.err;
+  auto store = pf::PreferenceStore::open(dir / kStore);
+  EXPECT_EQ(store->get_int(SaveKey::Credit), 1000) << "the game wrote through the protection";
 }
+
+// Another program holds the store's write lock through the whole run, the game included:
+// every save is refused, counted and said in the last line, and the run fails.
+TEST(UnsavedRunLocked, AStoreLockedDuringTheGameEndsWithTheLineAndExitOne) {
+  TempDir dir("run-end");
+  LeaveProgress(dir.path(), 1000);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / kStore).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const ChildResult r =
+      run_game({"--headless", "--autoplay", "candy", "--games", "1", "--ads", "none", "--data-dir", dir.path().string()});
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(other);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_TRUE(has_line_matching(r.out, "game 1: candy, .*")) << r.out;
+  EXPECT_TRUE(has_line_matching(r.err, "candy-pinball: [1-9][0-9]* saves? not written: database is locked")) << r.err;
+  auto store = pf::PreferenceStore::open(dir / kStore);
+  EXPECT_EQ(store->get_int(SaveKey::Credit), 1000) << "a save got through the lock";
+}
+
+// With no ads to be had every game logs the same load failures: the terminal shows each line
+// once and ends with how many more came, while the log file keeps every one.
+TEST(RepeatedWarnings, AreShownOnceThenCountedWhileTheLogFileKeepsThemAll) {
+  TempDir dir("run-end");
+  const ChildResult r =
+      run_game({"--headless", "--autoplay", "candy", "--games", "3", "--ads", "none", "--data-dir", dir.path().string()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<std::string> lines = r.err_lines();
+  std::set<std::string> seen;
+  for (const std::string& line : lines) EXPECT_TRUE(seen.insert(line).second) << "shown twice: " << line;
+  const std::string log = cptest::read_file(dir / "candy-pinball.log");
+  const std::regex counted(R"(^\[(warning|error)\] \.\.\. ([0-9]+) more like this: (.*)$)");
+  int summaries = 0;
+  for (const std::string& line : lines) {
+    std::smatch m;
+    if (!std::regex_match(line, m, counted)) continue;
+    ++summaries;
+    const std::string kept = "[" + m[1].str() + "] " + m[3].str() + "\n";
+    size_t in_log = 0;
+    for (size_t at = log.find(kept); at != std::string::npos; at = log.find(kept, at + 1)) ++in_log;
+    EXPECT_EQ(in_log, std::stoul(m[2].str()) + 1) << kept;
+    EXPECT_TRUE(seen.count("[" + m[1].str() + "] " + m[3].str())) << "counted but never shown: " << line;
+  }
+  EXPECT_GE(summaries, 1) << "three games without ads repeat no warning?\n" << r.err;
+}
+
+// With neither XDG_DATA_HOME nor HOME the game keeps its saves in the current folder, and
+// says which folder that is.
+TEST(DataFolderWithoutHome, IsNamedInOneWarning) {
+  TempDir dir("run-end");
+  ChildOptions options;
+  options.cwd = dir.path();
+  options.env = {{"HOME", std::nullopt}, {"XDG_DATA_HOME", std::nullopt}};
+  const ChildResult r = run_game({"--headless", "--autoplay", "candy", "--games", "1", "--ads", "none"}, options);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::string folder = (fs::canonical(dir.path()) / "candy-pinball").string();
+  EXPECT_TRUE(has_line(r.err, "[warning] neither XDG_DATA_HOME nor HOME is set: saved progress is kept in " + folder +
+                                  " (--data-dir DIR names another folder)"))
+      << r.err;
+  EXPECT_TRUE(fs::exists(fs::path(folder) / kStore));
+}
+
+// A resource folder missing any caption file the game may choose is refused before a game,
+// whatever language this run would take: one line naming the file, exit 2.
+struct CaptionCase {
+  const char* name;
+  const char* missing;
+  const char* lang;
+};
+void PrintTo(const CaptionCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingCaptions : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(MissingCaptions, RefuseTheRunWithOneLine) {
+  const CaptionCase& c = GetParam();
+  TempDir dir("run-end");
+  const fs::path built = fs::path(CP_DEFAULT_RESOURCE_ROOT);
+  const fs::path resources = dir / "resources";
+  fs::create_directory(resources);
+  for (const auto& entry : fs::directory_iterator(built))
+    if (entry.path().filename() != c.missing) fs::create_symlink(entry.path(), resources / entry.path().filename());
+  const ChildResult r = run_game({"--headless", "--autoplay", "candy", "--ads", "none", "--lang", c.lang,
+                                  "--resources", resources.string(), "--data-dir", (dir / "data").string()});
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  ASSERT_EQ(r.err_lines().size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("lacks " + std::string(c.missing)), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "") << "a game was played";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingCaptions,
+                         ::testing::Values(CaptionCase{"simplified_for_zh", "Chinese.txt", "zh"},
+                                           CaptionCase{"traditional_for_zh_TW", "ChineseTraditional.txt", "zh_TW"},
+                                           CaptionCase{"english_for_en", "English.txt", "en"},
+                                           CaptionCase{"simplified_for_en", "Chinese.txt", "en"}),
+                         [](const ::testing::TestParamInfo<CaptionCase>& row) { return std::string(row.param.name); });
 
 TEST(SecondCopy, WritesNoFileOfTheFirstCopyAndSaysItsSavesWereNotWritten) {
   TempDir dir("run-end");

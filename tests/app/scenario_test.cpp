@@ -192,7 +192,7 @@ TEST_F(ScenarioTest, SpaceHoldsTheFireButtonAndEscapeLeavesTheGameThenQuits) {
   const std::string script =
       "until screen lobby 35\nclick BTN_PlayPinBall\nuntil screen candy 1\nclick BTN_StartGame\nuntil phase PA_Play 10\n"
       "key space down\nwait 1.2\nkey space up\nuntil phase PA_WaitNext 0.1\nstate\n"
-      "key escape\nuntil screen lobby 1\nstate\n";
+      "key escape\nwait 0.5\nkey escape\nuntil screen lobby 1\nstate\n";
   ASSERT_EQ(RunScript(script), 0) << err_.str();
   const std::vector<json> s = States();
   ASSERT_EQ(s.size(), 2u);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
+#include <streambuf>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,6 +104,102 @@ TEST(Args, ValuesComeBackAsGiven) {
   EXPECT_EQ(in.choice({"candy", "score"}), "score");
   EXPECT_EQ(in.next(), nullptr);
   EXPECT_FALSE(in.failed());
+}
+
+// --help, -h and --version end the reading wherever they stand, unless a problem came first;
+// a value that happens to read "--help" stays a value.
+TEST(Args, HelpAndVersionEndTheReading) {
+  struct Case {
+    std::vector<std::string> args;
+    cli::Asked asked;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--help"}, cli::Asked::help, ""},
+      {{"-h"}, cli::Asked::help, ""},
+      {{"--version"}, cli::Asked::version, ""},
+      {{"--count", "5", "--help", "--what"}, cli::Asked::help, ""},
+      {{"--version", "--help"}, cli::Asked::version, ""},
+      {{"--help", "--count", "x"}, cli::Asked::help, ""},
+      {{"--count", "x", "--help"}, cli::Asked::run, "--count needs a whole number, not \"x\""},
+      {{"--what", "--version"}, cli::Asked::run, "unknown option \"--what\""},
+      {{"--file", "--help"}, cli::Asked::run, ""},
+      {{"--help=1"}, cli::Asked::run, "unknown option \"--help=1\""},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    cli::Args in(c.args);
+    while (const std::string* a = in.next()) {
+      EXPECT_NE(*a, "--help") << line;
+      if (*a == "--count") in.number(1, 100);
+      else if (*a == "--file") in.text("a path");
+      else in.unknown();
+    }
+    EXPECT_EQ(in.asked(), c.asked) << line;
+    EXPECT_EQ(in.error(), c.error) << line;
+  }
+}
+
+// A stream that refuses every byte, as standard output on a full disk does.
+class FullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(Finish, AnswersHelpVersionAndBadLinesWithTheirExitCodes) {
+  const cli::Program program{"candy-thing", "usage: candy-thing [options]\n", "0123abcd"};
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> exit;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, "", ""},
+      {{"--help"}, 0, program.usage, ""},
+      {{"--seed", "x"}, 2, "", "candy-thing: --seed needs a whole number, not \"x\"\n" + program.usage},
+      {{"--bogus", "--help"}, 2, "", "candy-thing: unknown option \"--bogus\"\n" + program.usage},
+  };
+  for (const Case& c : cases) {
+    cli::Args in(c.args);
+    while (const std::string* a = in.next()) {
+      if (*a == "--seed") in.number();
+      else in.unknown();
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::finish(in, program, out, err), c.exit) << (c.args.empty() ? "" : c.args.front());
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+  }
+}
+
+TEST(Finish, VersionNamesTheProgramThePackageTheRulesAndTheBuildDate) {
+  std::ostringstream out, err;
+  EXPECT_EQ(cli::answer(cli::Asked::version, {"candy-thing", "usage\n", "0123abcd"}, out, err), 0);
+  EXPECT_EQ(err.str(), "");
+  std::istringstream lines(out.str());
+  std::string first, rules, built, extra;
+  std::getline(lines, first);
+  std::getline(lines, rules);
+  std::getline(lines, built);
+  EXPECT_EQ(first, "candy-thing (candy-pinball) " CP_VERSION);
+  EXPECT_EQ(rules, "rules 0123abcd");
+  EXPECT_EQ(built.size(), std::string("built 2027-01-04").size()) << built;
+  EXPECT_EQ(built.rfind("built ", 0), 0u) << built;
+  EXPECT_FALSE(std::getline(lines, extra)) << "more than three lines: " << out.str();
+  // The game itself is the package: its name is not repeated.
+  EXPECT_EQ(cli::version_text("candy-pinball", "ff").rfind("candy-pinball " CP_VERSION "\nrules ff\n", 0), 0u);
+}
+
+TEST(Finish, AnAnswerThatCannotBeWrittenIsALineOnStandardErrorAndExitOne) {
+  for (const cli::Asked asked : {cli::Asked::help, cli::Asked::version}) {
+    FullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(cli::answer(asked, {"candy-thing", "usage\n", "ff"}, out, err), 1);
+    EXPECT_EQ(err.str(), "candy-thing: could not write to standard output\n");
+  }
 }
 
 }  // namespace

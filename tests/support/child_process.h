@@ -30,6 +30,8 @@ struct ChildOptions {
   // Called once the child runs, with its pid (to signal it, say).
   std::function<void(pid_t)> while_running;
   std::chrono::seconds timeout{60};
+  // The folder the child starts in; empty: the test's own.
+  std::filesystem::path cwd;
 };
 
 struct ChildResult {
@@ -76,6 +78,7 @@ inline ChildResult run_child(const std::string& program, const std::vector<std::
     if (!out || !err) ::_exit(127);
     ::dup2(::fileno(out), 1);
     ::dup2(::fileno(err), 2);
+    if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(127);
     for (const auto& [name, value] : options.env) {
       if (value) ::setenv(name.c_str(), value->c_str(), 1);
       else ::unsetenv(name.c_str());

@@ -293,6 +293,29 @@ export async function checkLanguage(browser, origin) {
   return ok;
 }
 
+// 4b. Each page session draws its own seed from the browser; ?seed= plays a given one.
+export async function checkSeed(browser, origin) {
+  const seeds = [];
+  const one = (query) => run(browser, `seed ${query || "drawn"}`, { viewport: { width: 390, height: 844 } },
+      async (page) => {
+        await page.goto(`${origin}/index.html${query}`);
+        await waitLobby(page);
+        const s = await state(page);
+        seeds.push({ query, seed: s.page.seed });
+        return `seed ${s.page.seed}`;
+      });
+  let ok = true;
+  for (const passed of await Promise.all(["", "", "?seed=7"].map(one))) ok = passed && ok;
+  if (!ok) return false;
+  const drawn = seeds.filter((s) => s.query === "").map((s) => s.seed);
+  const given = seeds.find((s) => s.query !== "").seed;
+  const problem = drawn[0] === drawn[1] ? `two sessions drew the same seed ${drawn[0]}`
+      : drawn.includes("1") ? "a session kept the headless seed 1"
+      : given !== "7" ? `?seed=7 played seed ${given}` : "";
+  console.log(`${problem ? "FAILED" : "ok"} seeds: ${problem || `drawn ${drawn.join(" and ")}, given 7`}`);
+  return !problem;
+}
+
 // 5. Where the game cannot run, one message on the page (and never a blank canvas); where
 // IndexedDB is refused, the game plays and says once that saves last this visit only.
 export async function checkBadInput(browser, origin, pageDir, shotDir) {
@@ -360,6 +383,7 @@ export async function pageChecks(browser, origin, pageDir, shotDir) {
     await checkLostWrite(browser, origin, shotDir),
     await checkFullScreen(browser, origin, shotDir),
     await checkLanguage(browser, origin),
+    await checkSeed(browser, origin),
     await checkBadInput(browser, origin, pageDir, shotDir),
   ];
   return { passed: results.filter(Boolean).length, failed: results.filter((r) => !r).length };

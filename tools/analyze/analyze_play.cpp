@@ -173,7 +173,7 @@ class Watcher {
 
 }  // namespace
 
-GameRecord PlayGame(app::AutoGame game, uint64_t seed) {
+GameRecord PlayGame(app::AutoGame game, uint64_t seed, const HoldModel& holds, const std::atomic<bool>* stop) {
   GameRecord g;
   g.seed = seed;
   pf::RuntimeOptions r;
@@ -191,6 +191,7 @@ GameRecord PlayGame(app::AutoGame game, uint64_t seed) {
   setup.game = game;
   setup.games = 1;
   setup.seed = seed;
+  setup.hold_seconds = [holds](pf::Random& hands) { return holds.Draw(hands); };
   pf::Object& holder = *rt.scene().create("AutoPlayer").get();
   holder.set_keeps_across_screens(true);
   auto& player =
@@ -200,9 +201,11 @@ GameRecord PlayGame(app::AutoGame game, uint64_t seed) {
     if (!result) result = res;
   };
   while (!result && !player.finished() && rt.engine().clock.time < kRunSecondsLimit) {
+    if (stop && stop->load(std::memory_order_relaxed)) return g;
     rt.frame(pf::HeadlessRuntime::kFrameSeconds);
     watcher.Frame();
   }
+  g.played = true;
   if (!result) {
     g.why = !player.failure().empty() ? player.failure()
                                       : "no result within " + std::to_string(static_cast<int>(kRunSecondsLimit)) +
@@ -220,11 +223,14 @@ GameRecord PlayGame(app::AutoGame game, uint64_t seed) {
 std::vector<GameRecord> PlayGames(const RunOptions& options) {
   const int games = std::max(0, options.games);
   std::vector<GameRecord> records(static_cast<size_t>(games));
+  for (int i = 0; i < games; ++i) records[static_cast<size_t>(i)].seed = options.first_seed + static_cast<uint64_t>(i);
   std::atomic<int> next{0};
   auto work = [&] {
     for (int i = next++; i < games; i = next++) {
-      records[static_cast<size_t>(i)] = PlayGame(options.game, options.first_seed + static_cast<uint64_t>(i));
-      if (options.done) ++*options.done;
+      if (options.stop && options.stop->load()) return;
+      records[static_cast<size_t>(i)] =
+          PlayGame(options.game, options.first_seed + static_cast<uint64_t>(i), options.holds, options.stop);
+      if (options.done && records[static_cast<size_t>(i)].played) ++*options.done;
     }
   };
   const int jobs = std::clamp(options.jobs, 1, std::max(1, games));

@@ -1,5 +1,6 @@
 // candy-analyze: plays whole games through the real screens and shows what the payout
-// tables really pay: games.csv, launches.csv, summary.json and the charts in --out.
+// tables really pay: games.csv, launches.csv, counts.json, summary.json and the charts in
+// --out. A run can be split into shards played anywhere and merged into the same files.
 #include <unistd.h>
 
 #include <chrono>
@@ -13,27 +14,61 @@
 
 #include "analyze/analyze.h"
 #include "cli/command_line.h"
+#include "cli/game_resources.h"
 #include "platform/core/log.h"
+#include "platform/runtime/stop_signals.h"
+#include "rules_id.h"
+
+#ifndef CANDY_ANALYZE_PROGRAM
+#define CANDY_ANALYZE_PROGRAM "candy-analyze"
+#endif
+#ifndef CANDY_ANALYZE_GAME
+#define CANDY_ANALYZE_GAME "candy"
+#endif
 
 namespace {
 
-constexpr uint64_t kMaxGames = 1'000'000;
+constexpr const char* kProgram = CANDY_ANALYZE_PROGRAM;
+// A whole run, split into shards, may play this many games; one process plays at most
+// kMostGamesHere of them (every game is kept in memory until the files are written).
+constexpr uint64_t kMostGames = 1'000'000'000;
+constexpr int64_t kMostGamesHere = 1'000'000;
+constexpr uint64_t kMostShards = 100'000;
 
-const char* const kUsage =
-    "usage: candy-analyze --out DIR [options]\n"
-    "  --game NAME     the game played: candy (default) or score\n"
-    "  --games N       whole games to play (1 to 1000000, default 1000)\n"
-    "  --jobs J        threads the games are played on (1 to 1024, default: all cores)\n"
-    "  --seed S        game i is played on a fresh runtime seeded S + i (default 1)\n"
-    "  --out DIR       where games.csv, launches.csv, summary.json and the charts go\n"
-    "  --no-charts     write the data only\n"
-    "  -v, --verbose   show info lines too, not only warnings and errors\n"
-    "  --help          show this text\n"
-    "Each game goes through start-up, lobby, pay, sixteen (candy) or ten (score) launches,\n"
-    "the interstitial and the result, as the self-playing player plays it: every hold of\n"
-    "the fire button lasts a time drawn uniformly from 0.15 s to 1.3 s. The store is in\n"
-    "memory and the simulated ad networks always fill and close their ads by themselves.\n"
-    "Charts need python3 with matplotlib (Debian: python3-matplotlib).\n";
+std::string Usage() {
+  const std::string p = kProgram;
+  return "usage: " + p + " --out DIR [options]\n"
+         "       " + p + " merge --out DIR [--no-charts] SHARD...\n"
+         "  --game NAME     the game played: candy or score (default " CANDY_ANALYZE_GAME ")\n"
+         "  --games N       whole games to play (default 1000; up to 1000000 in one process,\n"
+         "                  up to 1000000000 split with --shard)\n"
+         "  --jobs J        threads the games are played on (1 to 1024, default: all cores)\n"
+         "  --seed S        game i is played on a fresh runtime seeded S + i (default 1)\n"
+         "  --holds MODEL   how long the player holds the fire button, in seconds:\n"
+         "                  uniform:A-B (default uniform:0.15-1.3), normal:MEAN,SD (clipped to\n"
+         "                  the button's range, 0 to 1 s: the charge is full at 1 s) or fixed:S\n"
+         "  --table FILE    also score the same games with this payout table (may be given again):\n"
+         "                  one row a line, \"holes candies\" for candy (holes 1 to 16) or\n"
+         "                  \"band candies\" for score (bands 0 up, band = score / 50), # comments\n"
+         "  --shard K/N     play only the K-th (0 to N-1) of N equal ranges of the games and write\n"
+         "                  their counts and rows to --out, for merge\n"
+         "  --out DIR       where games.csv, launches.csv, counts.json, summary.json and the\n"
+         "                  charts go\n"
+         "  --no-charts     write the data only\n"
+         "  --resources DIR the game's resource folder (default: found as the game finds it)\n"
+         "  -v, --verbose   show info lines too, not only warnings and errors\n"
+         "  --help          show this text\n"
+         "  --version       show the version and the rules its games play by\n"
+         "merge puts the shard folders of one run together into DIR: the same files one run of\n"
+         "all the games writes.\n"
+         "Each game goes through start-up, lobby, pay, sixteen (candy) or ten (score) launches,\n"
+         "the interstitial and the result, as the self-playing player plays it: by default every\n"
+         "hold of the fire button lasts a time drawn uniformly from 0.15 s to 1.3 s. The store is\n"
+         "in memory and the simulated ad networks always fill and close their ads by themselves.\n"
+         "SIGTERM or SIGINT stops the games: what was played is written, marked cut short, and\n"
+         "the exit code is 1.\n"
+         "Charts need python3 with matplotlib (Debian: python3-matplotlib).\n";
+}
 
 std::string Quote(const std::string& s) {
   std::string q = "'";
@@ -88,102 +123,251 @@ std::string FindPython() {
 
 // Runs the chart script when python3 and matplotlib are there; false only when they are and
 // the charts failed.
-bool MakeCharts(const std::filesystem::path& out, app::AutoGame game) {
+bool MakeCharts(const std::filesystem::path& out) {
   const std::string python = FindPython();
   if (python.empty()) {
     std::cout << "charts: not made; install python3 and matplotlib (Debian: python3-matplotlib, or scripts/bootstrap) "
                  "and run: python3 " CANDY_ANALYZE_PLOT " --out " << Quote(out.string()) << "\n";
     return true;
   }
-  const std::string cmd = python + " " + Quote(CANDY_ANALYZE_PLOT) + " --out " + Quote(out.string()) + " --game " +
-                          std::string(app::auto_game_name(game));
+  const std::string cmd = python + " " + Quote(CANDY_ANALYZE_PLOT) + " --out " + Quote(out.string());
   std::cout.flush();
   const int rc = std::system(cmd.c_str());
   if (rc != 0) {
-    std::cerr << "candy-analyze: the chart script failed (" << rc << ")\n";
+    std::cerr << kProgram << ": the chart script failed (" << rc << ")\n";
     return false;
   }
   return true;
 }
 
+// "K/N" with N from 1 and K from 0 to N - 1.
+bool ParseShard(const std::string& text, int& k, int& n) {
+  const size_t slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  const auto kk = cli::parse_whole_number(std::string_view(text).substr(0, slash), 0, kMostShards - 1);
+  const auto nn = cli::parse_whole_number(std::string_view(text).substr(slash + 1), 1, kMostShards);
+  if (!kk || !nn || *kk >= *nn) return false;
+  k = static_cast<int>(*kk);
+  n = static_cast<int>(*nn);
+  return true;
+}
+
+// The folder exists (or is made) and takes a file; else one line and exit 2, before any game.
+bool UsableOut(const std::filesystem::path& out) {
+  std::error_code ec;
+  if (std::filesystem::exists(out, ec) && !std::filesystem::is_directory(out, ec)) {
+    std::cerr << kProgram << ": --out " << out.string() << " is not a folder\n";
+    return false;
+  }
+  std::filesystem::create_directories(out, ec);
+  if (ec || !std::filesystem::is_directory(out)) {
+    std::cerr << kProgram << ": cannot make the folder " << out.string() << ": " << ec.message() << "\n";
+    return false;
+  }
+  const std::filesystem::path probe = out / (".write-check-" + std::to_string(::getpid()));
+  std::FILE* f = std::fopen(probe.c_str(), "w");
+  const bool wrote = f && std::fputs("x", f) >= 0;
+  const bool closed = f && std::fclose(f) == 0;
+  std::filesystem::remove(probe, ec);
+  if (!wrote || !closed) {
+    std::cerr << kProgram << ": cannot write in the folder " << out.string() << "\n";
+    return false;
+  }
+  return true;
+}
+
+// Writes the run's files, or a shard's. Returns the exit code.
+int WriteRun(const std::filesystem::path& out, const analyze::RunSpec& spec, bool cut_short,
+             const analyze::Tally& tally, const std::vector<analyze::GameRecord>* games,
+             const analyze::Merged* merged, const nlohmann::json& run, bool charts) {
+  std::vector<std::string> errors;
+  if (games) {
+    errors.push_back(analyze::WriteGamesCsv(out / "games.csv", spec.game, *games));
+    errors.push_back(analyze::WriteLaunchesCsv(out / "launches.csv", *games));
+  } else {
+    errors.push_back(analyze::WriteMergedCsvs(out, *merged));
+  }
+  errors.push_back(analyze::WriteJson(out / "counts.json", analyze::CountsJson(spec, cut_short, tally)));
+  const bool shard = spec.shards > 1;
+  nlohmann::json summary;
+  if (!shard) {
+    summary = analyze::Summarize(spec, cut_short, tally);
+    // How the run went; not part of the results, which do not depend on it.
+    summary["run"] = run;
+    errors.push_back(analyze::WriteJson(out / "summary.json", summary));
+  }
+  int rc = 0;
+  for (const std::string& why : errors)
+    if (!why.empty()) {
+      std::cerr << kProgram << ": " << why << "\n";
+      rc = 1;
+    }
+  if (!shard) {
+    analyze::PrintSummary(summary, std::cout);
+    if (rc == 0)
+      std::cout << "data: " << (out / "games.csv").string() << ", " << (out / "launches.csv").string() << ", "
+                << (out / "summary.json").string() << "\n";
+    if (rc == 0 && charts && tally.ended > 0 && !MakeCharts(out)) rc = 1;
+  }
+  if (cut_short || tally.ended < tally.played) rc = 1;
+  return rc;
+}
+
+int Merge(const std::vector<std::string>& args) {
+  std::filesystem::path out;
+  std::vector<std::filesystem::path> shards;
+  bool charts = true;
+  cli::Args in(args);
+  while (const std::string* a = in.next()) {
+    if (*a == "--out") {
+      if (auto v = in.text("a folder")) out = *v;
+    } else if (*a == "--no-charts") {
+      charts = false;
+    } else if (!a->empty() && a->front() != '-') {
+      shards.emplace_back(*a);
+    } else {
+      in.unknown();
+    }
+  }
+  const std::string usage = Usage();
+  if (const auto rc = cli::finish(in, {kProgram, usage, app::rules_id()})) return *rc;
+  if (out.empty()) return cli::report_bad_command_line(kProgram, "merge needs --out DIR", usage);
+  if (shards.empty()) return cli::report_bad_command_line(kProgram, "merge needs the shard folders", usage);
+  std::string why;
+  const auto merged = analyze::ReadShards(shards, why);
+  if (!merged) {
+    std::cerr << kProgram << ": " << why << "\n";
+    return cli::kBadCommandLineExit;
+  }
+  if (!UsableOut(out)) return cli::kBadCommandLineExit;
+  const auto started = std::chrono::steady_clock::now();
+  const nlohmann::json run = {{"shards", merged->in_order.size()}};
+  const int rc = WriteRun(out, merged->spec, false, merged->tally, nullptr, &*merged, run, charts);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("%zu shards merged in %.1f s\n", merged->in_order.size(), wall);
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  analyze::RunOptions run;
-  run.games = 1000;
-  run.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args.front() == "merge") {
+    pf::set_stderr_level(pf::LogLevel::Warning);
+    return Merge({args.begin() + 1, args.end()});
+  }
+  analyze::RunSpec spec;
+  spec.game = *app::parse_auto_game(CANDY_ANALYZE_GAME);
+  spec.games = 1000;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::filesystem::path out;
-  bool charts = true, help = false, verbose = false;
+  std::vector<std::string> tables;
+  std::string resources;
+  bool charts = true, verbose = false, sharded = false;
   cli::Args in(args);
   while (const std::string* a = in.next()) {
     if (*a == "--game") {
-      if (auto v = in.choice(games::Names())) run.game = *app::parse_auto_game(*v);
+      if (auto v = in.choice(games::Names())) spec.game = *app::parse_auto_game(*v);
     } else if (*a == "--games") {
-      if (auto n = in.number(1, kMaxGames)) run.games = static_cast<int>(*n);
+      if (auto n = in.number(1, kMostGames)) spec.games = static_cast<int64_t>(*n);
     } else if (*a == "--jobs") {
-      if (auto n = in.number(1, 1024)) run.jobs = static_cast<int>(*n);
+      if (auto n = in.number(1, 1024)) jobs = static_cast<int>(*n);
     } else if (*a == "--seed") {
-      if (auto n = in.number()) run.first_seed = *n;
+      if (auto n = in.number()) spec.first_seed = *n;
+    } else if (*a == "--holds") {
+      if (auto v = in.text("a hold model")) {
+        std::string why;
+        if (auto m = analyze::ParseHoldModel(*v, why))
+          spec.holds = *m;
+        else
+          in.reject(why);
+      }
+    } else if (*a == "--table") {
+      if (auto v = in.text("a file")) tables.push_back(*v);
+    } else if (*a == "--shard") {
+      if (auto v = in.text("K/N")) {
+        if (ParseShard(*v, spec.shard, spec.shards))
+          sharded = true;
+        else
+          in.reject("--shard needs K/N, N from 1 and K from 0 to N-1, not \"" + *v + "\"");
+      }
     } else if (*a == "--out") {
       if (auto v = in.text("a folder")) out = *v;
     } else if (*a == "--no-charts") {
       charts = false;
+    } else if (*a == "--resources") {
+      if (auto v = in.text("a folder")) resources = *v;
     } else if (*a == "--verbose" || *a == "-v") {
       verbose = true;
-    } else if (*a == "--help" || *a == "-h") {
-      help = true;
     } else {
       in.unknown();
     }
   }
   pf::set_stderr_level(verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
-  if (in.failed()) return cli::report_bad_command_line("candy-analyze", in.error(), kUsage);
-  if (help) {
-    std::cout << kUsage;
-    return 0;
+  if (const auto rc = cli::finish(in, {kProgram, Usage(), app::rules_id()})) return *rc;
+  if (out.empty()) return cli::report_bad_command_line(kProgram, "--out needs a folder", Usage());
+  if (spec.To() - spec.From() > kMostGamesHere)
+    return cli::report_bad_command_line(kProgram,
+                                        "--games " + std::to_string(spec.games) + (sharded ? " over --shard" : "") +
+                                            ": one process plays at most 1000000 games; split the run with --shard",
+                                        Usage());
+  if (!cli::use_game_resources(kProgram, resources, std::cerr)) return cli::kBadCommandLineExit;
+  for (const std::string& file : tables) {
+    std::string why;
+    auto t = analyze::ReadPayTable(file, spec.game, why);
+    if (!t) {
+      std::cerr << kProgram << ": " << why << "\n";
+      return cli::kBadCommandLineExit;
+    }
+    spec.tables.push_back(std::move(*t));
   }
-  if (out.empty()) return cli::report_bad_command_line("candy-analyze", "--out needs a folder", kUsage);
-  std::error_code ec;
-  std::filesystem::create_directories(out, ec);
-  if (ec || !std::filesystem::is_directory(out)) {
-    std::cerr << "candy-analyze: cannot use the folder " << out.string() << ": " << ec.message() << "\n";
-    return 1;
-  }
+  if (!UsableOut(out)) return cli::kBadCommandLineExit;
 
+  pf::catch_stop_signals();
+  analyze::RunOptions run;
+  run.game = spec.game;
+  run.holds = spec.holds;
+  run.games = static_cast<int>(spec.To() - spec.From());
+  run.first_seed = spec.first_seed + static_cast<uint64_t>(spec.From());
+  run.jobs = jobs;
   std::atomic<int> done{0};
+  std::atomic<bool> stop{false}, finished{false};
   run.done = &done;
+  run.stop = &stop;
   const auto started = std::chrono::steady_clock::now();
   std::vector<analyze::GameRecord> games;
   {
     Progress progress(run.games);
-    std::jthread worker([&] { games = analyze::PlayGames(run); });
-    while (done.load() < run.games) {
+    std::jthread worker([&] {
+      games = analyze::PlayGames(run);
+      finished = true;
+    });
+    while (!finished.load()) {
+      if (pf::stop_signal() != 0) stop = true;
       progress.Show(done.load());
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     progress.Show(done.load());
     progress.End();
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-
-  nlohmann::json summary = analyze::Summarize(run.game, run.first_seed, games);
-  // How the run went; not part of the results, which do not depend on it.
-  summary["run"] = {{"jobs", run.jobs}, {"wall_seconds", wall}, {"games_per_second", wall > 0 ? run.games / wall : 0}};
-  int rc = 0;
-  for (const std::string& why : {analyze::WriteGamesCsv(out / "games.csv", run.game, games),
-                                 analyze::WriteLaunchesCsv(out / "launches.csv", games),
-                                 analyze::WriteJson(out / "summary.json", summary)})
-    if (!why.empty()) {
-      std::cerr << "candy-analyze: " << why << "\n";
-      rc = 1;
-    }
-  analyze::PrintSummary(summary, std::cout);
-  std::printf("%d games on %d threads in %.1f s (%.1f games/s)\n", run.games, run.jobs, wall,
-              wall > 0 ? run.games / wall : 0.0);
-  if (rc == 0) std::cout << "data: " << (out / "games.csv").string() << ", " << (out / "launches.csv").string()
-                         << ", " << (out / "summary.json").string() << "\n";
-  if (rc == 0 && charts && !MakeCharts(out, run.game)) rc = 1;
-  if (summary["ended"].get<int>() < run.games) rc = 1;
+  const bool cut_short = stop.load();
+  if (cut_short)
+    std::cerr << kProgram << ": " << pf::stop_signal_name(pf::stop_signal()) << ": stopped after " << done.load()
+              << " of " << run.games << " games; writing what was played\n";
+  analyze::Tally tally;
+  for (const analyze::GameRecord& g : games) tally.Add(spec.game, g);
+  const nlohmann::json timing = {
+      {"jobs", jobs}, {"wall_seconds", wall}, {"games_per_second", wall > 0 ? tally.played / wall : 0}};
+  const int rc = WriteRun(out, spec, cut_short, tally, &games, nullptr, timing, charts);
+  if (sharded)
+    std::printf("shard %d/%d: games %lld to %lld (seeds %llu to %llu), %lld of %lld ended%s\n", spec.shard,
+                spec.shards, static_cast<long long>(spec.From()), static_cast<long long>(spec.To() - 1),
+                static_cast<unsigned long long>(run.first_seed),
+                static_cast<unsigned long long>(run.first_seed + static_cast<uint64_t>(run.games) - 1),
+                static_cast<long long>(tally.ended), static_cast<long long>(tally.played),
+                cut_short ? ", cut short" : "");
+  std::printf("%lld games on %d threads in %.1f s (%.1f games/s)\n", static_cast<long long>(tally.played), jobs, wall,
+              wall > 0 ? static_cast<double>(tally.played) / wall : 0.0);
   return rc;
 }

@@ -1,12 +1,16 @@
-// candy-assetgen <out-dir>: writes every sprite and sound of the game under <out-dir>,
-// the same bytes on every run. With --icons, the desktop icons instead; with --web-icons,
-// the page's.
+// candy-assetgen OUT-DIR: writes every sprite and sound of the game under OUT-DIR, the same
+// bytes on every run. With --icons DIR, the desktop icons instead; with --web-icons DIR, the
+// page's.
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "cli/command_line.h"
 
 #include "game/assets/asset_list.h"
+#include "rules_id.h"
 #include "output.h"
 #include "sounds.h"
 #include "sprites.h"
@@ -65,24 +69,51 @@ int check_against_list(const assetgen::Output& out) {
   return problems;
 }
 
+const char* const kUsage =
+    "usage: candy-assetgen OUT-DIR          every sprite and sound of the game, into OUT-DIR\n"
+    "       candy-assetgen --icons DIR      the desktop icons, as an icon theme's folders\n"
+    "       candy-assetgen --web-icons DIR  the page's icons (manifest, home screen, favicon)\n"
+    "  --help     show this text\n"
+    "  --version  show the version, the rules id and the build date\n"
+    "exit status: 0 written; 1 a file could not be written or does not match the asset\n"
+    "list; 2 a bad command line\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && (std::string(argv[1]) == "--icons" || std::string(argv[1]) == "--web-icons")) {
-    assetgen::Output icons(argv[2]);
-    if (std::string(argv[1]) == "--icons")
-      assetgen::write_app_icons(icons, "candy-pinball");
-    else
-      assetgen::write_web_icons(icons);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string out_dir, icon_dir, web_icon_dir;
+  cli::Args in(args);
+  while (const std::string* a = in.next()) {
+    if (*a == "--icons") {
+      if (auto v = in.text("a folder")) icon_dir = *v;
+    } else if (*a == "--web-icons") {
+      if (auto v = in.text("a folder")) web_icon_dir = *v;
+    } else if (a->empty() || a->front() == '-') {
+      in.unknown();
+    } else if (!out_dir.empty()) {
+      in.reject("one OUT-DIR only, not also \"" + *a + "\"");
+    } else {
+      out_dir = *a;
+    }
+  }
+  const cli::Program program{"candy-assetgen", kUsage, app::rules_id()};
+  if (const auto rc = cli::finish(in, program)) return *rc;
+  if (!out_dir.empty() + !icon_dir.empty() + !web_icon_dir.empty() != 1)
+    return cli::report_bad_command_line(program.name, "needs one of OUT-DIR, --icons DIR or --web-icons DIR", kUsage);
+  if (!web_icon_dir.empty()) {
+    assetgen::Output icons(web_icon_dir);
+    assetgen::write_web_icons(icons);
     for (const auto& e : icons.errors()) std::fprintf(stderr, "candy-assetgen: %s\n", e.c_str());
     return icons.errors().empty() ? 0 : 1;
   }
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: candy-assetgen <out-dir>\n       candy-assetgen --icons <icon-theme-dir>\n"
-                 "       candy-assetgen --web-icons <page-dir>\n");
-    return 2;
+  if (!icon_dir.empty()) {
+    assetgen::Output icons(icon_dir);
+    assetgen::write_app_icons(icons, "candy-pinball");
+    for (const auto& e : icons.errors()) std::fprintf(stderr, "candy-assetgen: %s\n", e.c_str());
+    return icons.errors().empty() ? 0 : 1;
   }
-  const std::filesystem::path root(argv[1]);
+  const std::filesystem::path root(out_dir);
   std::error_code ec;
   std::filesystem::create_directories(root, ec);
   if (!std::filesystem::is_directory(root, ec)) {

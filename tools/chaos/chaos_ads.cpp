@@ -5,7 +5,7 @@
 // return to its start; a wait that times out, a control that is missing when a player would
 // press it or a game that outlasts its bound is a stuck game.
 //
-//   candy-chaos-ads --games N --seed S --data-dir DIR
+//   candy-chaos-ads --games N --data-dir DIR [--seed S]
 //
 // Prints one line per stuck game and a summary line; exits 0 when all games ended, 1 when one
 // stuck, 2 on a bad command line, and 4 when the run was left with too little credit and no
@@ -26,6 +26,7 @@
 #include "cli/game_resources.h"
 #include "options.h"
 #include "platform/core/log.h"
+#include "rules_id.h"
 #include "scenario.h"
 
 namespace {
@@ -292,38 +293,45 @@ class Player {
   void set_profile(std::string p) { profile_ = std::move(p); }
 };
 
-int usage(const std::string& problem) {
-  std::cerr << problem << "\nusage: candy-chaos-ads --games N --seed S --data-dir DIR\n";
-  return 2;
-}
+const std::string kUsage =
+    "usage: candy-chaos-ads --games N --data-dir DIR [--seed S]\n"
+    "  --games N       whole games to play (1 to 10000000)\n"
+    "  --data-dir DIR  the game's data folder (made if missing)\n"
+    "  --seed S        seed of the game and of the ad switches (default 1)\n"
+    "  --help          show this text\n"
+    "  --version       show the version, the rules id and the build date\n"
+    "exit status: 0 every game ended; 1 a game stuck; 2 a bad command line or folder;\n"
+    "4 too little credit and no video left (start it again on the same folder)\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  long games = -1;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  uint64_t games = 0;
   uint64_t seed = 1;
   std::string data_dir;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (i + 1 >= argc) return usage(a + " needs a value");
-    const std::string v = argv[++i];
-    char* end = nullptr;
-    if (a == "--games") {
-      games = std::strtol(v.c_str(), &end, 10);
-      if (*end || games < 1) return usage("--games needs a positive number");
-    } else if (a == "--seed") {
-      seed = std::strtoull(v.c_str(), &end, 10);
-      if (*end || v.empty()) return usage("--seed needs a number");
-    } else if (a == "--data-dir") {
-      data_dir = v;
+  cli::Args in(args);
+  while (const std::string* a = in.next()) {
+    if (*a == "--games") {
+      if (auto n = in.number(1, 10'000'000)) games = *n;
+    } else if (*a == "--seed") {
+      if (auto n = in.number()) seed = *n;
+    } else if (*a == "--data-dir") {
+      if (auto v = in.text("a folder")) data_dir = *v;
     } else {
-      return usage("unknown option " + a);
+      in.unknown();
     }
   }
-  if (games < 0 || data_dir.empty()) return usage("--games and --data-dir are needed");
+  const cli::Program program{"candy-chaos-ads", kUsage, app::rules_id()};
+  if (const auto rc = cli::finish(in, program)) return *rc;
+  if (games == 0 || data_dir.empty())
+    return cli::report_bad_command_line(program.name, "--games and --data-dir are needed", kUsage);
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
-  if (ec) return usage("cannot make the data folder " + data_dir + ": " + ec.message());
+  if (ec) {
+    std::cerr << "candy-chaos-ads: cannot make the data folder " << data_dir << ": " << ec.message() << "\n";
+    return cli::kBadCommandLineExit;
+  }
   if (!cli::use_game_resources("candy-chaos-ads", "", std::cerr)) return cli::kBadCommandLineExit;
 
   pf::set_log_to_stderr(false);

@@ -6,8 +6,9 @@
 #include "cli/command_line.h"
 #include "cli/game_resources.h"
 #include "game/games.h"
-#include "launchlab/launch_lab.h"
+#include "lab/launch_lab.h"
 #include "platform/core/log.h"
+#include "rules_id.h"
 
 namespace {
 
@@ -25,14 +26,16 @@ const std::string kUsage =
     "  --picture FILE      write a picture of the first board after its first game (PNG)\n"
     "  --resources DIR     the game's resource folder (default: as candy-pinball finds it)\n"
     "  -v, --verbose       show info lines too, not only warnings and errors\n"
-    "  --help              show this text\n";
+    "  --help              show this text\n"
+    "  --version           show the version, the rules id and the build date\n"
+    "exit status: 0 every ball came to rest; 1 a ball stuck or left the board, or a board\n"
+    "could not finish its games; 2 a bad command line or resource folder\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   LaunchLabOptions options;
-  bool help = false;
   bool verbose = false;
   std::string resources;
   cli::Args in(args);
@@ -53,19 +56,13 @@ int main(int argc, char** argv) {
       if (auto v = in.text("a folder")) resources = *v;
     } else if (*a == "--verbose" || *a == "-v") {
       verbose = true;
-    } else if (*a == "--help" || *a == "-h") {
-      help = true;
     } else {
       in.unknown();
     }
   }
   // As candy-pinball does: the terminal has what went wrong, the rest only when asked.
   pf::set_stderr_level(verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
-  if (in.failed()) return cli::report_bad_command_line("candy-launchlab", in.error(), kUsage);
-  if (help) {
-    std::cout << kUsage;
-    return 0;
-  }
+  if (const auto rc = cli::finish(in, {"candy-launchlab", kUsage, app::rules_id()})) return *rc;
   if (!cli::use_game_resources("candy-launchlab", resources, std::cerr)) return cli::kBadCommandLineExit;
   return RunLaunchLab(options);
 }

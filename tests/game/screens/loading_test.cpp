@@ -1,12 +1,14 @@
 // The start-up screen: saved progress, display requests, the language mode, the blink, the
 // opening advertisement and the hand-over to the lobby, on the real ad networks.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/data/game_session.h"
 #include "loading_fixture.h"
@@ -66,16 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SavedCase{"OnlyCreditSaved", 2500, std::nullopt, std::nullopt, 2500, 0, 0}),
     [](const ::testing::TestParamInfo<SavedCase>& row) { return std::string(row.param.name); });
 
-// A saved number that no play can leave (a damaged or edited store) is not taken: one
-// warning names the key and the number, and the value starts again from its initial value,
-// which is saved back. The top of the range is where sums stop, so it is kept.
+// A saved entry that no play can leave (a damaged or edited store) is not taken, whatever
+// its kind: one warning names the key and what it holds, and the value starts again from its
+// initial value, which is saved back. The top of the range is where sums stop, so it is kept.
 struct RestoreLimitCase {
   const char* name;
   std::string_view key;
-  int32_t saved;
-  int32_t want;  // in GsData and in the store afterwards
-  bool warned;
+  const char* saved;  // an SQL literal, as another program would write it
+  int32_t want;       // in GsData and in the store afterwards
+  const char* warned;  // what the one warning says the entry holds; null: no warning
 };
+void PrintTo(const RestoreLimitCase& c, std::ostream* os) { *os << c.name; }
 
 int32_t& RestoredValue(GameSession& session, std::string_view key) {
   if (key == SaveKey::Credit) return session.GsData.MyCoins;
@@ -87,49 +90,67 @@ class LoadingRestoreLimits : public LoadingTest, public ::testing::WithParamInte
 
 TEST_P(LoadingRestoreLimits, AnImpossibleSaveWarnsOnceAndStartsAgainFromItsInitialValue) {
   const RestoreLimitCase& c = GetParam();
-  pf::PreferenceStore& store = rt().store();
-  store.set_int(c.key, c.saved);
-  ASSERT_TRUE(store.flush());
+  // Written beside the game's own connection, as an editor of the file would.
+  ASSERT_EQ(rt().store().file(), data_dir() / std::string(pf::PreferenceStore::kFileName));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(rt().store().file().c_str(), &db), SQLITE_OK);
+  const std::string sql = "INSERT OR REPLACE INTO preferences(key, value) VALUES('" + std::string(c.key) + "', " +
+                          c.saved + ")";
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  const std::string why = sqlite3_errmsg(db);
+  sqlite3_close_v2(db);
+  ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << why;
   RegisterScreens();
   StartLoading();
   step_frames(1);
   EXPECT_EQ(RestoredValue(session(), c.key), c.want);
 
-  int warnings = 0;
-  bool named = false;
-  for (const pf::LogLine& line : log().lines()) {
-    if (line.level != pf::LogLevel::Warning || line.text.find(c.key) == std::string::npos) continue;
-    ++warnings;
-    named = line.text.find(std::to_string(c.saved)) != std::string::npos;
-  }
-  EXPECT_EQ(warnings, c.warned ? 1 : 0);
+  std::vector<std::string> warnings;
+  for (const pf::LogLine& line : log().lines())
+    if (line.level == pf::LogLevel::Warning && line.text.find(c.key) != std::string::npos)
+      warnings.push_back(line.text);
   if (c.warned) {
-    EXPECT_TRUE(named) << "the warning names the saved number";
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "the saved " + std::string(c.key) + " holds " + c.warned +
+                               ", which is impossible; it starts again at " +
+                               std::to_string(c.key == SaveKey::Credit ? 1000 : 0));
+  } else {
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
   }
 
   restart();
   auto reopened = pf::PreferenceStore::open(data_dir() / std::string(pf::PreferenceStore::kFileName));
+  EXPECT_EQ(reopened->kind(c.key), pf::PreferenceStore::Kind::Integer) << "the initial value was not saved back";
   EXPECT_EQ(reopened->get_int(c.key, -7), c.want);
 }
 
-constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
-constexpr int32_t kBottom = std::numeric_limits<int32_t>::min();
-
 INSTANTIATE_TEST_SUITE_P(
     Keys, LoadingRestoreLimits,
-    ::testing::Values(RestoreLimitCase{"CandyAtTheTopKept", SaveKey::Candy, kTop, kTop, false},
-                      RestoreLimitCase{"CandyNegative", SaveKey::Candy, -5, 0, true},
-                      RestoreLimitCase{"CandyLowest", SaveKey::Candy, kBottom, 0, true},
-                      RestoreLimitCase{"CandyGoodKept", SaveKey::Candy, 4321, 4321, false},
-                      RestoreLimitCase{"HiScoreAtTheTopKept", SaveKey::HiScore, kTop, kTop, false},
-                      RestoreLimitCase{"HiScoreNegative", SaveKey::HiScore, -1, 0, true},
-                      RestoreLimitCase{"HiScoreGoodKept", SaveKey::HiScore, 980, 980, false},
-                      RestoreLimitCase{"CreditAtTheTopKept", SaveKey::Credit, kTop, kTop, false},
-                      RestoreLimitCase{"CreditNegative", SaveKey::Credit, -40, 1000, true},
-                      RestoreLimitCase{"CreditLowest", SaveKey::Credit, kBottom, 1000, true},
+    ::testing::Values(RestoreLimitCase{"CandyAtTheTopKept", SaveKey::Candy, "2147483647", 2147483647, nullptr},
+                      RestoreLimitCase{"CandyNegative", SaveKey::Candy, "-5", 0, "the number -5"},
+                      RestoreLimitCase{"CandyLowest", SaveKey::Candy, "-2147483648", 0, "the number -2147483648"},
+                      RestoreLimitCase{"CandyGoodKept", SaveKey::Candy, "4321", 4321, nullptr},
+                      RestoreLimitCase{"CandyPastThirtyTwoBits", SaveKey::Candy, "2147483648", 0,
+                                       "the number 2147483648"},
+                      RestoreLimitCase{"CandyText", SaveKey::Candy, "'abc'", 0, "text"},
+                      RestoreLimitCase{"CandyNumberAsText", SaveKey::Candy, "'12'", 0, "text"},
+                      RestoreLimitCase{"CandyBytes", SaveKey::Candy, "x'00ff'", 0, "bytes"},
+                      RestoreLimitCase{"CandyFraction", SaveKey::Candy, "1.5", 0, "a fraction"},
+                      RestoreLimitCase{"HiScoreAtTheTopKept", SaveKey::HiScore, "2147483647", 2147483647, nullptr},
+                      RestoreLimitCase{"HiScoreNegative", SaveKey::HiScore, "-1", 0, "the number -1"},
+                      RestoreLimitCase{"HiScoreGoodKept", SaveKey::HiScore, "980", 980, nullptr},
+                      RestoreLimitCase{"HiScoreWholeFraction", SaveKey::HiScore, "2.0", 0, "a fraction"},
+                      RestoreLimitCase{"CreditAtTheTopKept", SaveKey::Credit, "2147483647", 2147483647, nullptr},
+                      RestoreLimitCase{"CreditNegative", SaveKey::Credit, "-40", 1000, "the number -40"},
+                      RestoreLimitCase{"CreditLowest", SaveKey::Credit, "-2147483648", 1000, "the number -2147483648"},
+                      RestoreLimitCase{"CreditWidest", SaveKey::Credit, "9223372036854775807", 1000,
+                                       "the number 9223372036854775807"},
+                      RestoreLimitCase{"CreditText", SaveKey::Credit, "'abc'", 1000, "text"},
+                      RestoreLimitCase{"CreditBytes", SaveKey::Credit, "x'00ff'", 1000, "bytes"},
+                      RestoreLimitCase{"CreditFraction", SaveKey::Credit, "1.5", 1000, "a fraction"},
                       // The top-up rule, not a fault: no warning.
-                      RestoreLimitCase{"CreditZeroToppedUpQuietly", SaveKey::Credit, 0, 1000, false},
-                      RestoreLimitCase{"CreditGoodKept", SaveKey::Credit, 100, 100, false}),
+                      RestoreLimitCase{"CreditZeroToppedUpQuietly", SaveKey::Credit, "0", 1000, nullptr},
+                      RestoreLimitCase{"CreditGoodKept", SaveKey::Credit, "100", 100, nullptr}),
     [](const ::testing::TestParamInfo<RestoreLimitCase>& row) { return std::string(row.param.name); });
 
 // ---- Display and language ----

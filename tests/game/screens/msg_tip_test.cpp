@@ -166,7 +166,7 @@ TEST_F(MsgTipTest, ACounterThatCouldNotBeSavedIsLoggedAsUnsaved) {
   Open("result", "", "", "Next", "ShowAD");
   ASSERT_TRUE(click("Btn_OK"));
   EXPECT_EQ(Session(engine()).GsData.Ads_Cnt, 1);
-  EXPECT_TRUE(log().contains("could not save Ads_cnt"));
+  EXPECT_TRUE(log().contains_substring("Preference store: \"Ads_cnt\" not saved"));
   restart();  // the store goes before the file layer it writes through
 }
 

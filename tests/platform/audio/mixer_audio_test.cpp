@@ -4,9 +4,15 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +21,8 @@
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "sound_files.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace pf {
 namespace {
@@ -486,6 +494,33 @@ TEST_F(DeferredLaterClips, SystemGoneWhileDecodingLeavesTheMixerFree) {
   gate_.open();
   audio_.reset();
   EXPECT_FALSE(AudioSystem::create_mixer()->silent()) << "the worker's device was not closed with its system";
+}
+
+
+// The sound library under SDL complains on standard error when it finds no device; those
+// lines go to the log instead, so the terminal shows the game's own lines only. An ALSA set-up
+// with no devices at all makes it complain on any machine.
+TEST(SoundLibraryComplaints, GoToTheLogNotTheTerminal) {
+  cptest::TempDir dir("pf-audio-complaints");
+  const std::filesystem::path config = dir / "asound.conf", err = dir / "err";
+  std::ofstream(config) << "# no devices\n";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::dup2(fd, 2) < 0) ::_exit(3);
+    ::setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
+    set_stderr_level(LogLevel::Warning);  // as the game runs without --verbose
+    LogCapture log;
+    const auto audio = AudioSystem::create_mixer();
+    ::_exit(log.contains_substring("sound library: ") ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  const std::string printed = cptest::read_file(err);
+  EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the complaints are not in the log: " << status;
 }
 
 }  // namespace

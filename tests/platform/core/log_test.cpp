@@ -1,9 +1,12 @@
 #include "platform/core/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +123,62 @@ TEST(Log, StandardErrorShowsFromItsLevelUpWhileFileAndSinksSeeEveryLevel) {
   EXPECT_NE(read_all(file).find("[info] quiet info\n"), std::string::npos);
 }
 
+// A warning or error that comes again word for word is shown once on the terminal and
+// counted; the file and the sinks get every one. The counts come at the end, once.
+TEST(Log, RepeatedLinesAreShownOnceOnTheTerminalAndCountedAtTheEnd) {
+  cptest::TempDir dir("cp-log");
+  const auto file = dir / "game.log";
+  pf::set_log_to_stderr(false);
+  ASSERT_TRUE(pf::set_log_file(file));
+  pf::LogCapture capture;
+  const std::string during = stderr_of(dir / "during.txt", [] {
+    pf::set_stderr_level(pf::LogLevel::Info);
+    for (int i = 0; i < 5; ++i) pf::log_warning("repeated warning");
+    pf::log_error("repeated warning");  // another level, another line
+    pf::log_error("repeated warning");
+    for (int i = 0; i < 3; ++i) pf::log_info("repeated info");  // asked for with --verbose: all shown
+    pf::log_warning("repeated warning, and more");
+  });
+  const std::string end = stderr_of(dir / "end.txt", [] { pf::report_repeated_lines(); });
+  const std::string later = stderr_of(dir / "later.txt", [] {
+    pf::log_warning("repeated warning");
+    pf::report_repeated_lines();
+    pf::report_repeated_lines();
+  });
+  pf::set_log_file({});
+
+  EXPECT_EQ(during,
+            "[warning] repeated warning\n[error] repeated warning\n[info] repeated info\n[info] repeated info\n"
+            "[info] repeated info\n[warning] repeated warning, and more\n");
+  EXPECT_EQ(end, "[warning] ... 4 more like this: repeated warning\n[error] ... 1 more like this: repeated warning\n");
+  EXPECT_EQ(later, "[warning] ... 1 more like this: repeated warning\n") << "counted again from the last report";
+  EXPECT_EQ(capture.count("repeated warning"), 8);
+  const std::string kept = read_all(file);
+  size_t in_file = 0;
+  for (size_t at = kept.find("] repeated warning\n"); at != std::string::npos; at = kept.find("] repeated warning\n", at + 1))
+    ++in_file;
+  EXPECT_EQ(in_file, 8u) << "the log file keeps every repeat";
+}
+
+// A run that ends without asking still shows the counts: they come at exit.
+TEST(Log, RepeatsHeldBackAreCountedAtExit) {
+  cptest::TempDir dir("cp-log");
+  const auto err = dir / "err.txt";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::FILE* f = std::fopen(err.c_str(), "w");
+    if (!f || ::dup2(::fileno(f), 2) < 0) ::_exit(3);
+    pf::set_log_to_stderr(true);
+    for (int i = 0; i < 3; ++i) pf::log_error("an error at exit");
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(read_all(err), "[error] an error at exit\n[error] ... 2 more like this: an error at exit\n");
+}
+
 // The files of one rotated log, the current one first.
 std::vector<std::filesystem::path> log_files(const cptest::TempDir& dir) {
   std::vector<std::filesystem::path> files{dir / "game.log"};
@@ -188,6 +247,8 @@ TEST(Log, ALogFileThatCannotBeOpenedIsOneWarningAndLoggingGoesOn) {
   cptest::TempDir dir("cp-log");
   std::filesystem::create_directory(dir / "a-folder");
   std::ofstream(dir / "a-file") << "x";
+  // A FIFO with no reader would block a plain open for ever.
+  ASSERT_EQ(::mkfifo((dir / "a-fifo").c_str(), 0600), 0);
   struct Case {
     std::filesystem::path file;
     std::string reason;
@@ -196,6 +257,8 @@ TEST(Log, ALogFileThatCannotBeOpenedIsOneWarningAndLoggingGoesOn) {
       {dir / "none" / "game.log", "No such file or directory"},
       {dir / "a-folder", "Is a directory"},
       {dir / "a-file" / "game.log", "Not a directory"},
+      {dir / "a-fifo", "it is not a regular file"},
+      {"/dev/null", "it is not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());

@@ -23,6 +23,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "support/scoped_env.h"
+#include "support/virtual_display.h"
 
 // Last: Xlib's macros (None, Status, ...) clash with names above.
 #include <SDL_syswm.h>
@@ -32,43 +33,6 @@
 namespace {
 
 constexpr int kScreenW = 1280, kScreenH = 1024;
-
-// An Xvfb on a display number it picks itself; nullopt if none starts.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      const std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c = 0;
-    while (pid_ > 0 && ::poll(&p, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    ::close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~VirtualDisplay() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-  const std::optional<std::string>& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<std::string> name_;
-};
 
 SDL_Window* the_window() {
   for (Uint32 id = 1; id < 10000; ++id)
@@ -150,7 +114,7 @@ struct Player : pf::Component {
 };
 
 TEST(WindowOnBareX, FullScreenTwiceLeavesTheFrameAndClicksOnTheWindowAsItReallyIs) {
-  VirtualDisplay display;
+  cptest::VirtualDisplay display(kScreenW, kScreenH);
   if (!display.name()) GTEST_SKIP() << "no Xvfb to start";
   pf::set_log_to_stderr(false);
   cptest::ScopedEnv x{"DISPLAY", display.name()->c_str()};
@@ -203,7 +167,7 @@ struct ClassReader : pf::Component {
 };
 
 TEST(WindowOnBareX, TheWindowClassIsTheOneSetNotTheFileName) {
-  VirtualDisplay display;
+  cptest::VirtualDisplay display(kScreenW, kScreenH);
   if (!display.name()) GTEST_SKIP() << "no Xvfb to start";
   pf::set_log_to_stderr(false);
   cptest::ScopedEnv x{"DISPLAY", display.name()->c_str()};

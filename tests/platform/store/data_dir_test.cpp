@@ -36,7 +36,23 @@ TEST(DefaultDataDir, FollowsOverrideThenXdgThenHome) {
     SCOPED_TRACE(c.name);
     ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
     ScopedEnv home("HOME", c.home);
-    EXPECT_EQ(PreferenceStore::default_data_dir(c.override_dir), std::filesystem::path(c.expected));
+    std::string note = "stale";
+    EXPECT_EQ(PreferenceStore::default_data_dir(c.override_dir, &note), std::filesystem::path(c.expected));
+    EXPECT_EQ(note, "") << "a warning where the folder is the user's own";
+  }
+}
+
+// With nowhere of the user's own the folder is in the current one: named in full, and said.
+TEST(DefaultDataDir, WithoutXdgOrHomeNamesTheFolderInTheCurrentOne) {
+  for (const char* home : {"", "unset"}) {
+    SCOPED_TRACE(home);
+    ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+    ScopedEnv home_var("HOME", std::string(home) == "unset" ? std::nullopt : std::optional<std::string>(home));
+    std::string note;
+    const std::filesystem::path dir = PreferenceStore::default_data_dir({}, &note);
+    EXPECT_EQ(dir, std::filesystem::current_path() / "candy-pinball");
+    EXPECT_NE(note.find(dir.string()), std::string::npos) << note;
+    EXPECT_NE(note.find("neither XDG_DATA_HOME nor HOME is set"), std::string::npos) << note;
   }
 }
 

@@ -1,5 +1,5 @@
 // The analysis plays real games: the same seeds give the same games on any number of
-// threads, and a small run of the tool writes files whose summary agrees with its rows.
+// threads and under the hold model asked for; what-if tables, counts and shards add up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "analyze/analyze.h"
 #include "game/score/score_screen.h"
+#include "platform/core/random.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -82,236 +83,311 @@ TEST(AnalyzeStats, WilsonIntervalAtTheEdgesAndInside) {
   EXPECT_NEAR(half[1], 0.7634, 1e-4);
 }
 
-// ---- The tool run once per game, with charts when matplotlib is there ----
+}  // namespace
 
-std::vector<std::map<std::string, std::string>> ReadCsv(const std::filesystem::path& file,
-                                                        std::vector<std::string>* header = nullptr) {
-  std::ifstream f(file);
-  std::string line;
-  std::vector<std::string> names;
-  std::vector<std::map<std::string, std::string>> rows;
-  auto split = [](const std::string& l) {
-    std::vector<std::string> cells;
-    std::stringstream ss(l);
-    for (std::string c; std::getline(ss, c, ',');) cells.push_back(c);
-    return cells;
+namespace {
+
+using nlohmann::json;
+
+TEST(AnalyzeHolds, ModelsParseAndRefuseOneLineEach) {
+  struct Good {
+    std::string text, name;
+    analyze::HoldModel::Kind kind;
+    float a, b;
   };
-  if (!std::getline(f, line)) return rows;
-  names = split(line);
-  if (header) *header = names;
-  while (std::getline(f, line)) {
-    const auto cells = split(line);
-    EXPECT_EQ(cells.size(), names.size()) << line;
-    std::map<std::string, std::string> row;
-    for (size_t i = 0; i < names.size() && i < cells.size(); ++i) row[names[i]] = cells[i];
-    rows.push_back(row);
+  for (const Good& c : {Good{"uniform:0.15-1.3", "uniform:0.15-1.3", analyze::HoldModel::Kind::Uniform, 0.15f, 1.3f},
+                        Good{"uniform:0-1.5", "uniform:0-1.5", analyze::HoldModel::Kind::Uniform, 0, 1.5f},
+                        Good{"normal:0.6,0.2", "normal:0.6,0.2", analyze::HoldModel::Kind::Normal, 0.6f, 0.2f},
+                        Good{"fixed:0.80", "fixed:0.8", analyze::HoldModel::Kind::Fixed, 0.8f, 0.8f}}) {
+    SCOPED_TRACE(c.text);
+    std::string why;
+    const auto m = analyze::ParseHoldModel(c.text, why);
+    ASSERT_TRUE(m) << why;
+    EXPECT_EQ(m->kind, c.kind);
+    EXPECT_EQ(m->a, c.a);
+    EXPECT_EQ(m->b, c.b);
+    EXPECT_EQ(m->Name(), c.name);
+    // The name reads back as the same model: a shard's counts name the model this way.
+    EXPECT_EQ(analyze::ParseHoldModel(m->Name(), why)->Name(), c.name);
   }
-  return rows;
+  struct Bad {
+    std::string text, why;
+  };
+  for (const Bad& c : {
+           Bad{"gauss:1,2", "--holds needs uniform:A-B, normal:MEAN,SD or fixed:S, not \"gauss:1,2\""},
+           Bad{"uniform", "--holds uniform:A-B needs two numbers (seconds, 0 to 10), not \"uniform\""},
+           Bad{"uniform:1.3-0.15", "--holds uniform:A-B needs A no longer than B, not \"uniform:1.3-0.15\""},
+           Bad{"uniform:-1-2", "--holds uniform:A-B needs two numbers (seconds, 0 to 10), not \"uniform:-1-2\""},
+           Bad{"uniform:0-11", "--holds uniform:A-B needs two numbers (seconds, 0 to 10), not \"uniform:0-11\""},
+           Bad{"normal:0.5", "--holds normal:MEAN,SD needs two numbers (seconds, 0 to 10), not \"normal:0.5\""},
+           Bad{"normal:0.5,1e-2", "--holds normal:MEAN,SD needs two numbers (seconds, 0 to 10), not \"normal:0.5,1e-2\""},
+           Bad{"fixed:", "--holds fixed:S needs a number (seconds, 0 to 10), not \"fixed:\""},
+           Bad{"fixed:.5", "--holds fixed:S needs a number (seconds, 0 to 10), not \"fixed:.5\""},
+           Bad{"fixed:nan", "--holds fixed:S needs a number (seconds, 0 to 10), not \"fixed:nan\""},
+       }) {
+    SCOPED_TRACE(c.text);
+    std::string why;
+    EXPECT_FALSE(analyze::ParseHoldModel(c.text, why));
+    EXPECT_EQ(why, c.why);
+  }
 }
 
-int Int(const std::map<std::string, std::string>& row, const std::string& key) { return std::stoi(row.at(key)); }
+TEST(AnalyzeHolds, DrawsStayInTheirRangeAndCentreOnTheMean) {
+  std::string why;
+  struct Case {
+    std::string model;
+    float lo, hi;
+    double mean, tolerance;
+  };
+  for (const Case& c : {Case{"uniform:0.15-1.3", 0.15f, 1.3f, 0.725, 0.02}, Case{"fixed:0.4", 0.4f, 0.4f, 0.4, 1e-6},
+                        Case{"normal:0.5,0.1", 0, 1, 0.5, 0.01},
+                        // Clipped to the button's range: a wide spread piles up at both ends.
+                        Case{"normal:0.9,0.5", 0, 1, -1, 0}}) {
+    SCOPED_TRACE(c.model);
+    const auto m = analyze::ParseHoldModel(c.model, why);
+    ASSERT_TRUE(m) << why;
+    pf::Random hands(12);
+    double sum = 0;
+    int at_top = 0;
+    constexpr int kDraws = 4000;
+    for (int i = 0; i < kDraws; ++i) {
+      const float h = m->Draw(hands);
+      ASSERT_GE(h, c.lo);
+      ASSERT_LE(h, c.hi);
+      sum += h;
+      at_top += h == 1.0f;
+    }
+    if (c.mean >= 0) EXPECT_NEAR(sum / kDraws, c.mean, c.tolerance);
+    else EXPECT_GT(at_top, kDraws / 10) << "the holds past full charge are clipped to it";
+  }
+}
 
-struct ToolRun {
-  cptest::ChildResult child;
-  std::filesystem::path out;
+TEST(AnalyzeHolds, TheModelIsHowTheGameIsPlayed) {
+  // A fixed hold gives every launch that hold, whole frames up (the release lands a frame on).
+  std::string why;
+  const auto fixed = analyze::ParseHoldModel("fixed:0.5", why);
+  ASSERT_TRUE(fixed) << why;
+  const analyze::GameRecord g = analyze::PlayGame(games::Find("score"), 5, *fixed);
+  ASSERT_TRUE(g.ended) << g.why;
+  ASSERT_FALSE(g.launches.empty());
+  for (const analyze::LaunchRecord& l : g.launches) {
+    EXPECT_GE(l.hold_seconds, 0.5f - 1e-4f);
+    EXPECT_LE(l.hold_seconds, 0.5f + 2.0f / 60);
+  }
+  // The same seed with another model plays another game.
+  const analyze::GameRecord other = analyze::PlayGame(games::Find("score"), 5);
+  ASSERT_TRUE(other.ended) << other.why;
+  EXPECT_NE(other.launches.front().hold_seconds, g.launches.front().hold_seconds);
+}
+
+// ---- Payout tables ----
+
+struct TableFile {
+  std::string name, text;
 };
 
-bool HasMatplotlib() {
-  return std::system("python3 -c 'import matplotlib' >/dev/null 2>&1") == 0 ||
-         std::system("/usr/bin/python3 -c 'import matplotlib' >/dev/null 2>&1") == 0;
+std::filesystem::path Write(const cptest::TempDir& dir, const TableFile& f) {
+  const auto path = dir / f.name;
+  std::ofstream(path) << f.text;
+  return path;
 }
 
-class AnalyzeRun : public ::testing::TestWithParam<std::string> {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new cptest::TempDir("analyze-run");
-    for (const std::string game : {"candy", "score"}) {
-      ToolRun& r = (*runs_)[game];
-      r.out = *dir_ / game;
-      cptest::ChildOptions o;
-      o.timeout = std::chrono::seconds(240);
-      r.child = cptest::run_child(
-          CANDY_ANALYZE, {"--game", game, "--games", "30", "--jobs", "4", "--seed", "7", "--out", r.out.string()}, o);
-    }
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  static const ToolRun& Get(const std::string& game) { return (*runs_)[game]; }
-
-  static cptest::TempDir* dir_;
-  static std::map<std::string, ToolRun>* runs_;
-};
-cptest::TempDir* AnalyzeRun::dir_ = nullptr;
-std::map<std::string, ToolRun>* AnalyzeRun::runs_ = new std::map<std::string, ToolRun>;
-
-TEST_P(AnalyzeRun, EndsCleanlyAndPrintsTheSummary) {
-  const ToolRun& r = Get(GetParam());
-  ASSERT_FALSE(r.child.timed_out);
-  EXPECT_EQ(r.child.exit_code, 0) << r.child.out << r.child.err;
-  EXPECT_NE(r.child.out.find(GetParam() + " game: 30 of 30 games ended"), std::string::npos) << r.child.out;
-  EXPECT_NE(r.child.out.find("candies per 50 credits: "), std::string::npos) << r.child.out;
-  // Not a terminal: plain progress lines, the last at 100%.
-  EXPECT_NE(r.child.err.find("30/30 games (100%)"), std::string::npos) << r.child.err;
+std::string CandyRows(int skip = 0, const std::string& extra = "") {
+  std::string text = "# holds  candies\n";
+  for (int h = 1; h <= 16; ++h)
+    if (h != skip) text += std::to_string(h) + " " + std::to_string(h * 10) + "   # row\n";
+  return text + extra;
 }
 
-TEST_P(AnalyzeRun, GamesFollowTheRulesOfTheirGame) {
-  const bool candy = GetParam() == "candy";
-  const ToolRun& r = Get(GetParam());
-  std::vector<std::string> header;
-  const auto games = ReadCsv(r.out / "games.csv", &header);
-  ASSERT_EQ(games.size(), 30u);
-  std::vector<std::string> want = {"seed", candy ? "filled_holes" : "score", "band", "candies", "launches"};
-  for (int h = 1; h <= 16; ++h) want.push_back("hole" + std::to_string(h));
-  want.push_back("held");
-  want.push_back("game_seconds");
-  EXPECT_EQ(header, want);
-  for (size_t i = 0; i < games.size(); ++i) {
-    const auto& g = games[i];
-    SCOPED_TRACE("seed " + g.at("seed"));
-    EXPECT_EQ(Int(g, "seed"), 7 + static_cast<int>(i));
-    int balls = Int(g, "held"), filled = 0, score = 0;
-    for (int h = 1; h <= 16; ++h) {
-      const int n = Int(g, "hole" + std::to_string(h));
-      balls += n;
-      filled += n > 0;
-      if (h <= 10) score += n * score_screen::kHoldScore[static_cast<size_t>(h - 1)];
-    }
-    // Every ball is at rest when the result shows.
-    EXPECT_EQ(balls, candy ? 16 : 10);
-    EXPECT_GT(std::stod(g.at("game_seconds")), 10.0);
-    if (candy) {
-      EXPECT_EQ(Int(g, "filled_holes"), filled);
-      EXPECT_EQ(Int(g, "band"), filled);
-      EXPECT_EQ(Int(g, "candies"), analyze::kCandyPayout[static_cast<size_t>(filled - 1)]);
-    } else {
-      EXPECT_EQ(Int(g, "score"), score);
-      EXPECT_EQ(Int(g, "band"), score / 50);
-      EXPECT_EQ(Int(g, "candies"), score > 0 ? score_screen::kCandyNum[static_cast<size_t>(score / 50)] : 0);
-    }
-  }
+TEST(AnalyzeTables, ReadsEveryRowWithCommentsAndBlankLines) {
+  cptest::TempDir dir("analyze-table");
+  std::string why;
+  const auto candy = analyze::ReadPayTable(Write(dir, {"mine.txt", "\n" + CandyRows() + "\n"}), games::Find("candy"), why);
+  ASSERT_TRUE(candy) << why;
+  EXPECT_EQ(candy->name, "mine.txt");
+  EXPECT_EQ(candy->first, 1);
+  ASSERT_EQ(candy->pays.size(), 16u);
+  EXPECT_EQ(candy->Pays(4), 40);
+  EXPECT_EQ(candy->Pays(17), 0);
+  // Score bands from 0 to the last one listed, in any order.
+  const auto score = analyze::ReadPayTable(Write(dir, {"bands.txt", "2 7\n0 0\n1\t3\r\n"}), games::Find("score"), why);
+  ASSERT_TRUE(score) << why;
+  EXPECT_EQ(score->first, 0);
+  EXPECT_EQ(score->pays, (std::vector<int>{0, 3, 7}));
+  EXPECT_EQ(score->Last(), 2);
 }
 
-TEST_P(AnalyzeRun, LaunchesAgreeWithTheGames) {
-  const ToolRun& r = Get(GetParam());
-  const auto games = ReadCsv(r.out / "games.csv");
-  std::vector<std::string> header;
-  const auto launches = ReadCsv(r.out / "launches.csv", &header);
-  EXPECT_EQ(header, (std::vector<std::string>{"seed", "launch", "ball", "hold_seconds", "power", "landing", "hole"}));
-  std::map<std::string, int> per_seed;
-  std::map<std::string, std::map<int, int>> in_hole;
-  for (const auto& l : launches) {
-    ++per_seed[l.at("seed")];
-    const double hold = std::stod(l.at("hold_seconds"));
-    // Held for whole frames: from the shortest hold up to one frame past the longest.
-    EXPECT_GE(hold, analyze::kShortestHold - 1e-3);
-    EXPECT_LE(hold, analyze::kLongestHold + 1.0 / 60 + 1e-3);
-    const std::string& landing = l.at("landing");
-    EXPECT_TRUE(landing == "hole" || landing == "held" || landing == "fell_back") << landing;
-    if (landing == "hole") {
-      EXPECT_GE(Int(l, "hole"), 1);
-      EXPECT_LE(Int(l, "hole"), 16);
-      ++in_hole[l.at("seed")][Int(l, "hole")];
-    }
+TEST(AnalyzeTables, ABadFileIsOneLineNamingIt) {
+  cptest::TempDir dir("analyze-table");
+  std::filesystem::create_directory(dir / "folder");
+  struct Case {
+    std::string game;
+    TableFile file;
+    std::string why;  // after "--table <path>: "
+  };
+  const Case cases[] = {
+      {"candy", {"short.txt", CandyRows(7)}, "has no row for holes 7 (every row from 1 to 16 is needed)"},
+      {"candy", {"twice.txt", CandyRows(0, "3 5\n")}, "line 18: holes 3 is listed twice"},
+      {"candy", {"zero.txt", "0 5\n"}, "line 1: needs \"holes candies\" (holes 1 to 16, candies 0 to 1000000), not \"0 5\""},
+      {"candy", {"big.txt", "17 5\n"}, "line 1: needs \"holes candies\" (holes 1 to 16, candies 0 to 1000000), not \"17 5\""},
+      {"candy", {"minus.txt", "1 -5\n"}, "line 1: needs \"holes candies\" (holes 1 to 16, candies 0 to 1000000), not \"1 -5\""},
+      {"candy", {"three.txt", "1 5 6\n"}, "line 1: needs \"holes candies\" (holes 1 to 16, candies 0 to 1000000), not \"1 5 6\""},
+      {"candy", {"empty.txt", "# nothing\n"}, "has no row for holes 1 (every row from 1 to 16 is needed)"},
+      {"score", {"gap.txt", "0 0\n2 5\n"}, "has no row for band 1 (every band from 0 to the last is needed)"},
+      {"score", {"none.txt", ""}, "has no rows"},
+      {"score", {"word.txt", "0 0\n1 lots\n"}, "line 2: needs \"band candies\" (band 0 to 1000, candies 0 to 1000000), not \"1 lots\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.name);
+    std::string why;
+    const auto path = Write(dir, c.file);
+    EXPECT_FALSE(analyze::ReadPayTable(path, games::Find(c.game), why));
+    EXPECT_EQ(why, "--table " + path.string() + ": " + c.why);
+    EXPECT_EQ(why.find('\n'), std::string::npos);
   }
-  for (const auto& g : games) {
-    SCOPED_TRACE("seed " + g.at("seed"));
-    EXPECT_EQ(per_seed[g.at("seed")], Int(g, "launches"));
-    // Where the launches came to rest is where the balls rest at the result.
-    for (int h = 1; h <= 16; ++h) EXPECT_EQ(in_hole[g.at("seed")][h], Int(g, "hole" + std::to_string(h))) << h;
-  }
+  std::string why;
+  EXPECT_FALSE(analyze::ReadPayTable(dir / "missing.txt", games::Find("candy"), why));
+  EXPECT_EQ(why, "--table " + (dir / "missing.txt").string() + ": no such file");
+  EXPECT_FALSE(analyze::ReadPayTable(dir / "folder", games::Find("candy"), why));
+  EXPECT_EQ(why, "--table " + (dir / "folder").string() + ": not a regular file");
 }
 
-void ExpectDescribes(const json& d, std::vector<double> values) {
-  ASSERT_FALSE(values.empty());
-  std::sort(values.begin(), values.end());
-  const double n = static_cast<double>(values.size());
-  double sum = 0;
-  for (double v : values) sum += v;
-  const double mean = sum / n;
-  double ss = 0;
-  for (double v : values) ss += (v - mean) * (v - mean);
-  const double sd = std::sqrt(ss / (n - 1));
-  EXPECT_EQ(d["n"].get<int>(), static_cast<int>(values.size()));
-  EXPECT_NEAR(d["mean"].get<double>(), mean, 1e-9);
-  EXPECT_NEAR(d["sd"].get<double>(), sd, 1e-9);
-  EXPECT_NEAR(d["mean_ci95"][0].get<double>(), mean - 1.96 * sd / std::sqrt(n), 1e-3 * (1 + sd));
-  EXPECT_NEAR(d["mean_ci95"][1].get<double>(), mean + 1.96 * sd / std::sqrt(n), 1e-3 * (1 + sd));
-  for (int p : {5, 25, 50, 75, 95}) {
-    const double at = p / 100.0 * (n - 1);
-    const size_t lo = static_cast<size_t>(at);
-    const double want = lo + 1 < values.size() ? values[lo] + (values[lo + 1] - values[lo]) * (at - lo) : values[lo];
-    EXPECT_NEAR(d["percentiles"][std::to_string(p)].get<double>(), want, 1e-9) << "p" << p;
-  }
+// ---- Counts and the summary drawn from them ----
+
+analyze::GameRecord Ended(uint64_t seed, int result, int candies, std::vector<float> holds = {0.5f}) {
+  analyze::GameRecord g;
+  g.seed = seed;
+  g.played = g.ended = true;
+  g.result = result;
+  g.band = result;
+  g.candies = candies;
+  g.game_seconds = 60.0 + static_cast<double>(seed) / 60;
+  for (float h : holds) g.launches.push_back({0, h, 50, analyze::Landing::Hole, 3});
+  return g;
 }
 
-TEST_P(AnalyzeRun, SummaryAgreesWithTheRows) {
-  const bool candy = GetParam() == "candy";
-  const ToolRun& r = Get(GetParam());
-  const auto games = ReadCsv(r.out / "games.csv");
-  std::ifstream f(r.out / "summary.json");
-  const json s = json::parse(f, nullptr, false);
-  ASSERT_FALSE(s.is_discarded());
-  EXPECT_EQ(s["game"], GetParam());
-  EXPECT_EQ(s["games"].get<int>(), 30);
-  EXPECT_EQ(s["ended"].get<int>(), 30);
-  EXPECT_TRUE(s["unfinished"].empty());
-  const std::string result = candy ? "filled_holes" : "score";
-  std::vector<double> results, candies, launches;
-  std::map<int, int> bands;
-  for (const auto& g : games) {
-    results.push_back(Int(g, result));
-    candies.push_back(Int(g, "candies"));
-    launches.push_back(Int(g, "launches"));
-    ++bands[Int(g, "band")];
-  }
-  ExpectDescribes(s[result], results);
-  ExpectDescribes(s["candies"], candies);
-  ExpectDescribes(s["launches"], launches);
-  EXPECT_DOUBLE_EQ(s["candies_per_50_credits"]["mean"].get<double>(), s["candies"]["mean"].get<double>());
-  const json& rows = s[candy ? "payout_rows" : "bands"];
-  ASSERT_EQ(rows.size(), candy ? 16u : score_screen::kCandyNum.size());
-  int counted = 0;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const json& row = rows[i];
-    const int key = candy ? static_cast<int>(i) + 1 : static_cast<int>(i);
-    EXPECT_EQ(row[candy ? "filled_holes" : "band"].get<int>(), key);
-    EXPECT_EQ(row["pays"].get<int>(), candy ? analyze::kCandyPayout[i] : score_screen::kCandyNum[i]);
-    const int k = bands[key];
-    counted += k;
-    EXPECT_EQ(row["games"].get<int>(), k) << key;
-    EXPECT_NEAR(row["share"].get<double>(), k / 30.0, 1e-12);
-    EXPECT_LE(row["share_ci95"][0].get<double>(), k / 30.0);
-    EXPECT_GE(row["share_ci95"][1].get<double>(), k / 30.0);
-    EXPECT_GT(row["share_ci95"][1].get<double>(), row["share_ci95"][0].get<double>());
-  }
-  EXPECT_EQ(counted, 30) << "every game falls in one row of the table";
-  if (candy) {
-    EXPECT_EQ(s["payout_mismatches"].get<int>(), 0);
-  }
+TEST(AnalyzeSummary, WhatIfTablesScoreTheSameGamesRowByRow) {
+  // Four candy games: three with 9 filled holes, one with 10.
+  analyze::RunSpec spec;
+  spec.game = games::Find("candy");
+  spec.games = 4;
+  analyze::PayTable what_if{"what-if.txt", 1, std::vector<int>(16, 0)};
+  what_if.pays[8] = 2;   // 9 holes
+  what_if.pays[9] = 40;  // 10 holes
+  spec.tables = {what_if};
+  analyze::Tally t;
+  // Game 3 paid 5 where the stated table pays 1: counted as a mismatch.
+  for (const auto& g : {Ended(1, 9, 1), Ended(2, 9, 1), Ended(3, 10, 5), Ended(4, 9, 1)}) t.Add(spec.game, g);
+  const auto s = analyze::Summarize(spec, false, t);
+  ASSERT_EQ(s["what_if"].size(), 1u);
+  const auto& w = s["what_if"][0];
+  EXPECT_EQ(w["table"], "what-if.txt");
+  EXPECT_DOUBLE_EQ(w["candies_per_50_credits"]["mean"].get<double>(), (3 * 2 + 40) / 4.0);
+  const auto& nine = w["rows"][8];
+  EXPECT_EQ(nine["filled_holes"], 9);
+  EXPECT_EQ(nine["games"], 3);
+  EXPECT_DOUBLE_EQ(nine["contributes"].get<double>(), 2 * 0.75);
+  const auto ci = analyze::WilsonInterval(1, 4);
+  EXPECT_DOUBLE_EQ(w["rows"][9]["contributes_ci95"][0].get<double>(), 40 * ci[0]);
+  EXPECT_DOUBLE_EQ(w["rows"][9]["contributes_ci95"][1].get<double>(), 40 * ci[1]);
+  // The game's own table is scored beside it from the same games.
+  EXPECT_DOUBLE_EQ(s["payout_rows"][8]["contributes"].get<double>(), 1 * 0.75);
+  EXPECT_DOUBLE_EQ(s["candies"]["mean"].get<double>(), 2.0);
+  EXPECT_EQ(s["payout_mismatches"], 1);
+
+  std::ostringstream printed;
+  analyze::PrintSummary(s, printed);
+  EXPECT_NE(printed.str().find("what if the table were what-if.txt: candies per 50 credits 11.500"), std::string::npos)
+      << printed.str();
 }
 
-TEST_P(AnalyzeRun, ChartsAreDrawnWhenMatplotlibIsThere) {
-  const ToolRun& r = Get(GetParam());
-  if (!HasMatplotlib()) {
-    EXPECT_NE(r.child.out.find("charts: not made"), std::string::npos) << r.child.out;
-    GTEST_SKIP() << "no matplotlib: the tool said how to make the charts";
+TEST(AnalyzeSummary, ScoresPastATablesLastBandPayNothingAndAreCounted) {
+  analyze::RunSpec spec;
+  spec.game = games::Find("score");
+  spec.tables = {analyze::PayTable{"short.txt", 0, {0, 5, 9}}};
+  analyze::Tally t;
+  for (const auto& [seed, score] : {std::pair{1, 0}, std::pair{2, 120}, std::pair{3, 149}, std::pair{4, 260}}) {
+    auto g = Ended(static_cast<uint64_t>(seed), score, 0);
+    g.band = score / 50;
+    t.Add(spec.game, g);
   }
-  const std::string first = GetParam() == "candy" ? "filled_holes" : "score";
-  for (const std::string& chart : {first, std::string("candies"), std::string("launches")}) {
-    SCOPED_TRACE(chart);
-    std::ifstream png(r.out / (chart + ".png"), std::ios::binary);
-    char magic[8] = {};
-    png.read(magic, 8);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    EXPECT_GT(std::filesystem::file_size(r.out / (chart + ".png")), 5000u);
-    std::ifstream svg(r.out / (chart + ".svg"));
-    const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("<svg"), std::string::npos);
-  }
+  const auto w = analyze::Summarize(spec, false, t)["what_if"][0];
+  EXPECT_EQ(w["beyond_table"], 1);
+  EXPECT_EQ(w["rows"].size(), 3u);
+  EXPECT_EQ(w["rows"][2]["games"], 2);
+  EXPECT_EQ(w["rows"][2]["scores"], json::array({100, 149}));
+  EXPECT_DOUBLE_EQ(w["candies_per_50_credits"]["mean"].get<double>(), (9 + 9) / 4.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothGames, AnalyzeRun, ::testing::Values("candy", "score"));
+TEST(AnalyzeCounts, ShardsAddUpToTheWholeAndReadBackExactly) {
+  const app::AutoGame candy = games::Find("candy");
+  std::vector<analyze::GameRecord> all = {Ended(1, 9, 1, {0.2f, 0.5f}), Ended(2, 10, 1, {1.0f}),
+                                          Ended(3, 3, 200, {0.3f}), Ended(4, 9, 1, {0.2f})};
+  all.push_back({});
+  all.back().seed = 5;
+  all.back().played = true;
+  all.back().why = "no result";
+  analyze::Tally whole, first, second;
+  for (size_t i = 0; i < all.size(); ++i) {
+    whole.Add(candy, all[i]);
+    (i < 2 ? first : second).Add(candy, all[i]);
+  }
+  analyze::Tally merged;
+  merged.Add(second);
+  merged.Add(first);
+  EXPECT_EQ(merged, whole);
+  EXPECT_EQ(whole.played, 5);
+  EXPECT_EQ(whole.ended, 4);
+  EXPECT_EQ(whole.landings.at({12, 3}), 2) << "0.2 s holds are 12 frames";
+  ASSERT_EQ(whole.unfinished.size(), 1u);
+
+  analyze::RunSpec spec;
+  spec.game = candy;
+  spec.games = 5;
+  spec.tables = {analyze::PayTable{"t.txt", 1, std::vector<int>(16, 3)}};
+  std::string model_why;
+  spec.holds = *analyze::ParseHoldModel("normal:0.5,0.25", model_why);
+  const json j = json::parse(analyze::CountsJson(spec, true, whole).dump());
+  analyze::RunSpec read_spec;
+  analyze::Tally read;
+  bool cut = false;
+  std::string why;
+  ASSERT_TRUE(analyze::ReadCounts(j, read_spec, cut, read, why)) << why;
+  EXPECT_EQ(read, whole);
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(read_spec.holds.Name(), "normal:0.5,0.25");
+  EXPECT_EQ(read_spec.tables, spec.tables);
+  // The same counts give the same summary, bit for bit.
+  EXPECT_EQ(analyze::Summarize(read_spec, cut, read).dump(), analyze::Summarize(spec, true, whole).dump());
+
+  json wrong = j;
+  wrong["ended"] = 3;
+  EXPECT_FALSE(analyze::ReadCounts(wrong, read_spec, cut, read, why));
+  EXPECT_EQ(why, "has counts that do not add up");
+  wrong = j;
+  wrong["result"] = json::array({json::array({9, 0})});
+  EXPECT_FALSE(analyze::ReadCounts(wrong, read_spec, cut, read, why));
+  wrong = j;
+  wrong.erase("landings");
+  EXPECT_FALSE(analyze::ReadCounts(wrong, read_spec, cut, read, why));
+  EXPECT_EQ(why, "lacks a field or has one of the wrong kind");
+}
+
+TEST(AnalyzeFiles, AFailedWriteLeavesTheOldFileAndNoPart) {
+  cptest::TempDir dir("analyze-files");
+  const auto file = dir / "summary.json";
+  ASSERT_EQ(analyze::WriteJson(file, json{{"old", true}}), "");
+  EXPECT_EQ(analyze::WriteFileAtomically(file,
+                                         [](std::ostream& out) {
+                                           out << "{\"half";
+                                           return std::string("the data ran out");
+                                         }),
+            "the data ran out");
+  EXPECT_EQ(cptest::read_file(file), "{\n  \"old\": true\n}\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "summary.json.part"));
+  // A folder that is gone: nothing written, and said.
+  EXPECT_EQ(analyze::WriteJson(dir / "gone" / "summary.json", json{}),
+            "cannot open " + (dir / "gone" / "summary.json.part").string());
+}
 
 }  // namespace

@@ -28,8 +28,13 @@ using LogSink = std::function<void(const LogLine&)>;
 int add_log_sink(LogSink sink);
 void remove_log_sink(int id);
 
-// Standard-error output is on by default; tests and tools may silence it.
+// Standard-error output is on by default; tests and tools may silence it. It shows each
+// warning or error once: a line that comes again is counted instead (the log file and the
+// extra sinks get every one), and the counts are shown at the end.
 void set_log_to_stderr(bool on);
+// Shows on standard error, for each line held back since the last call, "... N more like
+// this: <line>". Runs by itself at exit; a run calls it before its own last lines.
+void report_repeated_lines();
 // Standard error shows lines of this level and above (Info until told otherwise); the log
 // file and the extra sinks see every level whatever it is.
 void set_stderr_level(LogLevel lowest);

@@ -18,7 +18,9 @@ class Runtime;
 // The keys the app has shortcuts for; every other key is Other. A game controller's buttons
 // are keys too, named by their place: the bottom face button (South, "A" on most pads), the
 // right one (East, "B") and Start.
-enum class Key { Other, Escape, Space, Enter, F11, PadSouth, PadEast, PadStart };
+// Keyboard keys and controller buttons the app acts on. Up..Right are the arrow keys and a
+// controller's d-pad alike; BackTab is Tab with Shift held. Enter is either Enter key.
+enum class Key { Other, Escape, Space, Enter, F11, PadSouth, PadEast, PadStart, Up, Down, Left, Right, Tab, BackTab };
 
 // The name desktops know the program's windows by (the X class, the Wayland app id): what a
 // desktop entry's StartupWMClass names. Set before anything opens the display; empty: SDL's

@@ -24,8 +24,11 @@ class PreferenceStore {
   static std::unique_ptr<PreferenceStore> open_in_memory();
 
   // The store file in the user's data folder: $XDG_DATA_HOME/candy-pinball, or
-  // ~/.local/share/candy-pinball; `override_dir` wins when not empty.
-  static std::filesystem::path default_data_dir(const std::filesystem::path& override_dir = {});
+  // ~/.local/share/candy-pinball; `override_dir` wins when not empty. With neither variable
+  // set it is candy-pinball in the current folder, and `note` (when given) gets a warning
+  // naming it; otherwise `note` is left empty.
+  static std::filesystem::path default_data_dir(const std::filesystem::path& override_dir = {},
+                                                std::string* note = nullptr);
   // Makes the folder if needed and checks a file can be created in it: empty when it can
   // be used, else why not.
   static std::string prepare_data_dir(const std::filesystem::path& dir);
@@ -38,6 +41,13 @@ class PreferenceStore {
   // Writes not flushed by then are dropped, as a crash would drop them: only flush()
   // promises that a write is kept.
   virtual ~PreferenceStore() = default;
+
+  // What an entry holds. SQLite keeps each value's own type, so a store edited by hand or by
+  // another program may hold any of these where the game wrote an integer.
+  enum class Kind { Missing, Integer, Text, Real, Bytes, Null };
+  virtual Kind kind(std::string_view key) const = 0;
+  // An integer entry at its full width; get_int refuses one that does not fit 32 bits.
+  virtual std::optional<int64_t> find_int64(std::string_view key) const = 0;
 
   virtual bool has_key(std::string_view key) const = 0;
   // A missing key, or an entry of the other kind, reads as the fallback.

@@ -1,4 +1,4 @@
-#include "launchlab/launch_lab.h"
+#include "lab/launch_lab.h"
 
 #include <algorithm>
 #include <array>

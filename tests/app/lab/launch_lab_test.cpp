@@ -1,5 +1,5 @@
 // A short launch lab on the real board: whole games, random powers, every ball accounted for.
-#include "launchlab/launch_lab.h"
+#include "lab/launch_lab.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

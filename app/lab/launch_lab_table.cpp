@@ -6,7 +6,7 @@
 
 #include "game/assets/holes.h"
 #include "game/score/score_board_layout.h"
-#include "launchlab/launch_lab.h"
+#include "lab/launch_lab.h"
 
 namespace {
 
