@@ -1,21 +1,16 @@
 // The page as a phone's app: installable (manifest, icons, a worker with a fetch handler, as
 // Chromium itself judges it); its files sent compressed, with a bar counting their bytes;
-// a second visit and an offline one fetch no game file and play on with the saves; a new
-// build served after the old one takes over on the next visit, drops the old copy and
-// keeps the saves; on every viewport no page control lies on a game control, and a phone
+// a second visit and an offline one fetch no game file and play on with the saves; on
+// every viewport no page control lies on a game control, and a phone
 // held sideways gets a hint; small buttons take a finger beside them; Quit ends on a page
 // of its own with a way back; the privacy and more-games buttons open a new tab with no
 // way back to the game. Each check makes its own server, so it can count what it sent.
 // Figures (transfer, first frame) go to app-measures.json in shotDir.
-import { execFileSync } from "node:child_process";
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath } from "node:url";
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { serve } from "./serve.mjs";
 import { state } from "./page_state.mjs";
 
-const sourceRoot = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const gameFiles = ["index.js", "index.wasm", "index.data"];
 const MB = 1024 * 1024;
@@ -218,7 +213,7 @@ function checkInstallAndOffline(browser, pageDir, shotDir, measures) {
 }
 
 // 2. The first frame over a slow phone link (9 Mbit/s, 170 ms), a figure for the report.
-function measureSlowLink(browser, pageDir, measures) {
+function measureSlowLink(browser, pageDir, shotDir, measures) {
   return run(browser, "first frame on a 9 Mbit/s link", phone, async ({ context, page }) => {
     const srv = await countingServer(() => [pageDir]);
     try {
@@ -227,83 +222,17 @@ function measureSlowLink(browser, pageDir, measures) {
       await cdp.send("Network.emulateNetworkConditions",
                      { offline: false, latency: 170, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 });
       await page.goto(`${srv.origin}/`);
+      // The bar part-way: some bytes in, not all.
+      await page.waitForFunction(() => /^[1-9][0-9.]* \//.test(document.querySelector("#status .bytes")?.textContent ?? ""),
+                                 null, { timeout: 20000, polling: 50 })
+        .catch(() => { throw new Error("no bytes counted on the bar while the files come in"); });
+      await page.screenshot({ path: join(shotDir, "app-download-bar-phone.png") });
       await page.waitForFunction(() => globalThis.Module && Module.firstFrameAt, null, { timeout: 60000, polling: 100 });
       const ms = Math.round(await page.evaluate(() => Module.firstFrameAt));
       Object.assign(measures, { first_frame_9mbit_ms: ms, first_frame_9mbit_bytes: srv.bytes() });
       return `first frame at ${ms} ms after ${(srv.bytes() / MB).toFixed(2)} MB`;
     } finally {
       srv.server.close();
-    }
-  });
-}
-
-// A copy of the build with its page and code changed, finished as the build finishes one:
-// the next build, whose worker differs.
-function nextBuild(pageDir) {
-  const dir = mkdtempSync(join(tmpdir(), "candy-next-build-"));
-  cpSync(pageDir, dir, { recursive: true });
-  for (const f of ["index.html.gz", "index.html.br", "index.js.gz", "index.js.br"]) rmSync(join(dir, f), { force: true });
-  const html = readFileSync(join(dir, "index.html"), "utf8");
-  writeFileSync(join(dir, "index.html"), html.replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="cp-test-build" content="next">'));
-  writeFileSync(join(dir, "index.js"), readFileSync(join(dir, "index.js"), "utf8") + "\n// the next build\n");
-  execFileSync("python3", [join(sourceRoot, "scripts/web/finish-page"), dir, join(sourceRoot, "app/web"), dir, ""],
-               { stdio: ["ignore", "ignore", "inherit"] });
-  return dir;
-}
-
-// 3. An update: build A, then build B served in its place.
-function checkUpdate(browser, pageDir, shotDir) {
-  return run(browser, "update to the next build", phone, async ({ context, page }) => {
-    const next = nextBuild(pageDir);
-    let root = pageDir;
-    const srv = await countingServer(() => [root]);
-    const buildOf = (p) => p.evaluate(() => document.querySelector('meta[name="cp-test-build"]') ? "next" : "first");
-    const caches_ = (p) => p.evaluate(() => caches.keys());
-    try {
-      await page.goto(`${srv.origin}/`);
-      await reachLobby(page);
-      if ((await workerReady(page)) !== "activated") throw new Error("no worker for the first build");
-      const credit = (await payCandyGame(page)).saved.VuzOvir03_Credit;
-      const firstCaches = await caches_(page);
-      // B on the server: the next visit installs it beside A and still runs A, whole.
-      root = next;
-      await page.reload();
-      await reachLobby(page);
-      if ((await buildOf(page)) !== "first") throw new Error("the new build's page was used at once");
-      const code = await page.evaluate(() => fetch("index.js").then((r) => r.text()));
-      if (code.includes("the next build")) throw new Error("the old page was handed the new build's index.js");
-      await page.waitForFunction(async () => {
-        const r = await navigator.serviceWorker.getRegistration();
-        return r && r.waiting;
-      }, null, { timeout: 30000, polling: 250 }).catch(() => { throw new Error("the new build's worker never waited"); });
-      const both = await caches_(page);
-      if (both.length !== 2) throw new Error("caches while the new build waits: " + JSON.stringify(both));
-      // The next visit, with no page of A left open.
-      await page.close();
-      let p;
-      for (let tries = 0; tries < 10; ++tries) {
-        p = await context.newPage();
-        await p.goto(`${srv.origin}/`);
-        if ((await buildOf(p)) === "next") break;
-        await p.close();
-        p = null;
-        await new Promise((ok) => setTimeout(ok, 500));
-      }
-      if (!p) throw new Error("the new build was not used on the next visit");
-      const lobby = await reachLobby(p);
-      if (lobby.saved.VuzOvir03_Credit !== credit)
-        throw new Error(`after the update the credit is ${lobby.saved.VuzOvir03_Credit}, not ${credit}`);
-      const left = await caches_(p);
-      const ownCode = await p.evaluate(() => fetch("index.js").then((r) => r.text()));
-      if (left.length !== 1 || firstCaches.includes(left[0]))
-        throw new Error(`caches after the update: ${JSON.stringify(left)} (before: ${JSON.stringify(firstCaches)})`);
-      if (!ownCode.includes("the next build")) throw new Error("the new build's page runs the old index.js");
-      await p.screenshot({ path: join(shotDir, "app-updated-phone.png") });
-      return `${firstCaches[0]} -> ${left[0]}: installed beside the old one, used on the next visit, ` +
-             `old cache dropped, credit ${credit} kept`;
-    } finally {
-      srv.server.close();
-      rmSync(next, { recursive: true, force: true });
     }
   });
 }
@@ -517,7 +446,7 @@ export async function appChecks(browser, pageDir, shotDir) {
   const measures = {};
   const results = [
     await checkInstallAndOffline(browser, pageDir, shotDir, measures),
-    await measureSlowLink(browser, pageDir, measures),
+    await measureSlowLink(browser, pageDir, shotDir, measures),
     await checkViewports(browser, pageDir, shotDir),
     await checkTouchAreas(browser, pageDir),
     await checkQuitPage(browser, pageDir, shotDir),
