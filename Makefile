@@ -1,6 +1,6 @@
-# make run   install what is missing, build, run the game
-# make test  install what is missing, build, run the whole test suite
-# make package  install what is missing, build, write build/$(PRESET)/candy-pinball_*.deb
+# make run   install what is missing, build the game (only it), run it
+# make test  install what is missing, build, run the whole test suite; one verdict line
+# make package  install what is missing, build the Debian package into build/package/
 # make web   install the web toolchain, build the page into build/web/ (index.html, .js, .wasm, .data)
 # make web-test  build the page, then check it in headless Chromium (screenshots in build/web-test/)
 # make web-serve  build the page and serve it on http://127.0.0.1:8080/ (PORT=...)
@@ -8,6 +8,8 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 ARGS   ?=
+# The scripts make runs build with as many jobs.
+export JOBS
 
 .PHONY: run test build configure bootstrap bench fuzz tsan asan clean package web web-deps web-test web-serve
 
@@ -20,18 +22,18 @@ configure: bootstrap
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: configure
+	@echo "make run: building the game (build/$(PRESET), $(JOBS) jobs; the first time takes a few minutes), then starting it"
+	@cmake --build $(BUILD) --target candy-pinball -j $(JOBS) -- --quiet
 	@$(BUILD)/app/candy-pinball $(ARGS)
 
 test: build
-	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 600
-	@scripts/run-tsan
-	@scripts/run-asan
-	@$(MAKE) --no-print-directory fuzz
+	@scripts/run-tests $(BUILD)
 
 # Bounded fuzz run of the byte-list readers, the cipher, the language-file reader and the
 # scenario-script reader, under ASan and UBSan, two targets at a time (FUZZ_JOBS).
 FUZZ_SECONDS ?= 60
+export FUZZ_SECONDS
 fuzz: bootstrap
 	@scripts/run-fuzz $(FUZZ_SECONDS)
 
@@ -42,8 +44,10 @@ tsan: bootstrap
 asan: bootstrap
 	@scripts/run-asan
 
-package: build
-	@cmake --build $(BUILD) --target package
+# The package is built from a copy of the tree with dpkg-buildpackage (debian/).
+package: bootstrap
+	@echo "make package: building the Debian package with dpkg-buildpackage into build/package/"
+	@scripts/build-package build/package
 
 bench: PRESET = release
 bench: build

@@ -20,6 +20,8 @@
 #include "game_state.h"
 #include "keys.h"
 #include "options.h"
+#include "player.h"
+#include "recorder.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
@@ -138,6 +140,20 @@ int main(int argc, char** argv) {
   o.resources = kResourceDir;
   if (!cli::use_game_resources("candy-pinball", o.resources, std::cerr)) return cli::kBadCommandLineExit;
   if (o.data_dir.empty()) o.data_dir = kSaveDir;
+  if (!o.record.empty()) {
+    if (const std::string why = app::record_target_problem(o.record); !why.empty()) {
+      std::cerr << "candy-pinball: will not write the recording to " << o.record << ": " << why << std::endl;
+      return cli::kBadCommandLineExit;
+    }
+  }
+  // A replay runs headless to its end inside this call, its verdict on the console.
+  if (!o.replay.empty()) {
+    o.headless = true;
+    const int rc = app::run_replay(o, std::cout, std::cerr);
+    std::cout.flush();
+    EM_ASM({ Module.replayExit = $0; }, rc);
+    return rc;
+  }
   // The scenario driver runs to its end inside this call, its state lines on the console.
   if (!o.script.empty()) {
     const int rc = app::run_script_file(o, std::cout, std::cerr);

@@ -1,6 +1,7 @@
-# `cmake --install` lays the game out as <prefix>/bin/candy-pinball beside
+# `cmake --install` lays the game out as <prefix>/<bindir>/candy-pinball beside
 # <prefix>/share/candy-pinball (where the binary looks for its resources), with the desktop
-# entry, icons, manual page and AppStream data; `make package` wraps that in a .deb.
+# entry, icons, manual page and AppStream data. The Debian package (debian/) installs the
+# same tree with bindir "games"; `make package` builds it.
 include(GNUInstallDirs)
 
 # Packages are built as root-owned trees whatever the builder's umask.
@@ -9,76 +10,59 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 set(packaging_dir "${PROJECT_SOURCE_DIR}/packaging")
 set(package_build_dir "${CMAKE_BINARY_DIR}/package-files")
-set(app_id "org.candypinball.CandyPinball")
+set(app_id "org.candypinball.candy_pinball")
 
-find_program(CP_HELP2MAN help2man)
 find_program(CP_GZIP gzip)
-if(NOT CP_HELP2MAN OR NOT CP_GZIP)
-  message(FATAL_ERROR "help2man and gzip are needed for the manual page: run scripts/bootstrap.")
+if(NOT CP_GZIP)
+  message(FATAL_ERROR "gzip is needed for the manual page: run scripts/bootstrap.")
 endif()
 
-# The manual page is the --help text, so the two cannot drift apart.
+# The manual page is written as its own source; -n keeps the date and name out of the .gz.
 set(man_page "${package_build_dir}/candy-pinball.6")
 add_custom_command(
   OUTPUT "${man_page}.gz"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${package_build_dir}"
-  COMMAND "${CP_HELP2MAN}" --no-info --section=6 --version-string=${PROJECT_VERSION}
-          "--name=portrait candy arcade game" "--source=candy-pinball ${PROJECT_VERSION}"
-          --include=${packaging_dir}/candy-pinball.h2m
-          --output=${man_page} $<TARGET_FILE:candy-pinball>
+  COMMAND "${CMAKE_COMMAND}" -E copy "${packaging_dir}/candy-pinball.6" "${man_page}"
   COMMAND "${CP_GZIP}" -9nf "${man_page}"
-  DEPENDS candy-pinball "${packaging_dir}/candy-pinball.h2m"
-  COMMENT "Writing the manual page from --help"
-  VERBATIM)
-set(changelog "${package_build_dir}/changelog")
-add_custom_command(
-  OUTPUT "${changelog}.gz"
-  COMMAND "${CMAKE_COMMAND}" -E make_directory "${package_build_dir}"
-  COMMAND "${CMAKE_COMMAND}" -E copy "${packaging_dir}/changelog" "${changelog}"
-  COMMAND "${CP_GZIP}" -9nf "${changelog}"
-  DEPENDS "${packaging_dir}/changelog"
+  DEPENDS "${packaging_dir}/candy-pinball.6"
   VERBATIM)
 set(icon_dir "${package_build_dir}/icons")
 add_custom_command(
-  OUTPUT "${icon_dir}/256x256/apps/candy-pinball.png"
+  OUTPUT "${icon_dir}/256x256/apps/candy-pinball.png" "${icon_dir}/48x48/apps/candy-pinball.png"
   COMMAND candy-assetgen --icons "${icon_dir}"
   DEPENDS candy-assetgen
   COMMENT "Drawing the desktop icons"
   VERBATIM)
+
+# The pictures the AppStream data names, played headless from packaging/screenshots/ with
+# the build's own resources: the lobby, a candy game and a score game.
+set(screenshot_dir "${CMAKE_BINARY_DIR}/screenshots")
+set(screenshots "")
+foreach(shot lobby candy-game score-game)
+  set(script "${packaging_dir}/screenshots/${shot}.txt")
+  add_custom_command(
+    OUTPUT "${screenshot_dir}/${shot}.png"
+    COMMAND "${CMAKE_COMMAND}" -DGAME=$<TARGET_FILE:candy-pinball> -DSCRIPT=${script}
+            -DRESOURCES=${CP_RESOURCE_ROOT} -DOUT_DIR=${screenshot_dir} -DNAME=${shot}
+            -P "${PROJECT_SOURCE_DIR}/cmake/take_screenshot.cmake"
+    DEPENDS candy-pinball assets "${script}" "${PROJECT_SOURCE_DIR}/cmake/take_screenshot.cmake"
+    COMMENT "Taking the screenshot ${shot}.png"
+    VERBATIM)
+  list(APPEND screenshots "${screenshot_dir}/${shot}.png")
+endforeach()
+file(MAKE_DIRECTORY "${screenshot_dir}")
+add_custom_target(screenshots DEPENDS ${screenshots})
+
 add_custom_target(package_files ALL
-  DEPENDS "${man_page}.gz" "${changelog}.gz" "${icon_dir}/256x256/apps/candy-pinball.png")
+  DEPENDS "${man_page}.gz" "${icon_dir}/256x256/apps/candy-pinball.png" ${screenshots})
 
 install(TARGETS candy-pinball RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(DIRECTORY "${CP_RESOURCE_ROOT}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/candy-pinball")
 install(FILES "${packaging_dir}/${app_id}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${packaging_dir}/${app_id}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(DIRECTORY "${icon_dir}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
+install(FILES "${packaging_dir}/candy-pinball.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 install(FILES "${man_page}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-install(FILES "${packaging_dir}/copyright" "${changelog}.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/candy-pinball")
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME candy-pinball)
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_CONTACT "Candy Pinball maintainers <maintainers@candypinball.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait candy arcade game")
-# The summary is the first line; CPack indents each line of this, the extended text.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Hold the fire button to charge the launch, release it, and the ball flies up
-the lane, over the top of the board and down through the pins into one of
-sixteen holes. The candy game pays candies for very few or very many filled
-holes; the score game has a sliding bar, a score for each hole and a hi score.
-.
-Texts are in Traditional Chinese or English.")
-# Debian keeps section "games" for binaries in /usr/games; this one lives in bin/ so that
-# every install, packaged or not, finds its resources the same way (../share/candy-pinball).
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Dependencies from the libraries the binary links, as dpkg-shlibdeps finds them.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The sound library is opened with the first sound device, not linked, so the shared-library
-# scan cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0")
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-include(CPack)
+if(CP_INSTALL_DOCS)
+  install(FILES "${PROJECT_SOURCE_DIR}/debian/copyright" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/candy-pinball")
+endif()

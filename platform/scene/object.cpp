@@ -22,6 +22,13 @@ Object::~Object() = default;
 
 Engine& Object::engine() const { return scene_->engine(); }
 
+void Object::set_name(std::string name) {
+  std::string old = std::move(name_);
+  name_ = std::move(name);
+  name_tag_ = kNoNameTag;
+  scene_->renamed(*this, old);
+}
+
 void Object::set_shown(bool shown) {
   if (shown_self_ == shown) return;
   const bool was = shown_;
@@ -36,6 +43,7 @@ void Object::refresh_shown() {
   const bool now = shown_self_ && (!parent_object_ || parent_object_->shown_);
   if (now == shown_) return;
   shown_ = now;
+  ++scene_->shown_changes_;
   for (const auto& child : children_)
     if (Object* o = child.get()) o->refresh_shown();
 }
@@ -61,6 +69,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
   parent_ = parent ? parent->ref() : ObjectRef{};
   parent_object_ = parent;
   if (parent) parent->children_.push_back(self_);
+  ++scene_->structure_version_;
   if (keep_world) set_position(world);
   note_moved();
   refresh_shown();
@@ -111,6 +120,7 @@ void Object::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   const auto index = static_cast<uint32_t>(components_.size());
   components_.push_back(std::move(component));
+  ++scene_->structure_version_;
   scene_->enlist(*this, c, index);
   c.on_created();
 }

@@ -35,6 +35,7 @@ Scene::~Scene() {
     if (!slot.object) continue;
     for (auto& c : slot.object->components_) c->on_destroyed();
   }
+  by_name_.clear();
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) slots_[*it].object.reset();
 }
 
@@ -53,6 +54,9 @@ ObjectRef Scene::create(std::string name, Object* parent) {
   slot.object->order_ = next_order_++;
   order_.push_back(index);
   ++live_count_;
+  ++structure_version_;
+  // The newest object: last in creation order.
+  by_name_[slot.object->name_].push_back(slot.object.get());
   if (parent) slot.object->set_parent(parent);
   return ref;
 }
@@ -71,6 +75,7 @@ void Scene::destroy(ObjectRef ref) {
 void Scene::mark(Object& object) {
   if (object.destroy_pending_) return;
   object.destroy_pending_ = true;
+  ++structure_version_;
   pending_destroy_.push_back(object.ref());
   for (const auto& child : object.children_)
     if (Object* c = child.get()) mark(*c);
@@ -85,11 +90,30 @@ void Scene::destroy_screen_objects() {
 }
 
 Object* Scene::find(std::string_view name) const {
-  for (uint32_t index : order_) {
-    const Slot& slot = slots_[index];
-    if (slot.object && !slot.object->destroy_pending_ && slot.object->name() == name) return slot.object.get();
-  }
+  for (Object* o : named(name))
+    if (!o->destroy_pending_) return o;
   return nullptr;
+}
+
+const std::vector<Object*>& Scene::named(std::string_view name) const {
+  static const std::vector<Object*> none;
+  const auto it = by_name_.find(name);
+  return it == by_name_.end() ? none : it->second;
+}
+
+void Scene::unname(Object& object, const std::string& name) {
+  const auto it = by_name_.find(name);
+  if (it == by_name_.end()) return;
+  std::erase(it->second, &object);
+  if (it->second.empty()) by_name_.erase(it);
+}
+
+void Scene::renamed(Object& object, const std::string& old_name) {
+  unname(object, old_name);
+  std::vector<Object*>& list = by_name_[object.name_];
+  list.insert(std::upper_bound(list.begin(), list.end(), &object,
+                               [](const Object* a, const Object* b) { return a->order_ < b->order_; }),
+              &object);
 }
 
 std::vector<Object*> Scene::objects() const {
@@ -140,12 +164,18 @@ void Scene::run_hooked(std::vector<Hooked>& list, F&& f) {
 }
 
 void Scene::run_start_hooks() {
+  // Components of hidden objects wait here unstarted; they are looked at again only once
+  // something was added, marked, removed, shown or hidden.
+  if (idle_start_state_ == std::pair{structure_version_, shown_changes_}) return;
   // A start hook may create objects that need starting too: loop until none is left.
   for (int round = 0; round < 16; ++round) {
     std::vector<Component*> pending;
     for (const Hooked& h : unstarted_)
       if (!h.object->destroy_pending_ && h.object->shown_) pending.push_back(h.component);
-    if (pending.empty()) return;
+    if (pending.empty()) {
+      idle_start_state_ = {structure_version_, shown_changes_};
+      return;
+    }
     for (Component* c : pending) {
       c->started_ = true;
       c->on_start();
@@ -211,10 +241,12 @@ void Scene::remove_now(uint32_t index) {
       c->parent_object_ = nullptr;
       c->refresh_shown();
     }
+  unname(o, o.name_);
   slot.object.reset();
   ++slot.generation;
   free_.push_back(index);
   --live_count_;
+  ++structure_version_;
 }
 
 }  // namespace pf

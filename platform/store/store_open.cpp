@@ -236,7 +236,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
   }
   bool other_copy = false;
   std::string no_lock;
+#ifdef __EMSCRIPTEN__
+  // A page's files are its own memory: no other copy can open them, so there is nothing to
+  // lock (and the page offers no file locks).
+  std::shared_ptr<CopyLock> lock;
+  const bool lockable = false;
+#else
   std::shared_ptr<CopyLock> lock = CopyLock::take(file, other_copy, no_lock);
+  const bool lockable = true;
+#endif
   if (other_copy) {
     // Not an error of the save: the other copy goes on saving to it.
     log_warning("Preference store: another copy of the game is using " + file.string() +
@@ -244,7 +252,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
     return memory_store(Keeping::MemoryFallback, "another copy of the game is using " + file.parent_path().string(),
                         true);
   }
-  if (!lock) {
+  if (lockable && !lock) {
     // Without the lock nothing keeps a second copy off the file, and of two copies saving to
     // one file the last one to save wins: this copy must behave as if another held it.
     const std::string lock_file = CopyLock::lock_file(file).string();

@@ -51,6 +51,7 @@ std::vector<Object*> UiSystem::draw_list() const {
 }
 
 namespace {
+<<<<<<< HEAD
 // The walk of draw_list, keeping only the last hit with the highest order: the one the
 // sorted list would have on top. No list, no sort: a press or a move costs one walk.
 // Beside it, the button whose touch area (its rectangle grown to `reach` about its centre)
@@ -96,10 +97,37 @@ void topmost_hit(Object& o, Hits& h) {
   }
   for (const ObjectRef& child : o.children())
     if (Object* c = child.get()) topmost_hit(*c, h);
+=======
+void collect_controls(Object& o, std::vector<ObjectRef>& out) {
+  if (o.get<UiRect>()) out.push_back(o.ref());
+  for (const ObjectRef& child : o.children())
+    if (Object* c = child.get()) collect_controls(*c, out);
+}
+
+// Shown and not going: no hidden or marked object on the way up to its root.
+bool hit_testable_now(const Object& o) {
+  if (!o.shown()) return false;
+  for (const Object* p = &o; p; p = p->parent())
+    if (p->destroy_pending()) return false;
+  return true;
+>>>>>>> main
 }
 }  // namespace
 
+const std::vector<ObjectRef>& UiSystem::controls() const {
+  if (controls_version_ != scene_.structure_version()) {
+    controls_.clear();
+    for (Object* o : scene_.objects())
+      if (!o->parent()) collect_controls(*o, controls_);
+    controls_version_ = scene_.structure_version();
+  }
+  return controls_;
+}
+
+// The last hit with the highest order in the walk's order: the one the sorted draw list
+// would have on top.
 Object* UiSystem::control_at(Vec2 point) const {
+<<<<<<< HEAD
   Hits h{.point = point, .reach = min_touch_size_};
   for (Object* o : scene_.objects())
     if (!o->parent()) topmost_hit(*o, h);
@@ -110,6 +138,20 @@ Object* UiSystem::control_at(Vec2 point) const {
       (!h.best || h.near_order > h.best_order || (h.near_order == h.best_order && h.near_seq >= h.best_seq)))
     return h.near;
   return exact;
+=======
+  Object* best = nullptr;
+  int best_order = 0;
+  for (const ObjectRef& ref : controls()) {
+    Object* o = ref.get();
+    if (!o || !hit_testable_now(*o)) continue;
+    const UiRect* rect = o->get<UiRect>();
+    if ((!best || rect->order() >= best_order) && rect->hit_testable() && rect->contains(point)) {
+      best = o;
+      best_order = rect->order();
+    }
+  }
+  return best ? pointer_target(best) : nullptr;
+>>>>>>> main
 }
 
 void UiSystem::update_hover(Vec2 point) {
@@ -151,8 +193,8 @@ Vec2 UiSystem::control_center(const Object& control) const {
 
 Object* UiSystem::find_control(std::string_view name) const {
   Object* hidden = nullptr;
-  for (Object* o : scene_.objects()) {
-    if (o->destroy_pending() || o->name() != name || !o->get<UiRect>()) continue;
+  for (Object* o : scene_.named(name)) {
+    if (o->destroy_pending() || !o->get<UiRect>()) continue;
     if (o->shown()) return o;
     if (!hidden) hidden = o;
   }

@@ -29,16 +29,17 @@ case $mode in
     prefix=$tmp/prefix
     cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || fail "install: $(cat "$tmp/install.log")"
     for f in bin/candy-pinball share/candy-pinball/English.txt share/candy-pinball/Fonts/cjk.otf \
-             share/applications/org.candypinball.CandyPinball.desktop \
-             share/metainfo/org.candypinball.CandyPinball.metainfo.xml \
-             share/icons/hicolor/16x16/apps/candy-pinball.png share/icons/hicolor/256x256/apps/candy-pinball.png \
+             share/applications/org.candypinball.candy_pinball.desktop \
+             share/metainfo/org.candypinball.candy_pinball.metainfo.xml \
+             share/icons/hicolor/16x16/apps/candy-pinball.png share/icons/hicolor/48x48/apps/candy-pinball.png \
+             share/icons/hicolor/256x256/apps/candy-pinball.png share/icons/hicolor/scalable/apps/candy-pinball.svg \
              share/man/man6/candy-pinball.6.gz share/doc/candy-pinball/copyright; do
       [ -s "$prefix/$f" ] || fail "install left out $f"
     done
-    grep -qx 'StartupWMClass=candy-pinball' "$prefix/share/applications/org.candypinball.CandyPinball.desktop" ||
+    grep -qx 'StartupWMClass=candy-pinball' "$prefix/share/applications/org.candypinball.candy_pinball.desktop" ||
       fail "the desktop entry names another window class"
     if command -v appstreamcli >/dev/null; then
-      appstreamcli validate --no-net "$prefix/share/metainfo/org.candypinball.CandyPinball.metainfo.xml" \
+      appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/org.candypinball.candy_pinball.metainfo.xml" \
         >"$tmp/as.log" 2>&1 || fail "metainfo: $(cat "$tmp/as.log")"
     fi
     play "$prefix/bin/candy-pinball" "$prefix/share/candy-pinball"

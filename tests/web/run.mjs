@@ -15,6 +15,7 @@ import { gameChecks } from "./game_checks.mjs";
 import { serve } from "./serve.mjs";
 import { state, waitScreen } from "./page_state.mjs";
 import { pageChecks } from "./page_checks.mjs";
+import { replayChecks } from "./replay_checks.mjs";
 
 const pageDir = resolve(process.argv[2] ?? "build/web");
 const shotDir = resolve(process.argv[3] ?? "build/web-test");
@@ -204,6 +205,10 @@ try {
   const games = await gameChecks({ browser, origin, shotDir, fixtures, desktopGame });
   passed += games.passed;
   failed += games.failed;
+  // Recordings from the desktop replayed in the page, and from the page on the desktop.
+  const replays = await replayChecks({ browser, pageDir, fixtures, desktopGame });
+  passed += replays.passed;
+  failed += replays.failed;
 } finally {
   await browser.close();
   server.close();

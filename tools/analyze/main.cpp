@@ -121,16 +121,30 @@ std::string FindPython() {
   return {};
 }
 
+// The chart script: beside the program (a build tree), in the package's share folder
+// (<prefix>/bin/candy-analyze, <prefix>/share/candy-pinball), else where the build put it.
+std::string PlotScript() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec)
+    for (const std::filesystem::path& p :
+         {exe.parent_path() / "plot_analysis.py", exe.parent_path().parent_path() / "share" / "candy-pinball" /
+                                                      "plot_analysis.py"})
+      if (std::filesystem::is_regular_file(p, ec)) return p.string();
+  return CANDY_ANALYZE_PLOT;
+}
+
 // Runs the chart script when python3 and matplotlib are there; false only when they are and
 // the charts failed.
 bool MakeCharts(const std::filesystem::path& out) {
   const std::string python = FindPython();
+  const std::string script = PlotScript();
   if (python.empty()) {
     std::cout << "charts: not made; install python3 and matplotlib (Debian: python3-matplotlib, or scripts/bootstrap) "
-                 "and run: python3 " CANDY_ANALYZE_PLOT " --out " << Quote(out.string()) << "\n";
+                 "and run: python3 " << Quote(script) << " --out " << Quote(out.string()) << "\n";
     return true;
   }
-  const std::string cmd = python + " " + Quote(CANDY_ANALYZE_PLOT) + " --out " + Quote(out.string());
+  const std::string cmd = python + " " + Quote(script) + " --out " + Quote(out.string());
   std::cout.flush();
   const int rc = std::system(cmd.c_str());
   if (rc != 0) {

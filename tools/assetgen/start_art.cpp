@@ -111,8 +111,11 @@ Canvas draw_icon_square(int size, bool full_bleed) {
   return big;
 }
 
-// The icon at 256 px, the size every smaller one is reduced from.
-Canvas draw_icon_256() { return draw_icon_square(256, false); }
+// The icon drawn on a `size` px square, its shapes laid out on 256 px and scaled.
+Canvas draw_icon_at(int size) { return draw_icon_square(size, false); }
+
+// The icon at 256 px, the size every smaller power of two is reduced from.
+Canvas draw_icon_256() { return draw_icon_at(256); }
 
 // Drawn at four times the size and reduced, so the small picture stays smooth.
 Canvas draw_icon() { return draw_icon_256().downsample(4); }
@@ -131,6 +134,8 @@ void write_app_icons(Output& out, std::string_view name) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size) + "/apps/";
     out.sprite(folder + std::string(name), size == 256 ? big : big.downsample(256 / size));
   }
+  // 48 px, the size desktops ask for most, does not divide 256: drawn at four times it.
+  out.sprite("48x48/apps/" + std::string(name), draw_icon_at(192).downsample(4));
 }
 
 void write_web_icons(Output& out) {

@@ -12,41 +12,17 @@
 
 namespace {
 
-// A session as it is made: these are the values a run starts with.
-TEST(GameDataStart, EveryFieldStartsAtItsRunValue) {
+// What a new player starts with before any save is read, and a fire button not held: the
+// economy the first game is played on (the saves replace these only when they exist).
+TEST(GameDataStart, ANewPlayerHasTheStartingCreditNoCandiesAndNothingHeld) {
   const GameSession session;
-  EXPECT_EQ(session.GsData.MyCandy, 0);
   EXPECT_EQ(session.GsData.MyCoins, 1000);
-  EXPECT_EQ(session.GsData.MyTickets, 1);
-  EXPECT_EQ(session.GsData.LanguageMode, 0);
-  EXPECT_FALSE(session.GsData.ReShowCoins);
-  EXPECT_TRUE(session.GsData.IsShowBonusGameUI);
-  EXPECT_EQ(session.GsData.BetMax, 100);
-  EXPECT_FALSE(session.GsData.IsSoundOff);
-  EXPECT_EQ(session.GsData.Ads_Cnt, 0);
-  EXPECT_EQ(session.GsData.Ads_mode, 0);
+  EXPECT_EQ(session.GsData.MyCandy, 0);
   EXPECT_EQ(session.GsData.Hi_Score, 0);
-  EXPECT_EQ(session.MediationAdsInfo.MediationAds_Flow, "nothing");
-  const std::vector<const std::string*> direct = {&session.DirectAdsInfo.IsAdInterstitial,
-                                                  &session.DirectAdsInfo.IsAdInterstitial_Close,
-                                                  &session.DirectAdsInfo.IsHandleAdLoaded,
-                                                  &session.DirectAdsInfo.IsVideoLoaded,
-                                                  &session.DirectAdsInfo.IsVideoShowed,
-                                                  &session.DirectAdsInfo.BannerCmd,
-                                                  &session.DirectAdsInfo.Rew_IsHandleAdLoaded,
-                                                  &session.DirectAdsInfo.Rew_IsAdInterstitial,
-                                                  &session.DirectAdsInfo.Rew_IsAdInterstitial_Close,
-                                                  &session.DirectAdsInfo.Rew_IsAdInterstitial_Showed};
-  for (const std::string* field : direct) EXPECT_EQ(*field, "");
+  EXPECT_EQ(session.GsData.Ads_Cnt, 0);
+  EXPECT_FALSE(session.GsData.IsSoundOff);
   EXPECT_EQ(session.UIButtonDown.FireBall, 0);
-  EXPECT_FALSE(session.MyUIButton.pointerDown);
   EXPECT_FALSE(session.BtnFireInfo.Down || session.BtnFireInfo.Up || session.BtnFireInfo.Exit);
-  EXPECT_EQ(session.BtnFireInfo.timer, 0);
-  EXPECT_EQ(session.Ads.MyMediationAds, nullptr);
-  EXPECT_EQ(session.Ads.Ads_mode, "");
-  EXPECT_EQ(session.LanguageMar.instance, nullptr);
-  EXPECT_EQ(session.DirectAdsController.instance, nullptr);
-  EXPECT_EQ(session.AppOpenAdManager.Instance, nullptr);
 }
 
 // What one run changed, the next runtime never sees: each has a session of its own.

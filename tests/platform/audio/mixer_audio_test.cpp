@@ -510,17 +510,24 @@ TEST(SoundLibraryComplaints, GoToTheLogNotTheTerminal) {
     const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::dup2(fd, 2) < 0) ::_exit(3);
     ::setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    // The suite runs with SDL_AUDIODRIVER=dummy, which would win over the hint.
+    ::unsetenv("SDL_AUDIODRIVER");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "alsa");
     set_stderr_level(LogLevel::Warning);  // as the game runs without --verbose
     LogCapture log;
     const auto audio = AudioSystem::create_mixer();
-    ::_exit(log.contains_substring("sound library: ") ? 0 : 4);
+    if (log.contains_substring("sound library: ")) ::_exit(0);
+    // For the report: what the log did get.
+    for (const std::string& line : log.texts()) std::fprintf(stderr, "logged: %s\n", line.c_str());
+    std::fflush(stderr);
+    ::_exit(4);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   const std::string printed = cptest::read_file(err);
   EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the complaints are not in the log: " << status;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the complaints are not in the log: " << status << "\n"
+                                                            << printed;
 }
 
 }  // namespace

@@ -252,6 +252,21 @@ TEST_F(SceneFixture, HiddenObjectsAndTheirChildrenGetNoHooksAndAreToldOfTheChang
             (std::vector<std::string>{"child:hidden", "child:shown", "child:fixed", "child:update"}));
 }
 
+TEST_F(SceneFixture, AComponentMadeWhileHiddenStartsOnceItsObjectOrAnAncestorIsShown) {
+  auto& parent = make("parent");
+  parent.set_shown(false);
+  auto& child = make("child", &parent);
+  child.add<Recorder>(journal, "child");
+  // Frames with nothing changed in between: still waiting, unstarted.
+  frame();
+  frame();
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"child:created"}));
+  journal.events.clear();
+  parent.set_shown(true);  // only the shown state moves: no object made or removed
+  frame();
+  EXPECT_EQ(journal.events, (std::vector<std::string>{"child:shown", "child:start", "child:fixed", "child:update"}));
+}
+
 TEST_F(SceneFixture, HidingAChildThatIsAlreadyHiddenByItsParentChangesNothing) {
   auto& parent = make("parent");
   auto& child = make("child", &parent);

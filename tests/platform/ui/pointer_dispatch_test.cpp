@@ -283,6 +283,42 @@ TEST_F(PointerDispatch, FindsControlsByNameAndCentre) {
   EXPECT_FLOAT_EQ(c.y, 530);
 }
 
+// Lookups go through the scene's name index and a kept list of controls: both must follow
+// renames, later UiRects, new parents and destruction as a walk of the scene would.
+TEST_F(PointerDispatch, LookupsFollowRenamesNewParentsAndDestruction) {
+  Object& first = button("Btn_A", {100, 100});
+  Object& second = button("Btn_B", {100, 100});
+  EXPECT_EQ(ui_.control_at({100, 100}), &second);  // drawn last, on top
+  // Renamed: found under the new name only, ahead of a newer object of that name.
+  second.set_name("Btn_A");
+  first.set_name("Btn_C");
+  EXPECT_EQ(ui_.find_control("Btn_A"), &second);
+  EXPECT_EQ(ui_.find_control("Btn_B"), nullptr);
+  EXPECT_EQ(ui_.find_control("Btn_C"), &first);
+  first.set_name("Btn_A");
+  EXPECT_EQ(ui_.find_control("Btn_A"), &first) << "the older object comes first in creation order";
+  // Under a hidden parent: passed over at once.
+  Object& hidden = *scene_.create("Hidden");
+  hidden.set_shown(false);
+  second.set_parent(&hidden);
+  EXPECT_EQ(ui_.control_at({100, 100}), &first);
+  // A UiRect added to an object that had none makes it a control.
+  Object& later = *scene_.create("Later");
+  later.set_local_position({100, 100, 0});
+  EXPECT_EQ(ui_.find_control("Later"), nullptr);
+  EXPECT_EQ(ui_.control_at({100, 100}), &first);
+  later.add<UiRect>(UiRectDef{.size = {50, 50}, .order = 3});
+  EXPECT_EQ(ui_.find_control("Later"), &later);
+  EXPECT_EQ(ui_.control_at({100, 100}), &later);
+  // Marked for destruction: gone from both at once, and from the index after the frame.
+  scene_.destroy(later);
+  EXPECT_EQ(ui_.control_at({100, 100}), &first);
+  EXPECT_EQ(ui_.find_control("Later"), nullptr);
+  scene_.flush_destroyed();
+  EXPECT_TRUE(scene_.named("Later").empty());
+  EXPECT_EQ(scene_.find("Btn_A"), &first);
+}
+
 }  // namespace
 // Touch areas: a small button takes a finger beside it, where nothing else is drawn; a
 // control drawn there (another button, a panel over it) keeps the point. Canvas units,

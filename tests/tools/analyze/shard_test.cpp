@@ -205,12 +205,12 @@ TEST(AnalyzeOut, AFolderThatCannotTakeTheFilesIsRefusedBeforeAnyGame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
-    const auto start = std::chrono::steady_clock::now();
     const auto r = Analyze({"--games", "1000", "--out", c.out});
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.err.rfind("candy-analyze: " + c.line, 0), 0u) << r.err;
+    // One line and no progress: not a game was played first.
+    EXPECT_EQ(r.err_lines().size(), 1u) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "games were played first";
   }
 }
 

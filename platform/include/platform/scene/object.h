@@ -29,10 +29,7 @@ class Object {
 
   const std::string& name() const { return name_; }
   // Renaming clears the name tag: it was worked out from the old name.
-  void set_name(std::string name) {
-    name_ = std::move(name);
-    name_tag_ = kNoNameTag;
-  }
+  void set_name(std::string name);
 
   // A number a game works out from the name once and keeps here, so code that meets the
   // object often reads it instead of the name. The engine only stores it.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/object.h"
@@ -32,8 +34,14 @@ class Scene {
 
   // First object (creation order) with this name, shown or not; nullptr if none.
   Object* find(std::string_view name) const;
+  // Live objects with this name in creation order, those marked for destruction included:
+  // looked up in the scene's name index, not by a walk.
+  const std::vector<Object*>& named(std::string_view name) const;
   // Every live object, in creation order.
   std::vector<Object*> objects() const;
+  // Bumped whenever an object is made, marked or removed, gains a component or changes
+  // parent: a list worked out from the hierarchy is good while this stays the same.
+  uint64_t structure_version() const { return structure_version_; }
   size_t object_count() const { return live_count_; }
 
   // Frame steps, called by the runtime.
@@ -74,6 +82,13 @@ class Scene {
   void run_hooked(std::vector<Hooked>& list, F&& f);
   void mark(Object& object);
   void remove_now(uint32_t index);
+  void renamed(Object& object, const std::string& old_name);
+  void unname(Object& object, const std::string& name);
+
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
 
   Engine& engine_;
   std::vector<Slot> slots_;
@@ -90,6 +105,13 @@ class Scene {
   uint64_t enlisted_ = 0;             // components enlisted so far: a walk sees additions
   bool tracks_moves_ = false;
   std::vector<ObjectRef> moved_;
+  // Objects by name, each list in creation order.
+  std::unordered_map<std::string, std::vector<Object*>, NameHash, std::equal_to<>> by_name_;
+  uint64_t structure_version_ = 0;
+  uint64_t shown_changes_ = 0;  // objects whose shown state changed
+  // (structure_version_, shown_changes_) when the start hooks last found nothing to start:
+  // until either moves, nothing can have become startable.
+  std::pair<uint64_t, uint64_t> idle_start_state_{~uint64_t{0}, ~uint64_t{0}};
 };
 
 }  // namespace pf

@@ -6,6 +6,7 @@
 // hierarchy walk: roots in creation order, each followed by its children). The pointer goes
 // to that object, or to its nearest ancestor with a Button when it has none itself, so a
 // caption inside a button does not swallow the button's press.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -51,15 +52,22 @@ class UiSystem {
   // The centre of a control in canvas coordinates (its object's world x, y).
   Vec2 control_center(const Object& control) const;
   // The control with this object name: the first shown one in creation order, else the
-  // first hidden one; nullptr when no object of that name has a UiRect.
+  // first hidden one; nullptr when no object of that name has a UiRect. Looked up in the
+  // scene's name index.
   Object* find_control(std::string_view name) const;
 
   Scene& scene() const { return scene_; }
 
  private:
   void update_hover(Vec2 point);
+  // Every object with a UiRect, shown or not, in the order of the hierarchy walk (roots in
+  // creation order, each followed by its children): what a hit test looks through instead
+  // of every board piece. Made again only when the scene's structure changed.
+  const std::vector<ObjectRef>& controls() const;
 
   Scene& scene_;
+  mutable std::vector<ObjectRef> controls_;
+  mutable uint64_t controls_version_ = ~uint64_t{0};
   ObjectRef pressed_;
   ObjectRef hovered_;
   float min_touch_size_ = 0;
