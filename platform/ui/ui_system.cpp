@@ -51,24 +51,8 @@ std::vector<Object*> UiSystem::draw_list() const {
 }
 
 namespace {
-<<<<<<< HEAD
-// The walk of draw_list, keeping only the last hit with the highest order: the one the
-// sorted list would have on top. No list, no sort: a press or a move costs one walk.
-// Beside it, the button whose touch area (its rectangle grown to `reach` about its centre)
-// holds the point, nearest centre first, with its place in the drawing order.
-struct Hits {
-  Vec2 point;
-  float reach = 0;
-  Object* best = nullptr;
-  int best_order = 0;
-  size_t best_seq = 0;
-  Object* near = nullptr;
-  int near_order = 0;
-  size_t near_seq = 0;
-  float near_distance = 0;
-  size_t seq = 0;
-};
-
+// A button's touch area: its rectangle grown to at least `reach` about its centre. True with
+// the squared distance from the centre when the point lies in it.
 bool in_reach(const UiRect& rect, Vec2 point, float reach, float& distance) {
   const Vec2 c = rect.center(), size = rect.size();
   const float hw = std::max(size.x, reach) / 2, hh = std::max(size.y, reach) / 2;
@@ -77,27 +61,6 @@ bool in_reach(const UiRect& rect, Vec2 point, float reach, float& distance) {
   return true;
 }
 
-void topmost_hit(Object& o, Hits& h) {
-  if (o.destroy_pending() || !o.shown_self()) return;
-  if (const UiRect* rect = o.get<UiRect>()) {
-    ++h.seq;
-    if ((!h.best || rect->order() >= h.best_order) && rect->hit_testable() && rect->contains(h.point)) {
-      h.best = &o;
-      h.best_order = rect->order();
-      h.best_seq = h.seq;
-    }
-    float distance = 0;
-    if (h.reach > 0 && rect->hit_testable() && o.get<Button>() && in_reach(*rect, h.point, h.reach, distance) &&
-        (!h.near || distance < h.near_distance)) {
-      h.near = &o;
-      h.near_order = rect->order();
-      h.near_seq = h.seq;
-      h.near_distance = distance;
-    }
-  }
-  for (const ObjectRef& child : o.children())
-    if (Object* c = child.get()) topmost_hit(*c, h);
-=======
 void collect_controls(Object& o, std::vector<ObjectRef>& out) {
   if (o.get<UiRect>()) out.push_back(o.ref());
   for (const ObjectRef& child : o.children())
@@ -110,7 +73,6 @@ bool hit_testable_now(const Object& o) {
   for (const Object* p = &o; p; p = p->parent())
     if (p->destroy_pending()) return false;
   return true;
->>>>>>> main
 }
 }  // namespace
 
@@ -127,31 +89,41 @@ const std::vector<ObjectRef>& UiSystem::controls() const {
 // The last hit with the highest order in the walk's order: the one the sorted draw list
 // would have on top.
 Object* UiSystem::control_at(Vec2 point) const {
-<<<<<<< HEAD
-  Hits h{.point = point, .reach = min_touch_size_};
-  for (Object* o : scene_.objects())
-    if (!o->parent()) topmost_hit(*o, h);
-  Object* exact = h.best ? pointer_target(h.best) : nullptr;
-  // A drawn control keeps all of its own area; a touch area reaches only past controls
-  // drawn under the button, never into one drawn over it (a dialog's panel).
-  if (h.near && !(exact && exact->get<Button>()) &&
-      (!h.best || h.near_order > h.best_order || (h.near_order == h.best_order && h.near_seq >= h.best_seq)))
-    return h.near;
-  return exact;
-=======
   Object* best = nullptr;
   int best_order = 0;
-  for (const ObjectRef& ref : controls()) {
-    Object* o = ref.get();
+  size_t best_seq = 0;
+  // Beside it, the button whose touch area holds the point, nearest centre first.
+  Object* near = nullptr;
+  int near_order = 0;
+  size_t near_seq = 0;
+  float near_distance = 0;
+  const std::vector<ObjectRef>& list = controls();
+  for (size_t seq = 0; seq < list.size(); ++seq) {
+    Object* o = list[seq].get();
     if (!o || !hit_testable_now(*o)) continue;
     const UiRect* rect = o->get<UiRect>();
-    if ((!best || rect->order() >= best_order) && rect->hit_testable() && rect->contains(point)) {
+    if (!rect->hit_testable()) continue;
+    if ((!best || rect->order() >= best_order) && rect->contains(point)) {
       best = o;
       best_order = rect->order();
+      best_seq = seq;
+    }
+    float distance = 0;
+    if (min_touch_size_ > 0 && o->get<Button>() && in_reach(*rect, point, min_touch_size_, distance) &&
+        (!near || distance < near_distance)) {
+      near = o;
+      near_order = rect->order();
+      near_seq = seq;
+      near_distance = distance;
     }
   }
-  return best ? pointer_target(best) : nullptr;
->>>>>>> main
+  Object* exact = best ? pointer_target(best) : nullptr;
+  // A drawn control keeps all of its own area; a touch area reaches only past controls
+  // drawn under the button, never into one drawn over it (a dialog's panel).
+  if (near && !(exact && exact->get<Button>()) &&
+      (!best || near_order > best_order || (near_order == best_order && near_seq >= best_seq)))
+    return near;
+  return exact;
 }
 
 void UiSystem::update_hover(Vec2 point) {
