@@ -1,16 +1,23 @@
 // The page as a phone's app: installable (manifest, icons, a worker with a fetch handler, as
 // Chromium itself judges it); its files sent compressed, with a bar counting their bytes;
-// a second visit and an offline one fetch no game file and play on with the saves; on
-// every viewport no page control lies on a game control, and a phone
+// a second visit and an offline one fetch no game file and play on with the saves; a new
+// build served after the old one installs beside it, takes over on the next visit, drops
+// the old copy and keeps the saves; on every viewport no page control lies on a game control, and a phone
 // held sideways gets a hint; small buttons take a finger beside them; Quit ends on a page
 // of its own with a way back; the privacy and more-games buttons open a new tab with no
 // way back to the game. Each check makes its own server, so it can count what it sent.
 // Figures (transfer, first frame) go to app-measures.json in shotDir.
-import { writeFileSync } from "node:fs";
-import { join } from "node:path";
-import { serve } from "./serve.mjs";
+import { execFileSync, spawn } from "node:child_process";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { files, serve } from "./serve.mjs";
 import { state } from "./page_state.mjs";
 
+const here = dirname(fileURLToPath(import.meta.url));
+const sourceRoot = resolve(here, "../..");
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const gameFiles = ["index.js", "index.wasm", "index.data"];
 const MB = 1024 * 1024;
@@ -237,6 +244,94 @@ function measureSlowLink(browser, pageDir, shotDir, measures) {
   });
 }
 
+// A copy of the build with its page and code changed, finished as the build finishes one:
+// the next build, whose worker differs.
+function nextBuild(pageDir, dir) {
+  cpSync(pageDir, dir, { recursive: true });
+  for (const f of ["index.html.gz", "index.html.br", "index.js.gz", "index.js.br"]) rmSync(join(dir, f), { force: true });
+  const html = readFileSync(join(dir, "index.html"), "utf8");
+  writeFileSync(join(dir, "index.html"),
+                html.replace('<meta charset="utf-8">', '<meta charset="utf-8">\n<meta name="cp-test-build" content="next">'));
+  writeFileSync(join(dir, "index.js"), readFileSync(join(dir, "index.js"), "utf8") + "\n// the next build\n");
+  execFileSync("python3", [join(sourceRoot, "scripts/web/finish-page"), dir, join(sourceRoot, "app/web"), dir, ""],
+               { stdio: ["ignore", "ignore", "inherit"] });
+}
+
+// 3. An update: build A under /game/, then build B in its place. Driven by a page of its
+// own (fixtures/update-check.html) in a Chromium with no test driver attached: the driver's
+// hold on workers keeps a page's check for a new worker from ever finishing.
+async function checkUpdate(chromiumPath, pageDir) {
+  const name = "update to the next build";
+  const work = mkdtempSync(join(tmpdir(), "candy-update-"));
+  let browser = null, server = null;
+  try {
+    for (const d of ["first", "next", "fixtures/game"]) mkdirSync(join(work, d), { recursive: true });
+    nextBuild(pageDir, join(work, "next-build"));
+    symlinkSync(resolve(pageDir), join(work, "first/game"));
+    symlinkSync(join(work, "next-build"), join(work, "next/game"));
+    cpSync(join(here, "fixtures/update-check.html"), join(work, "fixtures/update-check.html"));
+    cpSync(join(here, "fixtures/earn-coins.txt"), join(work, "fixtures/game/earn-coins.txt"));
+    let build = "first";
+    const serveFile = files(() => [join(work, build), join(work, "fixtures")]);
+    let outcome;
+    const reported = new Promise((ok) => { outcome = ok; });
+    server = createServer((req, res) => {
+      if (req.url === "/switch") {
+        build = "next";
+        res.end("next");
+      } else if (req.url === "/report" && req.method === "POST") {
+        let body = "";
+        req.on("data", (d) => { body += d; });
+        req.on("end", () => { res.end("ok"); outcome(JSON.parse(body)); });
+      } else {
+        serveFile(req, res);
+      }
+    });
+    await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+    const args = ["--headless=new", "--no-first-run", "--disable-background-networking", "--disable-component-update",
+                  "--disable-sync", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
+                  `--user-data-dir=${join(work, "profile")}`,
+                  `http://127.0.0.1:${server.address().port}/update-check.html`];
+    if (process.getuid?.() === 0) args.unshift("--no-sandbox");
+    browser = spawn(chromiumPath, args, { stdio: "ignore" });
+    let timer;
+    const r = await Promise.race([reported, new Promise((ok) => {
+      timer = setTimeout(() => ok({ ok: false, error: "no report in 240 s" }), 240000);
+    })]);
+    clearTimeout(timer);
+    const problems = [];
+    if (!r.ok) problems.push(r.error);
+    else {
+      if (r.saved !== 1500 || r.creditAfter !== 1500) problems.push(`credit ${r.saved} before, ${r.creditAfter} after, not 1500`);
+      if (r.firstCaches.length !== 1) problems.push("caches of the first build: " + JSON.stringify(r.firstCaches));
+      if (r.bothCaches.length !== 2) problems.push("caches while the next waits: " + JSON.stringify(r.bothCaches));
+      if (r.lastCaches.length !== 1 || r.lastCaches[0] === r.firstCaches[0])
+        problems.push("caches after the update: " + JSON.stringify(r.lastCaches));
+      if (r.oldPageHadNewCode) problems.push("a page of the first build was handed the next build's index.js");
+      if (!r.newPageHasNewCode || !r.newPage) problems.push("the next visit did not run the next build");
+      if (!r.waitingWasNext) problems.push("no new worker waited");
+    }
+    if (problems.length) {
+      console.log(`FAILED ${name}: ${problems.join("; ")}`);
+      return false;
+    }
+    console.log(`ok ${name}: ${r.firstCaches[0]} -> ${r.lastCaches[0]}: installed beside the old one while it ran ` +
+                `whole, used on the next visit, old cache dropped, credit ${r.creditAfter} kept`);
+    return true;
+  } catch (e) {
+    console.log(`FAILED ${name}: ${e.message}`);
+    return false;
+  } finally {
+    if (browser) {
+      const gone = new Promise((ok) => browser.once("exit", ok));
+      browser.kill();
+      await gone;
+    }
+    server?.close();
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
 // The game's controls (CSS pixels) and the page's own, as they are on screen now.
 async function controlsOnScreen(page) {
   return await page.evaluate(() => {
@@ -442,11 +537,12 @@ function checkWakeLock(browser, pageDir) {
   });
 }
 
-export async function appChecks(browser, pageDir, shotDir) {
+export async function appChecks(browser, chromiumPath, pageDir, shotDir) {
   const measures = {};
   const results = [
     await checkInstallAndOffline(browser, pageDir, shotDir, measures),
     await measureSlowLink(browser, pageDir, shotDir, measures),
+    await checkUpdate(chromiumPath, pageDir),
     await checkViewports(browser, pageDir, shotDir),
     await checkTouchAreas(browser, pageDir),
     await checkQuitPage(browser, pageDir, shotDir),

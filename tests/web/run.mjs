@@ -40,8 +40,9 @@ const cases = [
 const fixtures = join(dirname(fileURLToPath(import.meta.url)), "fixtures");
 const server = await serve([pageDir, fixtures], 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
+const chromiumPath = findChromium();
 const browser = await chromium.launch({
-  executablePath: findChromium(),
+  executablePath: chromiumPath,
   headless: true,
   // Without these Chromium keeps calling out to the network; WebGL runs on the CPU here.
   args: ["--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -197,7 +198,7 @@ try {
   }
   // The page as an installed, offline phone app.
   {
-    const r = await appChecks(browser, pageDir, shotDir);
+    const r = await appChecks(browser, chromiumPath, pageDir, shotDir);
     passed += r.passed;
     failed += r.failed;
   }

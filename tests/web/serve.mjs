@@ -43,10 +43,11 @@ async function load(file) {
   return entry;
 }
 
-export function serve(roots, port = 0, host = "127.0.0.1") {
+// The request handler alone, for a test's own server.
+export function files(roots) {
   // A function is asked per request: a test can switch the build it serves.
   const fixed = typeof roots === "function" ? null : [roots].flat().map((r) => resolve(r));
-  const server = createServer(async (req, res) => {
+  return async (req, res) => {
     const bases = fixed ?? [roots()].flat().map((r) => resolve(r));
     if (req.method !== "GET" && req.method !== "HEAD") {
       res.writeHead(405, { Allow: "GET, HEAD" }).end();
@@ -103,7 +104,11 @@ export function serve(roots, port = 0, host = "127.0.0.1") {
       return;
     }
     res.writeHead(404).end("not found");
-  });
+  };
+}
+
+export function serve(roots, port = 0, host = "127.0.0.1") {
+  const server = createServer(files(roots));
   return new Promise((ok, fail) => {
     server.once("error", fail);
     server.listen(port, host, () => ok(server));
