@@ -24,14 +24,14 @@ build: configure
 
 run: configure
 	@echo "make run: building the game (build/$(PRESET), $(JOBS) jobs; the first time takes a few minutes), then starting it"
-	@cmake --build $(BUILD) --target candy-pinball -j $(JOBS) -- --quiet
+	@out=$$(cmake --build $(BUILD) --target candy-pinball -j $(JOBS) 2>&1) || { echo "$$out"; exit 1; }
 	@$(BUILD)/app/candy-pinball $(ARGS)
 
 test: build
 	@scripts/run-tests $(BUILD)
 
-# Bounded fuzz run of the byte-list readers, the cipher, the language-file reader and the
-# scenario-script reader, under ASan and UBSan, two targets at a time (FUZZ_JOBS).
+# Bounded fuzz run of the byte-list readers, the cipher, the language-file reader, the
+# scenario-script reader and the recording reader, under ASan and UBSan, two targets at a time (FUZZ_JOBS).
 FUZZ_SECONDS ?= 60
 export FUZZ_SECONDS
 fuzz: bootstrap

@@ -6,6 +6,7 @@
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 #include "platform/store/preference_store.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -14,9 +15,13 @@
 namespace app {
 namespace {
 
-// Top left, clear of a full-screen ad's close control in the top right corner.
-constexpr pf::Vec2 kStripSize{492, 70};
-constexpr pf::Vec2 kStripCentre{20 + kStripSize.x / 2, pf::kCanvasHeight - 20 - kStripSize.y / 2};
+// Left of a full-screen ad's close control in the top right corner. The first of these
+// places that covers nothing to read or press on the screen shown: the lobby's top strip
+// above its title, a game board's pins; the last one if none is free.
+constexpr pf::Vec2 kStripSize{492, 56};
+constexpr pf::Vec2 kPlaces[] = {{20 + kStripSize.x / 2, pf::kCanvasHeight - 6 - kStripSize.y / 2},
+                                {300, 470},
+                                {300, 600}};
 constexpr size_t kMostReasonBytes = 52;
 
 // The end of a long reason says what went wrong (the start is mostly a path): keep it, cut
@@ -26,6 +31,34 @@ std::string shortened(const std::string& text) {
   size_t cut = text.size() - kMostReasonBytes;
   while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
   return "..." + text.substr(cut);
+}
+
+struct Box {
+  float left, bottom, right, top;
+  bool meets(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+
+Box box_at(pf::Vec2 centre, pf::Vec2 size) {
+  return {centre.x - size.x / 2, centre.y - size.y / 2, centre.x + size.x / 2, centre.y + size.y / 2};
+}
+
+// Whether a strip at `centre` would cover a shown button, caption or gauge.
+bool covers_something(pf::Scene& scene, pf::Vec2 centre) {
+  const Box strip = box_at(centre, kStripSize);
+  for (pf::Object* o : scene.objects()) {
+    const auto* rect = o->get<pf::UiRect>();
+    if (!rect || !o->shown() || o->destroy_pending()) continue;
+    const auto* label = o->get<pf::Label>();
+    const bool matters = o->get<pf::Button>() || o->get<pf::TextureImage>() || (label && !label->text().empty());
+    if (matters && box_at(rect->center(), rect->size()).meets(strip)) return true;
+  }
+  return false;
+}
+
+pf::Vec2 free_place(pf::Scene& scene) {
+  for (const pf::Vec2& at : kPlaces)
+    if (!covers_something(scene, at)) return at;
+  return kPlaces[std::size(kPlaces) - 1];
 }
 
 }  // namespace
@@ -42,11 +75,10 @@ bool SaveNotice::showing() const {
 
 void SaveNotice::Show(const std::string& why) {
   pf::Scene& scene = *engine().scene;
-  // Parent positions add up: place the strip in canvas coordinates whatever holds it.
-  const pf::Vec3 origin = object().position();
+  const pf::Vec2 at = free_place(scene);
   strip_ = scene.create("SaveNotice_Strip", &object());
   pf::Object& strip = *strip_.get();
-  strip.set_local_position({kStripCentre.x - origin.x, kStripCentre.y - origin.y, 0});
+  strip.set_position({at.x, at.y, 0});
   strip.add<pf::UiRect>(pf::UiRectDef{.size = kStripSize, .order = kOrder, .hit_testable = false});
   strip.add<pf::Image>(pf::ImageDef{.color = {168, 40, 40, 245}});
   pf::Object& caption = *scene.create("SaveNotice_Text", &strip).get();

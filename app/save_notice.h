@@ -22,9 +22,10 @@ class SaveNotice : public pf::Component {
 
   // The strip's two lines for a language mode (0 Chinese, else English) and the store's reason.
   static std::string text(int language_mode, const std::string& why);
+  // Shows the strip now, where it covers nothing to read or press on the screen shown.
+  void Show(const std::string& why);
 
  private:
-  void Show(const std::string& why);
 
   pf::ObjectRef strip_;
   double hide_at_ = 0;

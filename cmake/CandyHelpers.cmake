@@ -11,13 +11,28 @@ if(CP_WERROR)
 endif()
 
 # cp_add_module(<name> DEPS <libs...>): one engine or game module, its sources the
-# .cpp files of the calling folder.
+# .cpp files of the calling folder, plus those of its front end's own subfolder: desktop/
+# for the native build, page/ for the browser's. Both see the folder's private headers.
 function(cp_add_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(EMSCRIPTEN)
+    set(front_end page)
+  else()
+    set(front_end desktop)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+       "${CMAKE_CURRENT_SOURCE_DIR}/${front_end}/*.cpp")
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC cp_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    # The page's JavaScript beside its C++: each page/*.js is a library for the linker.
+    file(GLOB js_libs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${front_end}/*.js")
+    foreach(js ${js_libs})
+      target_link_options(${name} INTERFACE "SHELL:--js-library ${js}")
+      # For the page's executable to relink when one changes.
+      set_property(GLOBAL APPEND PROPERTY CP_PAGE_JS_LIBRARIES "${js}")
+    endforeach()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE cp_options ${ARG_DEPS})

@@ -20,6 +20,12 @@ inline constexpr float kMaxPower = 20;
 inline constexpr float kChargePerSecond = 20;
 // From this charge on a launch gets a random bonus.
 inline constexpr float kBonusFrom = 15;
+// The weakest launch that clears the lane's wall on both boards; every weaker one falls
+// back to the launcher. Measured on the boards by the launch lab, whose test holds it there.
+inline constexpr int kLaneClearingPower = 69;
+// The charge from which a launch clears the lane (3 x charge + 40 reaches it), marked on
+// the gauge: about half of the charge range falls back.
+inline constexpr float kLaneClearingCharge = static_cast<float>(kLaneClearingPower - 40) / 3;
 
 struct PowerGauge {
   const std::array<std::shared_ptr<pf::Texture>, 2>& pictures;  // empty, full

@@ -1,6 +1,8 @@
 #include "game/play/screen_parts.h"
 
 #include "game/assets/asset_list.h"
+#include "game/play/power_charge.h"
+#include "game/screens/caption_keys.h"
 #include "game/screens/fixed_caption.h"
 #include "game/ui/ani_btn_fire.h"
 #include "game/ui/fire_ready_look.h"
@@ -24,20 +26,26 @@ constexpr Spot kCandyPlate{{404, 918}, {200, 50}};
 constexpr Spot kCandyIcon{{318, 918}, {40, 40}};
 constexpr Spot kCandy{{414, 918}, {150, 44}};
 constexpr Spot kSound{{598, 918}, {64, 64}};
-// The launch controls sit between the banner strip (the bottom 50 rows, left of x 460) and
-// the board (from y 150): the gauge shows its 60x150 picture at 0.63 scale, and balls left
-// and the hint share the gap between the gauge and the start button, which the longer
-// translation of the hint needs all of. The fire button is right of the banner.
-constexpr Spot kGauge{{34, 101}, {38, 95}};
-constexpr Spot kBallCnt{{132, 124}, {150, 36}};
-constexpr Spot kHint{{132, 78}, {150, 48}};
-constexpr Spot kStart{{350, 101}, {220, 88}};
-constexpr Spot kOk{{350, 101}, {180, 76}};
+// The launch controls sit between the banner strip (the bottom 50 rows, left of x 460, kept
+// clear by kBannerClearance) and the board (from y 150): the gauge shows its 60x150 picture
+// at 0.6 scale, and balls left and the hint share the gap between the gauge and the start
+// button, which the longer translation of the hint needs all of. The fire button is right
+// of the banner.
+constexpr float kBannerTop = 50;
+constexpr float kBannerClearance = 8;
+constexpr Spot kGauge{{34, kBannerTop + kBannerClearance + 45}, {36, 90}};
+constexpr Spot kBallCnt{{132, 129}, {150, 34}};
+constexpr Spot kHint{{132, 84}, {150, 46}};
+constexpr Spot kStart{{350, 104}, {220, 88}};
+constexpr Spot kStartCaption{{413, 104}, {70, 40}};
+constexpr Spot kOk{{350, 104}, {180, 76}};
 constexpr Spot kFire{{548, 72}, {130, 130}};
-constexpr Spot kWinPanel{{290, 560}, {480, 300}};
-constexpr Spot kWinTitle{{290, 630}, {400, 50}};
-constexpr Spot kWinIcon{{200, 545}, {64, 64}};
-constexpr Spot kWinScore{{310, 545}, {220, 90}};
+// The win panel stands between the hole-count badge above it and the message below it
+// (kGameMessageShift), so the result and the panel each read whole.
+constexpr Spot kWinPanel{{290, 554}, {384, 240}};
+constexpr Spot kWinTitle{{290, 610}, {320, 40}};
+constexpr Spot kWinIcon{{218, 542}, {52, 52}};
+constexpr Spot kWinScore{{306, 542}, {176, 72}};
 constexpr Spot kWaitCaption{{290, 340}, {400, 60}};
 
 }  // namespace
@@ -74,9 +82,11 @@ TopBarRefs AddTopBar(pf::Object& root, const GameButtons& buttons) {
   Picture(root, "CreditPlate", kCreditPlate, assets::kInfoPlate, kOrderHud);
   Picture(root, "CoinIcon", kCoinIcon, assets::kIconCoin, kOrderHud + 1);
   refs.Txt_Credit = &Text(root, "Txt_Credit", kCredit, kOrderHud + 1, 28, kGold);
+  refs.Txt_Credit->set_shrink_to_fit(true);
   Picture(root, "CandyPlate", kCandyPlate, assets::kInfoPlate, kOrderHud);
   Picture(root, "CandyIcon", kCandyIcon, assets::kIconCandy, kOrderHud + 1);
   refs.Txt_Candy = &Text(root, "Txt_Candy", kCandy, kOrderHud + 1, 28);
+  refs.Txt_Candy->set_shrink_to_fit(true);
   refs.MyBTN_SoundOff = ButtonAt(root, "MyBTN_SoundOff", kSound, assets::kButtonSoundOn, buttons.sound).ref();
   return refs;
 }
@@ -86,11 +96,19 @@ LaunchRefs AddLaunchControls(pf::Object& root, const GameButtons& buttons) {
   pf::Object& gauge = Control(root, "PinBall_Power", kGauge, kOrderHud, false);
   refs.PinBall_Power_Tx = {pf::Texture::load(assets::kGaugeEmpty), pf::Texture::load(assets::kGaugeFull)};
   refs.PinBall_Power = &gauge.add<pf::TextureImage>(pf::TextureImageDef{.texture = refs.PinBall_Power_Tx[0]});
+  // From this height up a launch clears the lane; below it the ball falls back.
+  const float mark_y = kGauge.at.y - kGauge.size.y / 2 + kGauge.size.y * kLaneClearingCharge / kMaxPower;
+  Control(gauge, "Img_LaneMark", {{kGauge.at.x, mark_y}, {kGauge.size.x + 10, 3}}, kOrderHud + 1, false)
+      .add<pf::Image>(pf::ImageDef{.color = kWhite});
   refs.Txt_BallCnt = &Text(root, "Txt_BallCnt", kBallCnt, kOrderHud, 28);
   pf::Label& hint = Text(root, "Txt_FireHint", kHint, kOrderHud, 18);
   SetCaption(hint.object(), "FireHint");
   refs.LaBart = hint.object().ref();
-  refs.BTN_StartGame = ButtonAt(root, "BTN_StartGame", kStart, assets::kButtonStart, buttons.start).ref();
+  pf::Object& start = ButtonAt(root, "BTN_StartGame", kStart, assets::kButtonStart, buttons.start);
+  pf::Label& start_caption = Text(start, "Txt_StartGame", kStartCaption, kOrderHud + 1, 26);
+  start_caption.set_shrink_to_fit(true);
+  SetCaption(start_caption.object(), Caption::StartValue);
+  refs.BTN_StartGame = start.ref();
   refs.BTN_OK = ButtonAt(root, "BTN_OK", kOk, assets::kButtonOk, buttons.ok).ref();
   pf::Object& fire = ButtonAt(root, "BTN_FireBall", kFire, assets::kButtonFire, buttons.fire);
   fire.add<MyUIButton>();
@@ -112,9 +130,12 @@ pf::ObjectRef AddWaitOverlay(pf::Object& root) {
 WinPanelRefs AddWinPanel(pf::Object& root) {
   WinPanelRefs refs;
   pf::Object& win = Picture(root, "Img_WinUI", kWinPanel, assets::kWinPanel, kOrderWin);
-  SetCaption(Text(win, "Txt_WinTitle", kWinTitle, kOrderWin + 1, 32, kGold).object(), "WinTitle");
+  pf::Label& title = Text(win, "Txt_WinTitle", kWinTitle, kOrderWin + 1, 28, kGold);
+  title.set_shrink_to_fit(true);
+  SetCaption(title.object(), "WinTitle");
   Picture(win, "WinCandyIcon", kWinIcon, assets::kIconCandy, kOrderWin + 1);
-  refs.Txt_WinScore = &Text(win, "Txt_WinScore", kWinScore, kOrderWin + 1, 64, kGold);
+  refs.Txt_WinScore = &Text(win, "Txt_WinScore", kWinScore, kOrderWin + 1, 52, kGold);
+  refs.Txt_WinScore->set_shrink_to_fit(true);
   refs.Img_WinUI = win.ref();
   return refs;
 }

@@ -30,6 +30,10 @@ inline constexpr pf::Color kWhite{255, 255, 255, 255};
 inline constexpr pf::Color kGold{255, 226, 122, 255};
 inline constexpr pf::Color kPlum{90, 30, 70, 255};
 
+// How far below the canvas centre a game screen's message panel sits: under the win panel,
+// above the banner strip.
+inline constexpr float kGameMessageShift = -252;
+
 struct Spot {
   pf::Vec2 at, size;
 };

@@ -42,6 +42,9 @@ void WireOverlays(pf::Object& root, PlayScreen& game) {
   game.Txt_WinScore = win.Txt_WinScore;
   game.Cs_Tip = &BuildMsgTip(root);
   game.Tip = game.Cs_Tip->object().ref();
+  // The message sits below the win panel, so a game's result reads whole beside it.
+  for (const pf::ObjectRef& part : game.Tip->children())
+    if (pf::Object* o = part.get()) o->set_local_position(o->local_position() + pf::Vec3{0, kGameMessageShift, 0});
 }
 
 }  // namespace play

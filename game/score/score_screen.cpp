@@ -33,10 +33,11 @@ static_assert(kWidestBand <= assets::kLastScoreBand, "every band a game can reac
 
 // The score and its captions, upper left of the field. The hi-score caption, on its own
 // plate, covers the score's caption while it is shown, so the number reads as the hi score.
-constexpr Spot kScorePlate{{170, 772}, {220, 56}};
-constexpr Spot kScoreCaption{{104, 772}, {84, 40}};
-constexpr Spot kScore{{206, 772}, {140, 50}};
-constexpr Spot kHiCaption{{104, 772}, {96, 44}};
+// Both captions stay inside the plate, which stays inside the board's wall.
+constexpr Spot kScorePlate{{172, 772}, {220, 56}};
+constexpr Spot kScoreCaption{{114, 772}, {88, 40}};
+constexpr Spot kScore{{224, 772}, {104, 48}};
+constexpr Spot kHiCaption{{114, 772}, {92, 40}};
 // Above the board, out of the balls' way over the top: the candy table (a header, then
 // one column per listed band: its lowest score over its candies) and the band badge.
 constexpr Spot kTableHeader{{68, 868}, {104, 44}};
@@ -56,9 +57,11 @@ void AddScoreDisplay(pf::Object& root, Cs_PlayScoreBall& game) {
   SetCaption(score_caption.object(), Caption::Score);
   game.Txt_HiScore_Score = &score_caption;
   game.Txt_Score = &play::Text(root, "Txt_Score", kScore, kOrderHud + 1, 36, kGold);
+  game.Txt_Score->set_shrink_to_fit(true);
+  score_caption.set_shrink_to_fit(true);
   pf::Object& hi_plate = play::Picture(root, "Txt_HiScore_Hi", kHiCaption, assets::kInfoPlate, kOrderHud + 2);
   pf::Label& hi_caption = hi_plate.add<pf::Label>(
-      pf::LabelDef{.font_size = 20, .color = kGold, .outline_width = 2, .outline_color = play::kPlum});
+      pf::LabelDef{.font_size = 20, .color = kGold, .outline_width = 2, .outline_color = play::kPlum, .shrink_to_fit = true});
   SetCaption(hi_plate, Caption::HiScore);
   game.Txt_HiScore_Hi = &hi_caption;
 }

@@ -13,7 +13,7 @@
   X(CandyGame) X(CandyGameRule) X(ScoreGame) X(ScoreGameRule) X(FreeCoins) X(Privacy)        \
   X(MoreGames) X(Quit) X(Credit) X(Candy)                                                    \
   /* both games */                                                                           \
-  X(Start) X(Fire) X(FireHint) X(Ok) X(BackToLobby) X(Sound) X(BallsLeft) X(PleaseWait)     \
+  X(StartValue) X(Fire) X(FireHint) X(Ok) X(BackToLobby) X(Sound) X(BallsLeft) X(PleaseWait)     \
   X(WinTitle)                                                                                \
   /* candy game */                                                                           \
   X(CandyTitle) X(FilledHoles) X(CandyTable)                                                 \

@@ -45,9 +45,10 @@ constexpr Spot kCandyGame{{320, 585}, {460, 170}};
 constexpr Spot kScoreGame{{320, 395}, {460, 170}};
 constexpr Spot kFreeCoins{{320, 245}, {220, 96}};
 constexpr Spot kFreeCoinsCaption{{320, 185}, {300, 34}};
-constexpr Spot kPolicy{{120, 90}, {180, 72}};
-constexpr Spot kMoreGame{{320, 90}, {180, 72}};
-constexpr Spot kQuit{{520, 90}, {180, 72}};
+// The bottom row stands clear of the banner strip (the bottom 50 rows).
+constexpr Spot kPolicy{{120, 96}, {180, 72}};
+constexpr Spot kMoreGame{{320, 96}, {180, 72}};
+constexpr Spot kQuit{{520, 96}, {180, 72}};
 // A game button's captions sit right of its picture.
 constexpr pf::Vec2 kGameTitleOffset{70, 42};
 constexpr pf::Vec2 kGameRuleOffset{70, -26};
@@ -99,12 +100,15 @@ void BuildLobby(pf::Object& root, const std::vector<LobbyGame>& games) {
   Picture(root, "CoinsPlate", kCoinsPlate, assets::kInfoPlate, 5);
   Picture(root, "CoinIcon", kCoinIcon, assets::kIconCoin, 6);
   lobby.Txt_MyCoins = TextAt(root, "Txt_MyCoins", kCoins, "", 32, kGold).get<pf::Label>();
+  lobby.Txt_MyCoins->set_shrink_to_fit(true);
   Picture(root, "CandyPlate", kCandyPlate, assets::kInfoPlate, 5);
   Picture(root, "CandyIcon", kCandyIcon, assets::kIconCandy, 6);
   lobby.Txt_MyCandys = TextAt(root, "Txt_MyCandys", kCandys, "", 32).get<pf::Label>();
+  lobby.Txt_MyCandys->set_shrink_to_fit(true);
   Picture(root, "HiScorePlate", kHiPlate, assets::kInfoPlate, 5);
   TextAt(root, "Txt_HiScoreCaption", kHiCaption, Caption::HiScore, 20, kGold);
   lobby.Txt_HiScore = TextAt(root, "Txt_HiScore", kHiScore, "", 32, kGold).get<pf::Label>();
+  lobby.Txt_HiScore->set_shrink_to_fit(true);
 
   GameButton(root, "BTN_PlayPinBall", kCandyGame, assets::kLobbyCandyGame, Caption::CandyGame, Caption::CandyGameRule,
              lobby, &MyLobby::BTN_PlayPinBall);

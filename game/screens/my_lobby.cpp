@@ -77,9 +77,21 @@ void MyLobby::BTN_FreeCoins() {
 void MyLobby::BTN_Policy() { OpenPage(PolicyUrl); }
 void MyLobby::BTN_MoreGame() { OpenPage(MoreGameUrl); }
 
-// With no browser to open the page in, the player at least gets its address.
+// With no browser to open the page in, the player at least gets its address: at once when
+// there is none, or in a later frame when the opener finds none (if this lobby still
+// stands then).
 void MyLobby::OpenPage(const std::string& url) {
-  if (engine().device && engine().device->open_url(url)) return;
+  const pf::ObjectRef self = object().ref();
+  auto outcome = [self, url](bool opened) {
+    if (opened) return;
+    if (pf::Object* o = self.get())
+      if (auto* lobby = o->get<MyLobby>()) lobby->ShowPageNotice(url);
+  };
+  if (engine().device && engine().device->open_url(url, outcome)) return;
+  ShowPageNotice(url);
+}
+
+void MyLobby::ShowPageNotice(const std::string& url) {
   ShowNotice((Session(engine()).GsData.LanguageMode != 0 ? "Please open in a browser:\n\n" : "請用瀏覽器開啟：\n\n") + AddressLines(url));
 }
 void MyLobby::BTN_QUIT() {

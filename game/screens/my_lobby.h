@@ -55,5 +55,6 @@ class MyLobby : public pf::Component {
   void OpenGame(std::string_view button);
   void Grant();
   void OpenPage(const std::string& url);
+  void ShowPageNotice(const std::string& url);
   void ShowNotice(const std::string& text);
 };

@@ -25,40 +25,34 @@ class SdkThread {
   // itself it returns at once (nothing it waits for could run meanwhile).
   void wait_idle();
   void stop();
-#ifdef __EMSCRIPTEN__
-  // No thread of its own in the page: callbacks run between frames (or in wait_idle).
-  std::thread::id id() const { return {}; }
-#else
+  // The page has no thread of its own (callbacks run between frames, or in wait_idle): an
+  // empty id there.
   std::thread::id id() const { return thread_.get_id(); }
-#endif
   uint64_t raised() const;
 
  private:
+  // The pause before each callback on the desktop's thread; none in the page.
+  struct Pauses {
+    Random random;  // the thread's own
+    int jitter_us;
+  };
+
   void run();
-#ifdef __EMSCRIPTEN__
-  // Raises the callbacks queued so far, in order, on the calling (the only) thread.
+  // The page's: raises the callbacks queued so far, in order, on the calling (the only) thread.
   void run_queued();
-  bool running_ = false;
-  // Tasks posted to the frame loop may outlive this object: they check it is still there.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-#endif
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<std::function<void()>> queue_;
-#ifndef __EMSCRIPTEN__
-  bool busy_ = false;
-#endif
+  bool busy_ = false;  // a callback is running
   bool stopping_ = false;
   uint64_t raised_ = 0;
-#ifndef __EMSCRIPTEN__
-  Random random_;  // the thread's own, for the pauses
-  int jitter_us_;
-#endif
-#ifndef __EMSCRIPTEN__
-  std::thread thread_;
-#endif
+  Pauses pauses_;
+  // The page's tasks posted to the frame loop may outlive this object: they check it is
+  // still there.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::thread thread_;  // the desktop's; never started in the page
 };
 
 }  // namespace pf::ads

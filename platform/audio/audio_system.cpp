@@ -7,140 +7,15 @@
 #include <utility>
 
 #include "audio_backend.h"
+#include "audio_opening.h"
 #include "clip_length.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/core/worker_tasks.h"
-#endif
 
 namespace pf {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, bool silent)
     : backend_(std::move(backend)), silent_(silent) {}
-
-// Shared by the worker and the main thread, under `mutex`: the worker opens the device,
-// decodes the clips for it and hands both over; then it decodes the later clips one at a
-// time, handing each over as it is done.
-struct AudioSystem::Opening {
-  std::mutex mutex;
-  bool device_done = false;
-  std::unique_ptr<AudioBackend> backend;  // until the main thread takes it; null if none opened
-  std::string reason;                     // why no device opened
-  std::vector<std::pair<std::filesystem::path, Clip>> clips;  // decoded with the device
-  // Still to decode, next first: (resource path, file). The main thread may reorder or clear it.
-  std::deque<std::pair<std::string, std::filesystem::path>> later;
-  // Decoded and not yet taken (null: cannot be decoded). Declared after the back end, so
-  // clips it never took are freed while its device is still open.
-  std::vector<std::pair<std::filesystem::path, std::unique_ptr<DecodedClip>>> decoded;
-  bool finished = false;
-#ifdef __EMSCRIPTEN__
-  // No worker in the page: the same steps run as tasks between frames, one clip each.
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  // Stays valid after the hand-over, as the desktop worker's: the system keeps the device.
-  const AudioBackend* decoder = nullptr;
-  ~Opening() { *alive = false; }
-  void stop() { later.clear(); }
-  void open_step(SoundFormat format, const std::vector<std::filesystem::path>& files);
-  void decode_step(const std::function<void(const std::string&)>& hook);
-  void post_decode_step(std::function<void(const std::string&)> hook);
-#else
-  std::thread worker;
-
-  // The worker must not outlive the system; an unadopted device closes with it.
-  ~Opening() { stop(); }
-  // Drops what is still to decode and waits for the clip in hand, if any.
-  void stop() {
-    {
-      std::lock_guard lock(mutex);
-      later.clear();
-    }
-    if (worker.joinable()) worker.join();
-  }
-#endif
-  void run(SoundFormat format, std::vector<std::filesystem::path> files,
-           const std::function<void(const std::string&)>& hook);
-};
-
-void AudioSystem::Opening::run(SoundFormat format, std::vector<std::filesystem::path> files,
-                               const std::function<void(const std::string&)>& hook) {
-  std::string why;
-  std::unique_ptr<AudioBackend> opened = open_mixer_backend(format, why);
-  std::vector<std::pair<std::filesystem::path, Clip>> loaded;
-  if (opened) {
-    for (const auto& file : files) {
-      Clip clip;
-      clip.handle = opened->load(file, clip.seconds);
-      loaded.emplace_back(file, clip);
-    }
-  }
-  // Stays alive after the hand-over: the main thread only adopts decoded clips into it.
-  const AudioBackend* device = opened.get();
-  {
-    std::lock_guard lock(mutex);
-    device_done = true;
-    backend = std::move(opened);
-    reason = std::move(why);
-    clips = std::move(loaded);
-    if (!device) {
-      finished = true;
-      return;
-    }
-  }
-  for (;;) {
-    std::pair<std::string, std::filesystem::path> next;
-    {
-      std::lock_guard lock(mutex);
-      if (later.empty()) {
-        finished = true;
-        return;
-      }
-      next = std::move(later.front());
-      later.pop_front();
-    }
-    if (hook) hook(next.first);
-    std::unique_ptr<DecodedClip> clip = device->decode(next.second);
-    std::lock_guard lock(mutex);
-    decoded.emplace_back(std::move(next.second), std::move(clip));
-  }
-}
-
-#ifdef __EMSCRIPTEN__
-void AudioSystem::Opening::open_step(SoundFormat format, const std::vector<std::filesystem::path>& files) {
-  std::string why;
-  std::unique_ptr<AudioBackend> opened = open_mixer_backend(format, why);
-  if (opened) {
-    for (const auto& file : files) {
-      Clip clip;
-      clip.handle = opened->load(file, clip.seconds);
-      clips.emplace_back(file, clip);
-    }
-  }
-  device_done = true;
-  finished = !opened;
-  decoder = opened.get();
-  backend = std::move(opened);
-  reason = std::move(why);
-}
-
-void AudioSystem::Opening::post_decode_step(std::function<void(const std::string&)> hook) {
-  worker_tasks().post([this, flag = alive, hook = std::move(hook)] {
-    if (*flag) decode_step(hook);
-  });
-}
-
-void AudioSystem::Opening::decode_step(const std::function<void(const std::string&)>& hook) {
-  if (later.empty() || !decoder) {
-    finished = true;
-    return;
-  }
-  std::pair<std::string, std::filesystem::path> next = std::move(later.front());
-  later.pop_front();
-  if (hook) hook(next.first);
-  decoded.emplace_back(std::move(next.second), decoder->decode(next.second));
-  post_decode_step(hook);
-}
-#endif
 
 AudioSystem::~AudioSystem() { opening_.reset(); }
 
@@ -174,19 +49,7 @@ void AudioSystem::open_device() {
       opening_->later.emplace_back(clip, *file);
       queued_.insert(*file);
     }
-#ifdef __EMSCRIPTEN__
-  worker_tasks().post([opening = opening_.get(), flag = opening_->alive, format = format_, files = std::move(files),
-                       hook = decode_hook_] {
-    if (!*flag) return;
-    opening->open_step(format, files);
-    if (!opening->finished) opening->post_decode_step(hook);
-  });
-#else
-  opening_->worker =
-      std::thread([opening = opening_.get(), format = format_, files = std::move(files), hook = decode_hook_]() mutable {
-        opening->run(format, std::move(files), hook);
-      });
-#endif
+  opening_->start(format_, std::move(files), decode_hook_);
 }
 
 void AudioSystem::finish_opening() {

@@ -1,16 +1,9 @@
-// SDL2_mixer: one mixer channel per voice, every clip decoded once into a chunk. The
-// library is opened with the first device, not linked: with its decoders it is megabytes
-// of code that a silent (headless) run would map and never call.
+// SDL2_mixer: one mixer channel per voice, every clip decoded once into a chunk. Its
+// functions are reached through a table (mixer_library.h).
 #include <SDL.h>
 #include <SDL_mixer.h>
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#endif
 
 #include <atomic>
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -18,47 +11,17 @@
 #include <vector>
 
 #include "audio_backend.h"
-#include "platform/core/log.h"
+#include "mixer_library.h"
 
 namespace pf {
 namespace {
 
-#define PF_MIXER_FUNCTIONS(X)                                                                                \
-  X(Mix_Init) X(Mix_Quit) X(Mix_OpenAudioDevice) X(Mix_CloseAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels) \
-  X(Mix_LoadWAV_RW) X(Mix_FreeChunk) X(Mix_PlayChannelTimed) X(Mix_HaltChannel) X(Mix_Volume) X(Mix_Pause) \
-  X(Mix_Resume) X(Mix_Paused) X(Mix_Playing)
-
-// The mixer's functions, looked up once; kept open for the rest of the process.
-struct MixerLibrary {
-#define PF_MIXER_POINTER(name) decltype(&::name) name = nullptr;
-  PF_MIXER_FUNCTIONS(PF_MIXER_POINTER)
-#undef PF_MIXER_POINTER
-  std::string error;  // why it could not be opened; empty once it is
-};
+using namespace audio_detail;
 
 const MixerLibrary& mixer_library() {
   static MixerLibrary lib;
   static std::once_flag once;
-  std::call_once(once, [] {
-#ifdef __EMSCRIPTEN__
-    // Linked in: the table points at the functions themselves.
-#define PF_MIXER_LINKED(name) lib.name = &::name;
-    PF_MIXER_FUNCTIONS(PF_MIXER_LINKED)
-#undef PF_MIXER_LINKED
-#else
-    void* handle = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* why = dlerror();
-      lib.error = why ? why : "libSDL2_mixer-2.0.so.0 could not be opened";
-      return;
-    }
-#define PF_MIXER_LOOKUP(name)                                                         \
-  lib.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));               \
-  if (!lib.name && lib.error.empty()) lib.error = std::string("SDL_mixer lacks ") + #name;
-    PF_MIXER_FUNCTIONS(PF_MIXER_LOOKUP)
-#undef PF_MIXER_LOOKUP
-#endif
-  });
+  std::call_once(once, [] { load_mixer_library(lib); });
   return lib;
 }
 
@@ -145,36 +108,6 @@ class MixerBackend final : public AudioBackend {
   int channels_ = 0;
 };
 
-#ifndef __EMSCRIPTEN__
-// The sound library under SDL prints its own complaints (no sound card, say) straight to
-// standard error, several lines a device. They go to the log with the rest: the log file
-// keeps them, the terminal shows them with --verbose.
-void sound_library_complaint(const char* file, int line, const char* function, int err, const char* fmt, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, fmt);
-  std::vsnprintf(text, sizeof text, fmt ? fmt : "", args);
-  va_end(args);
-  std::string said = std::string("sound library: ") + text;
-  if (err != 0) said += std::string(" (") + std::strerror(err < 0 ? -err : err) + ")";
-  if (file && function) said += " [" + std::string(file) + ":" + std::to_string(line) + " " + function + "]";
-  log_info(said);
-}
-
-// Opened before SDL opens it, by the same name, so SDL gets the same library with our
-// handler in place. No such library: nothing of it to quiet.
-void route_sound_library_complaints() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!alsa) return;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
-      set(&sound_library_complaint);
-  });
-}
-#endif
 
 }  // namespace
 
@@ -188,9 +121,7 @@ std::unique_ptr<AudioBackend> open_mixer_backend(const SoundFormat& format, std:
     g_mixer_in_use = false;
     return nullptr;
   }
-#ifndef __EMSCRIPTEN__
   route_sound_library_complaints();
-#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
     g_mixer_in_use = false;

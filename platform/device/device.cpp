@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -56,13 +57,19 @@ std::string printable(std::string_view s) {
 bool video_up() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 #ifdef PF_DESKTOP_OPENER
-// Openers still running when open_url stopped waiting; reaped on later calls.
+// Openers still running when their watch stopped waiting; reaped on later openings, which
+// may run on several threads at once.
+std::mutex& openers_mutex() {
+  static std::mutex m;
+  return m;
+}
 std::vector<pid_t>& running_openers() {
   static std::vector<pid_t> pids;
   return pids;
 }
 
 void reap_openers() {
+  const std::lock_guard lock(openers_mutex());
   auto& pids = running_openers();
   std::erase_if(pids, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
@@ -97,6 +104,7 @@ bool run_opener(const std::string& program, const std::string& url, std::string&
       return false;
     }
     if (std::chrono::steady_clock::now() >= give_up) {
+      const std::lock_guard lock(openers_mutex());
       running_openers().push_back(pid);
       return true;
     }
@@ -158,7 +166,29 @@ void Device::display_changed() {
   if (display_listener_) display_listener_(display_);
 }
 
-bool Device::open_url(std::string_view url) {
+// One address being opened: its watch, and what it found once done.
+struct Device::Opening {
+  std::string address;
+  std::function<void(bool)> outcome;
+  std::thread watch;
+  bool done = false;  // under openings_mutex_
+  bool opened = false;
+  std::string why;
+};
+
+Device::Device(DeviceMode mode) : mode_(mode) {}
+
+Device::~Device() {
+  std::vector<std::unique_ptr<Opening>> openings;
+  {
+    const std::lock_guard lock(openings_mutex_);
+    openings.swap(openings_);
+  }
+  for (auto& o : openings)
+    if (o->watch.joinable()) o->watch.join();
+}
+
+bool Device::open_url(std::string_view url, std::function<void(bool opened)> outcome) {
   if (!is_web_url(url)) {
     log_warning("Device: refusing to open \"" + printable(url) + "\": only http and https addresses are opened");
     return false;
@@ -169,26 +199,57 @@ bool Device::open_url(std::string_view url) {
     log_info("Device: no browser in a headless run; not opened: " + address);
     return false;
   }
+  auto opening = std::make_unique<Opening>();
+  opening->address = address;
+  opening->outcome = std::move(outcome);
+  Opening& o = *opening;
 #ifdef PF_DESKTOP_OPENER
-  // SDL's opener reports success even when xdg-open is missing or fails, so run it here.
-  std::string why;
-  if (!run_opener(url_opener_, address, why)) {
-    log_error("Device: cannot open " + address + ": " + why);
-    return false;
-  }
+  // SDL's opener reports success even when xdg-open is missing or fails, so run it here,
+  // and watch it on a thread: a frame never waits for it.
+  const std::lock_guard lock(openings_mutex_);
+  o.watch = std::thread([this, &o, program = url_opener_] {
+    std::string why;
+    const bool opened = run_opener(program, o.address, why);
+    const std::lock_guard done(openings_mutex_);
+    o.opened = opened;
+    o.why = std::move(why);
+    o.done = true;
+  });
 #elif defined(__EMSCRIPTEN__)
-  if (!pf_page_open_tab(address.c_str())) {
-    log_warning("Device: the browser opens a tab only inside a tap or click; not opened: " + address);
-    return false;
-  }
+  o.opened = pf_page_open_tab(address.c_str()) != 0;
+  if (!o.opened) o.why = "the browser opens a tab only inside a tap or click";
+  o.done = true;
+  const std::lock_guard lock(openings_mutex_);
 #else
   // SDL starts the platform's opener directly (no shell), so the address is one argument.
-  if (SDL_OpenURL(address.c_str()) != 0) {
-    log_error("Device: cannot open " + address + ": " + SDL_GetError());
-    return false;
-  }
+  o.opened = SDL_OpenURL(address.c_str()) == 0;
+  if (!o.opened) o.why = SDL_GetError();
+  o.done = true;
+  const std::lock_guard lock(openings_mutex_);
 #endif
+  openings_.push_back(std::move(opening));
   return true;
+}
+
+void Device::deliver_url_outcomes() {
+  std::vector<std::unique_ptr<Opening>> ended;
+  {
+    const std::lock_guard lock(openings_mutex_);
+    if (openings_.empty()) return;
+    for (auto& o : openings_)
+      if (o->done) ended.push_back(std::move(o));
+    std::erase(openings_, nullptr);
+  }
+  for (auto& o : ended) {
+    if (o->watch.joinable()) o->watch.join();
+    if (!o->opened) log_error("Device: cannot open " + o->address + ": " + o->why);
+    if (o->outcome) o->outcome(o->opened);
+  }
+}
+
+size_t Device::url_openings() const {
+  const std::lock_guard lock(openings_mutex_);
+  return openings_.size();
 }
 
 void Device::set_background(bool background) {

@@ -9,14 +9,14 @@ bool Device::handle_sdl_event(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
+        // Background is a window the player cannot see. Focus alone is not: another window
+        // clicked, or the page's address bar, leaves the game in sight.
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
           notify_background();
           return true;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
           notify_foreground();
           return true;
         default:

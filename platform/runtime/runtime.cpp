@@ -119,6 +119,7 @@ void Runtime::run_frame(float frame_seconds) {
     }
   }
   queue_->drain();
+  device_->deliver_url_outcomes();
   scene_->run_start_hooks();
 
   // Fixed steps from our own accumulator; a tiny tolerance keeps 1/60 s frames at exactly

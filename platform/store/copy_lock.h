@@ -25,4 +25,9 @@ class CopyLock {
   std::string key_;
 };
 
+// Whether the front end's store files need the lock: the desktop's do (desktop/saves_copy.cpp).
+// A page's files are its own memory, which no other copy can open (and the page offers no
+// file locks); the page's tabs share the saves by a lock of their own (page/saves_owner.js).
+bool copy_lock_needed();
+
 }  // namespace pf::store_detail

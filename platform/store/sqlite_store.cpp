@@ -3,117 +3,9 @@
 #include <limits>
 
 #include "platform/core/log.h"
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace pf::store_detail {
 namespace {
-
-#ifdef __EMSCRIPTEN__
-// The store whose folder the page keeps in the browser's storage (there is one per page).
-SqliteStore* g_page_store = nullptr;
-
-// The page's files live in memory: every committed flush, and every hide of the page,
-// writes the store file to IndexedDB at once, in the entry the folder's own copy writes, so
-// the next visit reads it back. The write is asked for and committed before the call
-// returns: a page reloaded or closed right after a save has it on the way already, where a
-// copy of the whole folder (several round trips first) would be lost with the page. Writes
-// do not wait for each other; IndexedDB runs them in the order they were asked for. Each
-// ends later and reports to pf_page_saves_copied, never from inside the call that started
-// it; its outcome is also counted on the page (Module.saveSyncs / saveSyncErrors,
-// Module.cpSaveSync.running while any is on its way). IndexedDB may never answer (an
-// aborted transaction calls no one): that counts as a failure after a while. Our own
-// transaction, not the folder copy's: that one passes on no error from a refused write.
-EM_JS(void, start_page_copy, (const char* file), {
-  if (typeof FS === 'undefined' || typeof IDBFS === 'undefined') return;
-  var path = UTF8ToString(file);
-  var st = Module.cpSaveSync || (Module.cpSaveSync = {running: false, writes: 0});
-  st.writes += 1;
-  st.running = true;
-  var answered = false;
-  var watch = 0;
-  var ended = function(err) {
-    if (answered) return;
-    answered = true;
-    clearTimeout(watch);
-    setTimeout(function() {
-      st.writes -= 1;
-      st.running = st.writes > 0;
-      var why = "";
-      var kind = "";
-      if (err) {
-        if (err.name && err.name !== "Error") kind = String(err.name);
-        why = err.message ? (err.name && err.name !== "Error" ? err.name + ": " : "") + err.message : String(err);
-        if (err.errno !== undefined) why += " (errno " + err.errno + ")";
-        Module.saveSyncErrors = (Module.saveSyncErrors || 0) + 1;
-      } else {
-        Module.saveSyncs = (Module.saveSyncs || 0) + 1;
-      }
-      Module.ccall('pf_page_saves_copied', null, ['number', 'string', 'string'], [err ? 0 : 1, why, kind]);
-    }, 0);
-  };
-  var same = function(a, b) {
-    if (a.length !== b.length) return false;
-    for (var i = 0; i < a.length; ++i) {
-      if (a[i] !== b[i]) return false;
-    }
-    return true;
-  };
-  // A write is good only once its entry, read back, is what was written: a browser may call
-  // a write done that it did not keep. An entry a later write made is judged with that write.
-  var check = function(db, path, mtime, bytes) {
-    try {
-      var req = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME).get(path);
-      req.onsuccess = function() {
-        var entry = req.result;
-        if (!entry || !(entry.timestamp instanceof Date) || !entry.contents) {
-          return ended(new Error("IndexedDB holds no copy of the saves"));
-        }
-        var kept = entry.timestamp.getTime();
-        var c = entry.contents;
-        if (kept === mtime && same(new Uint8Array(c.buffer, c.byteOffset, c.byteLength), bytes)) return ended(null);
-        // A later write was asked for (within the same millisecond, maybe): the entry is its.
-        if (st.latest !== bytes && kept >= mtime) return ended(null);
-        if (kept < mtime) return ended(new Error("IndexedDB kept an older copy of the saves"));
-        ended(new Error("IndexedDB kept a different copy of the saves"));
-      };
-      req.onerror = function(e) {
-        e.preventDefault();
-        ended(req.error || new Error("IndexedDB did not give back the copy"));
-      };
-    } catch (e) {
-      ended(e);
-    }
-  };
-  watch = setTimeout(function() { ended(new Error("IndexedDB did not answer")); }, 15000);
-  try {
-    var node = FS.lookupPath(path).node;
-    var stat = FS.stat(path);
-    if (node.mount.type !== IDBFS) return ended(null);  // a folder that is not kept in IndexedDB
-    var db = IDBFS.dbs[node.mount.mountpoint];
-    if (!db) return ended(new Error("IndexedDB was never opened for " + node.mount.mountpoint));
-    var bytes = MEMFS.getFileDataAsTypedArray(node).slice();
-    st.latest = bytes;
-    var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-    tx.objectStore(IDBFS.DB_STORE_NAME).put({'timestamp': stat.mtime, 'mode': stat.mode, 'contents': bytes}, path);
-    tx.oncomplete = function() { check(db, path, stat.mtime.getTime(), bytes); };
-    // A failed put with no handler of its own aborts the transaction, so it ends up here.
-    tx.onabort = function() { ended(tx.error || new Error("the write was aborted")); };
-    if (tx.commit) tx.commit();
-  } catch (e) {
-    ended(e);
-  }
-});
-
-// What the page said before the game started when it could not read IndexedDB; 0 if it could.
-EM_JS(int, page_storage_refusal, (char* out, int size), {
-  var why = Module.cpSavesRefused;
-  if (!why) return 0;
-  stringToUTF8(String(why), out, size);
-  return 1;
-});
-#endif
 
 // Resets a statement and drops its bindings when the scope ends, whatever path it takes.
 class StmtUse {
@@ -159,33 +51,14 @@ std::unique_ptr<SqliteStore> SqliteStore::create(DbPtr db, std::filesystem::path
                   store->prepare(store->commit_, "COMMIT", error) &&
                   store->prepare(store->rollback_, "ROLLBACK", error);
   if (!ok) return nullptr;
-#ifdef __EMSCRIPTEN__
-  if (keeping == Keeping::File) {
-    char why[256] = {};
-    if (page_storage_refusal(why, sizeof why)) store->page_storage_refused_ = why;
-    g_page_store = store.get();
-  }
-#endif
+  if (keeping == Keeping::File) store->attach_page_copy();
   return store;
 }
 
 SqliteStore::~SqliteStore() {
-#ifdef __EMSCRIPTEN__
-  if (g_page_store == this) g_page_store = nullptr;
-#endif
+  if (keeping_ == Keeping::File) detach_page_copy();
   if (in_transaction()) run(rollback_.get());
 }
-
-#ifdef __EMSCRIPTEN__
-void SqliteStore::page_copy_ended(bool ok, const std::string& why, const std::string& kind) {
-  page_copy_failed_ = !ok;
-  if (ok) return;
-  log_error("Preference store: saves not copied to IndexedDB: " + why + "; copied again at the next flush");
-  ++failed_flushes_;
-  // Short enough for the player's notice to show whole; the log has the rest.
-  save_problem_ = "the browser did not keep them" + (kind.empty() ? std::string() : " (" + kind + ")");
-}
-#endif
 
 bool SqliteStore::prepare(StmtPtr& out, const char* sql, std::string& error) {
   sqlite3_stmt* raw = nullptr;
@@ -311,10 +184,8 @@ std::string unsaved_line(const std::string& key, size_t pending, const std::stri
 
 bool SqliteStore::flush() {
   if (pending_.empty()) {
-#ifdef __EMSCRIPTEN__
     // The last copy to the browser's storage failed: everything committed is copied again.
-    if (page_copy_failed_) start_page_copy(file_.c_str());
-#endif
+    if (page_copy_failed_) start_page_copy();
     return true;
   }
   const size_t pending = pending_.size();
@@ -326,7 +197,6 @@ bool SqliteStore::flush() {
     return false;
   }
   if (keeping_ != Keeping::MemoryFallback) {
-#ifdef __EMSCRIPTEN__
     if (keeping_ != Keeping::File) return true;
     if (!page_storage_refused_.empty()) {
       log_warning(unsaved_line(key, pending, "kept for this visit only, as " + page_storage_refused_));
@@ -334,8 +204,7 @@ bool SqliteStore::flush() {
       save_problem_ = page_storage_refused_ + "; kept for this visit only";
       return false;
     }
-    start_page_copy(file_.c_str());
-#endif
+    start_page_copy();
     return true;
   }
   log_warning(unsaved_line(key, pending, "preferences are kept in memory this run"));
@@ -345,16 +214,3 @@ bool SqliteStore::flush() {
 }
 
 }  // namespace pf::store_detail
-
-#ifdef __EMSCRIPTEN__
-extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_saves_copied(int ok, const char* why, const char* kind) {
-  if (auto* store = pf::store_detail::g_page_store) store->page_copy_ended(ok != 0, why ? why : "", kind ? kind : "");
-}
-
-void pf::PreferenceStore::copy_to_page_storage() {
-  const auto* store = pf::store_detail::g_page_store;
-  if (store && !store->page_storage_refused()) pf::store_detail::start_page_copy(store->file().c_str());
-}
-#else
-void pf::PreferenceStore::copy_to_page_storage() {}
-#endif

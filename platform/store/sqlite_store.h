@@ -24,6 +24,9 @@ using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 // sqlite3_errmsg of the connection, or a fixed text when there is no connection.
 std::string db_error(sqlite3* db);
 
+// The journal mode the front end's store files use, as SQLite names it.
+const char* journal_mode();
+
 // One entry as stored: SQLite keeps the type of each value, so the kind needs no column.
 struct Entry {
   int type = SQLITE_NULL;
@@ -77,12 +80,14 @@ class SqliteStore final : public PreferenceStore {
   void hold(std::shared_ptr<CopyLock> lock) { lock_ = std::move(lock); }
   bool read_only() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
 
-#ifdef __EMSCRIPTEN__
-  // The page copies the store's folder to the browser's storage after it commits; a copy
-  // that failed is counted as a flush that saved nothing, and the next flush copies again.
+  // The page's files are memory: each commit is copied to the browser's storage, and a
+  // hidden or closing page copies what is committed at once (page/saves_copy.cpp). The
+  // desktop's commit keeps its file by itself (desktop/saves_copy.cpp does nothing).
+  void keep_committed() override;
+  // A copy that failed is counted as a flush that saved nothing, and the next flush copies
+  // again.
   void page_copy_ended(bool ok, const std::string& why, const std::string& kind);
   bool page_storage_refused() const { return !page_storage_refused_.empty(); }
-#endif
 
  private:
   SqliteStore(DbPtr db, std::filesystem::path file, Keeping keeping)
@@ -93,6 +98,11 @@ class SqliteStore final : public PreferenceStore {
   // everything stays pending, and `error` and `key` (the first key not written) are set.
   bool commit_pending(std::string& error, std::string& key);
   bool in_transaction() const { return sqlite3_get_autocommit(db_.get()) == 0; }
+  // The page's copy of a store kept in a file: taken up when the store is made, dropped when
+  // it goes (a copy still on its way then reports to no one), started after each commit.
+  void attach_page_copy();
+  void detach_page_copy();
+  void start_page_copy();
 
   // Declared first so the statements are finalised before the connection closes.
   DbPtr db_;
@@ -103,11 +113,9 @@ class SqliteStore final : public PreferenceStore {
   bool other_copy_ = false;
   int failed_flushes_ = 0;
   std::string save_problem_;
-#ifdef __EMSCRIPTEN__
   bool page_copy_failed_ = false;
   // Set when the page could not read the browser's storage: saves last for this visit only.
   std::string page_storage_refused_;
-#endif
   // Writes not yet committed, last value per key; an empty entry removes the key. Reads see
   // them first, so a run always sees its own writes, saved or not.
   std::map<std::string, std::optional<Entry>, std::less<>> pending_;

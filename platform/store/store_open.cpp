@@ -138,19 +138,12 @@ Attempt try_open(const fs::path& file) {
   }
 
   rows.clear();
-#ifdef __EMSCRIPTEN__
-  // The page's files are memory, copied whole to IndexedDB after each flush, while the game
-  // runs on: with the journal in memory the store is one file, and every copy of it holds a
-  // whole commit (no journal file appears, changes or vanishes between a copy's steps).
-  constexpr const char* kJournalPragma = "PRAGMA journal_mode=MEMORY";
-  constexpr const char* kJournalMode = "memory";
-#else
-  constexpr const char* kJournalPragma = "PRAGMA journal_mode=WAL";
-  constexpr const char* kJournalMode = "wal";
-#endif
-  if (const int rc = text_rows(db.get(), kJournalPragma, rows); rc != SQLITE_OK)
+  // The front end's journal (desktop/ and page/saves_copy.cpp).
+  const std::string mode = store_detail::journal_mode();
+  const std::string journal_pragma = "PRAGMA journal_mode=" + mode;
+  if (const int rc = text_rows(db.get(), journal_pragma.c_str(), rows); rc != SQLITE_OK)
     return failed(means_damaged(rc) ? Outcome::Damaged : Outcome::Failed, db_error(db.get()));
-  if (rows.empty() || rows[0] != kJournalMode)
+  if (rows.empty() || rows[0] != mode)
     log_warning("Preference store: write-ahead journal unavailable for " + file.string() + "; using " +
                 (rows.empty() ? std::string("the default journal") : rows[0]));
   // FULL syncs the journal on every commit: a flushed write survives a crash.
@@ -236,15 +229,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
   }
   bool other_copy = false;
   std::string no_lock;
-#ifdef __EMSCRIPTEN__
-  // A page's files are its own memory: no other copy can open them, so there is nothing to
-  // lock (and the page offers no file locks).
-  std::shared_ptr<CopyLock> lock;
-  const bool lockable = false;
-#else
-  std::shared_ptr<CopyLock> lock = CopyLock::take(file, other_copy, no_lock);
-  const bool lockable = true;
-#endif
+  const bool lockable = store_detail::copy_lock_needed();
+  std::shared_ptr<CopyLock> lock = lockable ? CopyLock::take(file, other_copy, no_lock) : nullptr;
   if (other_copy) {
     // Not an error of the save: the other copy goes on saving to it.
     log_warning("Preference store: another copy of the game is using " + file.string() +

@@ -1,9 +1,5 @@
 #include "platform/ui/fonts.h"
 
-#ifndef __EMSCRIPTEN__
-#include <fontconfig/fontconfig.h>
-#endif
-
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -11,19 +7,31 @@
 
 #include "font_face.h"
 #include "glyph_atlas.h"
+#include "system_font.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 
 namespace pf {
+
+namespace detail {
+
+bool face_opens(const std::filesystem::path& file, int index, std::string* family, long* faces) {
+  std::string why;
+  const auto face = detail::FontFace::open(file, index, why);
+  if (!face) return false;
+  if (family) *family = face->family();
+  if (faces) *faces = face->face_count();
+  return true;
+}
+
+}  // namespace detail
+
 namespace {
 
+using detail::face_opens;
+using detail::system_font;
+
 constexpr const char* kFontResource = "Fonts/cjk";
-#ifndef __EMSCRIPTEN__
-// Traditional Chinese first; these two must both be covered by a usable font.
-constexpr const char* kFontconfigPattern = "sans-serif:lang=zh-tw";
-constexpr FcChar32 kProbeHan = 0x9EDE;  // 點
-constexpr FcChar32 kProbeLatin = 'A';
-#endif
 
 struct FontState {
   bool looked = false;
@@ -41,17 +49,6 @@ FontState& state() {
   return s;
 }
 
-// Whether the face `index` of `file` opens; `family` gets its family name.
-bool face_opens(const std::filesystem::path& file, int index, std::string* family = nullptr,
-                long* faces = nullptr) {
-  std::string why;
-  const auto face = detail::FontFace::open(file, index, why);
-  if (!face) return false;
-  if (family) *family = face->family();
-  if (faces) *faces = face->face_count();
-  return true;
-}
-
 // A collection holds several regional faces; prefer the Traditional Chinese one.
 int traditional_face(const std::filesystem::path& file) {
   long faces = 0;
@@ -64,48 +61,6 @@ int traditional_face(const std::filesystem::path& file) {
   return 0;
 }
 
-#ifdef __EMSCRIPTEN__
-// A page has no system fonts to fall back on: the game's own font is the only one.
-std::optional<FontChoice> fontconfig_font() { return std::nullopt; }
-#else
-// A private configuration, destroyed after the one lookup: the process-wide one would stay
-// allocated for the whole run.
-std::optional<FontChoice> fontconfig_font() {
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return std::nullopt;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFontconfigPattern));
-  if (!pattern) {
-    FcConfigDestroy(config);
-    return std::nullopt;
-  }
-  FcConfigSubstitute(config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcFontSet* sorted = FcFontSort(config, pattern, FcTrue, nullptr, &result);
-  FcPatternDestroy(pattern);
-  if (!sorted) {
-    FcConfigDestroy(config);
-    return std::nullopt;
-  }
-  std::optional<FontChoice> found;
-  for (int i = 0; i < sorted->nfont && !found; ++i) {
-    FcPattern* font = sorted->fonts[i];
-    FcChar8* file = nullptr;
-    FcCharSet* chars = nullptr;
-    int index = 0;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) continue;
-    if (!FcCharSetHasChar(chars, kProbeHan) || !FcCharSetHasChar(chars, kProbeLatin)) continue;
-    FcPatternGetInteger(font, FC_INDEX, 0, &index);
-    if (!face_opens(reinterpret_cast<const char*>(file), index)) continue;
-    found = FontChoice{reinterpret_cast<const char*>(file), index};
-  }
-  FcFontSetDestroy(sorted);
-  FcConfigDestroy(config);
-  return found;
-}
-#endif
-
 std::optional<FontChoice> look_for_font(bool system_fallback) {
   // What became of the resource font, for the one line that says what stands in for it.
   std::string resource = std::string("font resource ") + kFontResource + " is missing";
@@ -115,7 +70,7 @@ std::optional<FontChoice> look_for_font(bool system_fallback) {
     resource = "font resource " + file->string() + " is unreadable (" + why + ")";
   }
   if (system_fallback) {
-    if (auto system = fontconfig_font()) {
+    if (auto system = system_font()) {
       log_warning(resource + "; using system font " + system->file.string());
       return system;
     }

@@ -81,13 +81,20 @@ void Label::set_shadow(Vec2 offset, Color color) {
   set_mesh_dirty();
 }
 
+void Label::set_shrink_to_fit(bool on) {
+  if (on == def_.shrink_to_fit) return;
+  def_.shrink_to_fit = on;
+  set_mesh_dirty();
+}
+
 bool Label::content_changed() const {
-  const detail::GlyphAtlas* atlas = detail::glyph_atlas(def_.font_size);
+  const detail::GlyphAtlas* atlas = detail::glyph_atlas(drawn_font_size());
   return (atlas ? atlas->generation() : 0) != atlas_generation_;
 }
 
 void Label::build_mesh(std::vector<UiVertex>& out) {
-  detail::GlyphAtlas* atlas = detail::glyph_atlas(def_.font_size);
+  drawn_size_ = def_.font_size;
+  detail::GlyphAtlas* atlas = detail::glyph_atlas(drawn_size_);
   if (!atlas) {
     atlas_texture_.reset();
     atlas_generation_ = 0;
@@ -96,8 +103,26 @@ void Label::build_mesh(std::vector<UiVertex>& out) {
   const std::vector<std::u32string> lines = split_lines(detail::decode_utf8(def_.text));
   // Rasterise everything first: a new glyph may grow the atlas and move every coordinate.
   std::vector<float> widths;
-  widths.reserve(lines.size());
-  for (const auto& line : lines) widths.push_back(line_width(*atlas, line));
+  auto measure = [&] {
+    widths.clear();
+    for (const auto& line : lines) widths.push_back(line_width(*atlas, line));
+  };
+  measure();
+  if (def_.shrink_to_fit) {
+    // Glyphs do not scale exactly with the size: step down until the widest line fits.
+    const float room = size().x - 2 * static_cast<float>(def_.outline_width);
+    constexpr int kSmallest = 6;
+    for (int tries = 0; tries < 8 && room > 0; ++tries) {
+      const float widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+      if (widest <= room || drawn_size_ <= kSmallest) break;
+      const int smaller = std::max(kSmallest, std::min(drawn_size_ - 1, static_cast<int>(drawn_size_ * room / widest)));
+      detail::GlyphAtlas* next = detail::glyph_atlas(smaller);
+      if (!next) break;
+      atlas = next;
+      drawn_size_ = smaller;
+      measure();
+    }
+  }
   atlas_texture_ = atlas->texture();
   atlas_generation_ = atlas->generation();
   const float tex_w = static_cast<float>(atlas_texture_->width());

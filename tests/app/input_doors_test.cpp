@@ -63,6 +63,8 @@ const Input kInputs[] = {
     {"Folder", make_folder, "", "it is a folder"},
     {"FifoWithNoWriter", make_fifo, "", "it is not a regular file"},
     {"EndlessDevice", nullptr, "/dev/zero", "it is not a regular file"},
+    // A regular file whose first read fails: never an empty script.
+    {"ReadError", nullptr, "/proc/self/mem", "reading it failed: Input/output error"},
     {"PastTheSizeLimit", make_huge, "", "it is larger than 16 MB"},
     {"PastTheLineLimit", make_many_lines, "", "it has more than 1000000 lines"},
 };

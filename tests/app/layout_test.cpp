@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/screens/lobby_template.h"
 #include "game/ui/fire_ready_look.h"
 #include "headless_app.h"
+#include "save_notice.h"
 #include "platform/ads/direct_sdk.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
@@ -37,6 +39,8 @@ struct Box {
   bool overlaps(const Box& o) const {
     return left + kTouch < o.right && o.left + kTouch < right && bottom + kTouch < o.top && o.bottom + kTouch < top;
   }
+  // Any shared area at all, however thin: the banner hides what it covers.
+  bool touches(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
   bool inside(const Box& o) const {
     return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
   }
@@ -72,11 +76,13 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
   pf::HeadlessRuntime& rt() { return app_.rt(); }
   void Click(const char* name) { app_.Click(name); }
 
-  // Where the banner lies when one has loaded: the bottom rows, from the left edge.
+  // Where the banner lies when one has loaded: the bottom rows, from the left edge, and a
+  // few rows above it that stay clear, so nothing seems to sink under it.
+  static constexpr float kBannerClearance = 6;
   Box BannerPlace() {
     auto* net = rt().scene().find(kAdObjectsName)->get<pf::ads::DirectSdk>();
     const pf::ads::BannerSize size = net->full_width_banner_size();
-    return Box{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+    return Box{0, 0, static_cast<float>(size.width), static_cast<float>(size.height) + kBannerClearance};
   }
 
   // Every shown caption against the canvas and every shown button of its own layer; no
@@ -86,7 +92,7 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
     for (pf::Object* o : rt().scene().objects()) {
       const pf::UiRect* r = o->get<pf::UiRect>();
       if (!r || !Shown(*o) || !(o->get<pf::Button>() || o->get<pf::TextureImage>())) continue;
-      EXPECT_FALSE(BoxOf(*r).overlaps(banner))
+      EXPECT_FALSE(BoxOf(*r).touches(banner))
           << moment << ": " << o->name() << " " << Describe(BoxOf(*r)) << " lies under the banner";
     }
     std::vector<std::pair<const pf::Object*, Box>> buttons;
@@ -108,7 +114,7 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
         ink.top = std::max(ink.top, at.y + v.position.y);
       }
       const std::string what = moment + ": " + o->name() + " \"" + label->text() + "\" " + Describe(ink);
-      EXPECT_FALSE(ink.overlaps(banner)) << what << " lies under the banner";
+      EXPECT_FALSE(ink.touches(banner)) << what << " lies under the banner";
       EXPECT_TRUE(ink.left >= 0 && ink.right <= pf::kCanvasWidth && ink.bottom >= 0 && ink.top <= pf::kCanvasHeight)
           << what << " leaves the canvas";
       // A message stays on its panel.
@@ -319,6 +325,134 @@ TEST_P(LayoutTest, LobbyShowsTheHiScoreAndTheAddressOfAPageItCannotOpen) {
     EXPECT_EQ(tip->Go_Mode, "Nothing");
     CheckScreen(std::string("lobby, ") + button + " dialog");
     Click("Btn_OK");
+  }
+}
+
+// The box of whatever a player reads or presses: a shown button, gauge or picture-less
+// caption's drawn glyphs. Pictures (plates, backgrounds) do not count.
+std::vector<std::pair<std::string, Box>> ThingsToReadOrPress(pf::Scene& scene, const pf::Object* except) {
+  std::vector<std::pair<std::string, Box>> out;
+  for (pf::Object* o : scene.objects()) {
+    if (!Shown(*o) || (except && Under(*o, *except))) continue;
+    bool visible = true;
+    for (const pf::Object* p = o; p; p = p->parent()) visible = visible && p->shown();
+    if (!visible) continue;
+    const pf::UiRect* r = o->get<pf::UiRect>();
+    auto* label = o->get<pf::Label>();
+    if (r && (o->get<pf::Button>() || o->get<pf::TextureImage>())) out.push_back({o->name(), BoxOf(*r)});
+    else if (label && !label->text().empty() && !label->mesh().empty()) out.push_back({o->name(), DrawnBox(*o)});
+  }
+  return out;
+}
+
+// The notice that saves fail, shown on each screen: it covers nothing to read or press.
+TEST_P(LayoutTest, TheSaveNoticeCoversNoControlCaptionOrGauge) {
+  app::SaveNotice& notice = app::add_save_notice(rt().scene());
+  auto check = [&](const std::string& moment) {
+    notice.Show("the store file is a folder");
+    rt().step_frames(1);
+    const pf::Object* strip = nullptr;
+    for (pf::Object* o : rt().scene().objects())
+      if (o->name() == "SaveNotice_Strip" && Shown(*o)) strip = o;
+    ASSERT_NE(strip, nullptr) << moment;
+    const Box box = BoxOf(*strip->get<pf::UiRect>());
+    for (const auto& [name, thing] : ThingsToReadOrPress(rt().scene(), strip))
+      EXPECT_FALSE(thing.touches(box)) << moment << ": the notice " << Describe(box) << " covers " << name << " "
+                                       << Describe(thing);
+    for (pf::Object* o : rt().scene().objects())
+      if (o->name() == "SaveNotice_Strip") rt().scene().destroy(*o);
+    rt().step_frames(1);
+  };
+  check("lobby");
+  Click("BTN_PlayPinBall");
+  check("candy");
+  Click("BTN_StartGame");
+  check("candy, paid");
+  Click("BTN_Exit");
+  Click("BTN_PlayPinBall_B");
+  check("score");
+}
+
+// Every number plate holds the largest number a saved value can be; the start button shows
+// its caption; the hi-score caption stays on its plate.
+TEST_P(LayoutTest, PlatesHoldTheLargestNumbersAndCaptionsStayOnTheirPlates) {
+  const int32_t most = std::numeric_limits<int32_t>::max();
+  GameSession& s = Session(rt().engine());
+  s.GsData.MyCoins = most;
+  s.GsData.MyCandy = most;
+  s.GsData.Hi_Score = most;
+  auto inside = [&](const char* label, const char* plate, const std::string& moment) {
+    pf::Object* l = rt().scene().find(label);
+    pf::Object* p = rt().scene().find(plate);
+    ASSERT_TRUE(l && p) << moment << ": " << label << " on " << plate;
+    const std::string text = l->get<pf::Label>()->text();
+    EXPECT_NE(text.find_first_of("0123456789"), std::string::npos) << moment << ": " << label;
+    const Box ink = DrawnBox(*l), box = BoxOf(*p->get<pf::UiRect>());
+    EXPECT_TRUE(ink.inside(box)) << moment << ": " << label << " \"" << text << "\" " << Describe(ink)
+                                 << " spills off " << plate << " " << Describe(box);
+  };
+  // The lobby reads the values when it is built: a fresh one.
+  Click("BTN_PlayPinBall");
+  Click("BTN_Exit");
+  inside("Txt_MyCoins", "CoinsPlate", "lobby");
+  inside("Txt_MyCandys", "CandyPlate", "lobby");
+  inside("Txt_HiScore", "HiScorePlate", "lobby");
+  Click("BTN_PlayPinBall");
+  inside("Txt_Credit", "CreditPlate", "candy");
+  inside("Txt_Candy", "CandyPlate", "candy");
+  pf::Object* start = rt().scene().find("Txt_StartGame");
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->get<pf::Label>()->text(), Session(rt().engine()).GsData.LanguageMode == 0 ? "開始" : "Start");
+  EXPECT_TRUE(DrawnBox(*start).inside(BoxOf(*rt().scene().find("BTN_StartGame")->get<pf::UiRect>())));
+  // The win panel's number, at its largest.
+  pf::Object* win = rt().scene().find("Img_WinUI");
+  win->set_shown(true);
+  rt().scene().find("Txt_WinScore")->get<pf::Label>()->set_text("X " + std::to_string(most));
+  rt().step_frames(1);
+  inside("Txt_WinScore", "Img_WinUI", "win panel");
+  Click("BTN_Exit");
+  Click("BTN_PlayPinBall_B");
+  // The score plate shows the hi score and the score in turn, the caption on its own pill.
+  for (int flip = 0; flip < 2; ++flip) {
+    rt().step_seconds(0.6f);
+    inside("Txt_Score", "ScorePlate", "score");
+    const Box plate = BoxOf(*rt().scene().find("ScorePlate")->get<pf::UiRect>());
+    for (const char* caption : {"Txt_HiScore_Hi", "Txt_HiScore_Score"}) {
+      pf::Object* c = rt().scene().find(caption);
+      if (!c || !c->shown()) continue;
+      EXPECT_TRUE(BoxOf(*c->get<pf::UiRect>()).inside(plate)) << caption;
+      EXPECT_FALSE(DrawnBox(*c).touches(DrawnBox(*rt().scene().find("Txt_Score")))) << caption;
+    }
+  }
+}
+
+// The candy game's end: the win panel and the result message side by side, neither over the
+// other.
+TEST_P(LayoutTest, TheResultMessageAndTheWinPanelEachReadWhole) {
+  for (const char* game : {"BTN_PlayPinBall", "BTN_PlayPinBall_B"}) {
+    Click(game);
+    Click("BTN_StartGame");
+    pf::Object* win = nullptr;
+    for (pf::Object* o : rt().scene().objects())
+      if (o->name() == "Img_WinUI" && !o->destroy_pending()) win = o;
+    ASSERT_NE(win, nullptr);
+    win->set_shown(true);
+    pf::Object* tip = nullptr;
+    for (pf::Object* o : rt().scene().objects())
+      if (o->name() == "Tip" && !o->destroy_pending() && o->parent() && o->parent()->shown()) tip = o;
+    ASSERT_NE(tip, nullptr);
+    tip->set_shown(true);
+    const int32_t language = Session(rt().engine()).GsData.LanguageMode;
+    const DialogText t = CandyResultDialog(language, 16, 200);
+    tip->get<Cs_MsgTip>()->SetText(t.ShowWord, t._NO, t._GO, t._OK, t.go_Mode);
+    rt().step_frames(1);
+    const Box panel = BoxOf(*tip->find_child("Panel")->get<pf::UiRect>());
+    const Box shown = BoxOf(*win->get<pf::UiRect>());
+    EXPECT_FALSE(panel.touches(shown)) << game << ": the message " << Describe(panel) << " over the win panel "
+                                       << Describe(shown);
+    EXPECT_GT(panel.bottom, BannerPlace().top) << game << ": the message reaches the banner";
+    tip->get<Cs_MsgTip>()->CloseMsgTip();
+    Click("BTN_Exit");
   }
 }
 

@@ -163,7 +163,7 @@ struct Tally {
 
 // What a run or a shard of one is: its games are the indices [From(), To()) of a run of
 // `games` games, game i seeded first_seed + i.
-struct RunSpec {
+struct RunPlan {
   app::AutoGame game = &games::All().front();
   uint64_t first_seed = 1;
   int64_t games = 0;
@@ -175,13 +175,13 @@ struct RunSpec {
   int64_t To() const { return games * (shard + 1) / shards; }
 };
 
-// The counts file of a run or shard: its spec, whether it was cut short, the tally.
-nlohmann::json CountsJson(const RunSpec& spec, bool cut_short, const Tally& tally);
+// The counts file of a run or shard: its plan, whether it was cut short, the tally.
+nlohmann::json CountsJson(const RunPlan& plan, bool cut_short, const Tally& tally);
 // The error says what is wrong with the file.
-bool ReadCounts(const nlohmann::json& j, RunSpec& spec, bool& cut_short, Tally& tally, std::string& error);
+bool ReadCounts(const nlohmann::json& j, RunPlan& plan, bool& cut_short, Tally& tally, std::string& error);
 
 // The summary of the games that ended; the ones that did not are listed by seed.
-nlohmann::json Summarize(const RunSpec& spec, bool cut_short, const Tally& tally);
+nlohmann::json Summarize(const RunPlan& plan, bool cut_short, const Tally& tally);
 // A short table of the summary.
 void PrintSummary(const nlohmann::json& summary, std::ostream& out);
 
@@ -199,7 +199,7 @@ std::string WriteJson(const std::filesystem::path& file, const nlohmann::json& v
 // run of all their games would have written it. Refuses shards of different runs, missing,
 // repeated or cut-short shards. The error is one line.
 struct Merged {
-  RunSpec spec;
+  RunPlan plan;
   Tally tally;
   std::vector<std::filesystem::path> in_order;  // the shard folders, first games first
 };

@@ -71,19 +71,19 @@ void Tally::Add(const Tally& o) {
   std::sort(unfinished.begin(), unfinished.end());
 }
 
-json CountsJson(const RunSpec& spec, bool cut_short, const Tally& t) {
+json CountsJson(const RunPlan& plan, bool cut_short, const Tally& t) {
   json tables = json::array();
-  for (const PayTable& p : spec.tables) tables.push_back({{"name", p.name}, {"first", p.first}, {"pays", p.pays}});
+  for (const PayTable& p : plan.tables) tables.push_back({{"name", p.name}, {"first", p.first}, {"pays", p.pays}});
   json landings = json::array();
   for (const auto& [k, n] : t.landings) landings.push_back({k.first, k.second, n});
   json unfinished = json::array();
   for (const auto& [seed, why] : t.unfinished) unfinished.push_back({{"seed", seed}, {"why", why}});
   return json{{"format", kCountsFormat},
-              {"game", std::string(app::auto_game_name(spec.game))},
-              {"first_seed", spec.first_seed},
-              {"games", spec.games},
-              {"shard", {spec.shard, spec.shards}},
-              {"holds", spec.holds.Name()},
+              {"game", std::string(app::auto_game_name(plan.game))},
+              {"first_seed", plan.first_seed},
+              {"games", plan.games},
+              {"shard", {plan.shard, plan.shards}},
+              {"holds", plan.holds.Name()},
               {"tables", tables},
               {"cut_short", cut_short},
               {"played", t.played},
@@ -97,7 +97,7 @@ json CountsJson(const RunSpec& spec, bool cut_short, const Tally& t) {
               {"unfinished", unfinished}};
 }
 
-bool ReadCounts(const json& j, RunSpec& spec, bool& cut_short, Tally& t, std::string& error) {
+bool ReadCounts(const json& j, RunPlan& plan, bool& cut_short, Tally& t, std::string& error) {
   error = "not a counts file of this version";
   if (!j.is_object() || j.value("format", "") != kCountsFormat) return false;
   try {
@@ -109,19 +109,19 @@ bool ReadCounts(const json& j, RunSpec& spec, bool& cut_short, Tally& t, std::st
       error = "names an unknown game or hold model";
       return false;
     }
-    spec.game = *game;
-    spec.holds = *holds;
-    spec.first_seed = j.at("first_seed").get<uint64_t>();
-    spec.games = j.at("games").get<int64_t>();
-    spec.shard = shard[0].get<int>();
-    spec.shards = shard[1].get<int>();
-    if (spec.games < 0 || spec.shards < 1 || spec.shard < 0 || spec.shard >= spec.shards) {
+    plan.game = *game;
+    plan.holds = *holds;
+    plan.first_seed = j.at("first_seed").get<uint64_t>();
+    plan.games = j.at("games").get<int64_t>();
+    plan.shard = shard[0].get<int>();
+    plan.shards = shard[1].get<int>();
+    if (plan.games < 0 || plan.shards < 1 || plan.shard < 0 || plan.shard >= plan.shards) {
       error = "has a bad game count or shard";
       return false;
     }
-    spec.tables.clear();
+    plan.tables.clear();
     for (const json& p : j.at("tables"))
-      spec.tables.push_back({p.at("name").get<std::string>(), p.at("first").get<int>(), p.at("pays").get<std::vector<int>>()});
+      plan.tables.push_back({p.at("name").get<std::string>(), p.at("first").get<int>(), p.at("pays").get<std::vector<int>>()});
     cut_short = j.at("cut_short").get<bool>();
     t = Tally{};
     t.played = j.at("played").get<int64_t>();
@@ -164,11 +164,11 @@ std::optional<Merged> ReadShards(const std::vector<std::filesystem::path>& shard
       return std::nullopt;
     }
     const json j = json::parse(in, nullptr, false);
-    RunSpec spec;
+    RunPlan plan;
     bool cut = false;
     Tally t;
     std::string why;
-    if (j.is_discarded() || !ReadCounts(j, spec, cut, t, why)) {
+    if (j.is_discarded() || !ReadCounts(j, plan, cut, t, why)) {
       error = where + "counts.json " + (j.is_discarded() ? "is not JSON" : why);
       return std::nullopt;
     }
@@ -176,28 +176,28 @@ std::optional<Merged> ReadShards(const std::vector<std::filesystem::path>& shard
       error = where + "was cut short; play it again";
       return std::nullopt;
     }
-    if (t.played != spec.To() - spec.From()) {
+    if (t.played != plan.To() - plan.From()) {
       error = where + "holds " + std::to_string(t.played) + " games, not the " +
-              std::to_string(spec.To() - spec.From()) + " of its range";
+              std::to_string(plan.To() - plan.From()) + " of its range";
       return std::nullopt;
     }
     if (i == 0) {
-      m.spec = spec;
-      seen.assign(static_cast<size_t>(spec.shards), false);
-      by_shard.resize(static_cast<size_t>(spec.shards));
-    } else if (spec.game != m.spec.game || spec.first_seed != m.spec.first_seed || spec.games != m.spec.games ||
-               spec.shards != m.spec.shards || spec.holds.Name() != m.spec.holds.Name() ||
-               spec.tables != m.spec.tables) {
+      m.plan = plan;
+      seen.assign(static_cast<size_t>(plan.shards), false);
+      by_shard.resize(static_cast<size_t>(plan.shards));
+    } else if (plan.game != m.plan.game || plan.first_seed != m.plan.first_seed || plan.games != m.plan.games ||
+               plan.shards != m.plan.shards || plan.holds.Name() != m.plan.holds.Name() ||
+               plan.tables != m.plan.tables) {
       error = where + "is of another run than " + shards[0].string() +
               " (game, seed, games, shard count, holds and tables must all agree)";
       return std::nullopt;
     }
-    if (seen[static_cast<size_t>(spec.shard)]) {
-      error = where + "shard " + std::to_string(spec.shard) + "/" + std::to_string(spec.shards) + " is given twice";
+    if (seen[static_cast<size_t>(plan.shard)]) {
+      error = where + "shard " + std::to_string(plan.shard) + "/" + std::to_string(plan.shards) + " is given twice";
       return std::nullopt;
     }
-    seen[static_cast<size_t>(spec.shard)] = true;
-    by_shard[static_cast<size_t>(spec.shard)] = shards[i];
+    seen[static_cast<size_t>(plan.shard)] = true;
+    by_shard[static_cast<size_t>(plan.shard)] = shards[i];
     m.tally.Add(t);
   }
   for (size_t k = 0; k < seen.size(); ++k)
@@ -206,8 +206,8 @@ std::optional<Merged> ReadShards(const std::vector<std::filesystem::path>& shard
       return std::nullopt;
     }
   m.in_order = by_shard;
-  m.spec.shard = 0;
-  m.spec.shards = 1;
+  m.plan.shard = 0;
+  m.plan.shards = 1;
   return m;
 }
 

@@ -68,13 +68,13 @@ json Describe(const Histogram& h, double scale = 1) {
 // Per row of `table`: its games, share, and what it adds to the mean candies of a game
 // (pays x share), each with its 95% interval; the games' candies under the table; the games
 // past its last row.
-json ScoreWith(const RunSpec& spec, const Tally& t, const PayTable& table) {
-  const bool candy = spec.game->result == games::Result::FilledHoles;
+json ScoreWith(const RunPlan& plan, const Tally& t, const PayTable& table) {
+  const bool candy = plan.game->result == games::Result::FilledHoles;
   std::map<int, int64_t> in_row;
   Histogram candies;
   int64_t beyond = 0;
   for (const auto& [result, n] : t.result) {
-    const int row = RowOf(spec.game, static_cast<int>(result));
+    const int row = RowOf(plan.game, static_cast<int>(result));
     if (table.Covers(row))
       in_row[row] += n;
     else
@@ -129,21 +129,21 @@ std::array<double, 2> WilsonInterval(int64_t k, int64_t n) {
   return {k == 0 ? 0.0 : std::max(0.0, centre - half), k == n ? 1.0 : std::min(1.0, centre + half)};
 }
 
-json Summarize(const RunSpec& spec, bool cut_short, const Tally& t) {
-  const bool candy = spec.game->result == games::Result::FilledHoles;
+json Summarize(const RunPlan& plan, bool cut_short, const Tally& t) {
+  const bool candy = plan.game->result == games::Result::FilledHoles;
   json unfinished = json::array();
   for (const auto& [seed, why] : t.unfinished) unfinished.push_back({{"seed", seed}, {"why", why}});
 
   json s;
-  s["game"] = std::string(app::auto_game_name(spec.game));
-  s["first_seed"] = spec.first_seed;
+  s["game"] = std::string(app::auto_game_name(plan.game));
+  s["first_seed"] = plan.first_seed;
   s["games"] = t.played;
   s["cut_short"] = cut_short;
-  if (cut_short) s["games_asked"] = spec.games;
+  if (cut_short) s["games_asked"] = plan.games;
   s["ended"] = t.ended;
   s["unfinished"] = unfinished;
   s["cost_per_game"] = kGameCost;
-  s["player"] = {{"hold_seconds", spec.holds.ToJson()},
+  s["player"] = {{"hold_seconds", plan.holds.ToJson()},
                  {"ads", "fill, closing by themselves"},
                  {"runtime", "one fresh headless runtime per game, in-memory store"}};
   s[candy ? "filled_holes" : "score"] = Describe(t.result);
@@ -156,14 +156,14 @@ json Summarize(const RunSpec& spec, bool cut_short, const Tally& t) {
                                     : json{{"mean", nullptr}};
 
   // Every payout row (filled holes 1 to 16) or score band, reached or not.
-  const json own = ScoreWith(spec, t, OwnTable(spec.game));
+  const json own = ScoreWith(plan, t, OwnTable(plan.game));
   s[candy ? "payout_rows" : "bands"] = own["rows"];
   if (candy) s["payout_mismatches"] = t.mismatches;
   if (!candy) s["hole_scores"] = score_screen::kHoldScore;
   // Bands past the table's end (none should be reachable).
   s["beyond_table"] = own["beyond_table"];
   json what_if = json::array();
-  for (const PayTable& table : spec.tables) what_if.push_back(ScoreWith(spec, t, table));
+  for (const PayTable& table : plan.tables) what_if.push_back(ScoreWith(plan, t, table));
   s["what_if"] = what_if;
   return s;
 }
@@ -171,22 +171,23 @@ json Summarize(const RunSpec& spec, bool cut_short, const Tally& t) {
 namespace {
 
 void PrintRows(const json& rows, bool candy, std::ostream& out) {
-  char line[240];
-  out << (candy ? "filled holes  pays   games    share  95% interval      adds to mean  95% interval\n"
-                : "band  scores    pays   games    share  95% interval      adds to mean  95% interval\n");
+  char line[240], interval[64];
+  out << (candy ? "filled holes  pays   games    share  95% interval        adds to mean  95% interval\n"
+                : "band  scores    pays   games    share  95% interval        adds to mean  95% interval\n");
   for (const json& row : rows) {
     const double share = row["share"].get<double>() * 100;
     const double lo = row["share_ci95"][0].get<double>() * 100, hi = row["share_ci95"][1].get<double>() * 100;
+    std::snprintf(interval, sizeof interval, "[%.2f%%, %.2f%%]", lo, hi);
     const long long games = row["games"].get<long long>();
     const double adds = row["contributes"].get<double>();
     const double alo = row["contributes_ci95"][0].get<double>(), ahi = row["contributes_ci95"][1].get<double>();
     if (candy)
-      std::snprintf(line, sizeof line, "%12d  %4d  %6lld  %6.2f%%  [%.2f%%, %.2f%%]  %12.3f  [%.3f, %.3f]\n",
-                    row["filled_holes"].get<int>(), row["pays"].get<int>(), games, share, lo, hi, adds, alo, ahi);
+      std::snprintf(line, sizeof line, "%12d  %4d  %6lld  %6.2f%%  %-18s  %12.3f  [%.3f, %.3f]\n",
+                    row["filled_holes"].get<int>(), row["pays"].get<int>(), games, share, interval, adds, alo, ahi);
     else
-      std::snprintf(line, sizeof line, "%4d  %3d-%-3d  %4d  %6lld  %6.2f%%  [%.2f%%, %.2f%%]  %12.3f  [%.3f, %.3f]\n",
+      std::snprintf(line, sizeof line, "%4d  %3d-%-3d  %4d  %6lld  %6.2f%%  %-18s  %12.3f  [%.3f, %.3f]\n",
                     row["band"].get<int>(), row["scores"][0].get<int>(), row["scores"][1].get<int>(),
-                    row["pays"].get<int>(), games, share, lo, hi, adds, alo, ahi);
+                    row["pays"].get<int>(), games, share, interval, adds, alo, ahi);
     out << line;
   }
 }

@@ -191,21 +191,21 @@ bool UsableOut(const std::filesystem::path& out) {
 }
 
 // Writes the run's files, or a shard's. Returns the exit code.
-int WriteRun(const std::filesystem::path& out, const analyze::RunSpec& spec, bool cut_short,
+int WriteRun(const std::filesystem::path& out, const analyze::RunPlan& plan, bool cut_short,
              const analyze::Tally& tally, const std::vector<analyze::GameRecord>* games,
              const analyze::Merged* merged, const nlohmann::json& run, bool charts) {
   std::vector<std::string> errors;
   if (games) {
-    errors.push_back(analyze::WriteGamesCsv(out / "games.csv", spec.game, *games));
+    errors.push_back(analyze::WriteGamesCsv(out / "games.csv", plan.game, *games));
     errors.push_back(analyze::WriteLaunchesCsv(out / "launches.csv", *games));
   } else {
     errors.push_back(analyze::WriteMergedCsvs(out, *merged));
   }
-  errors.push_back(analyze::WriteJson(out / "counts.json", analyze::CountsJson(spec, cut_short, tally)));
-  const bool shard = spec.shards > 1;
+  errors.push_back(analyze::WriteJson(out / "counts.json", analyze::CountsJson(plan, cut_short, tally)));
+  const bool shard = plan.shards > 1;
   nlohmann::json summary;
   if (!shard) {
-    summary = analyze::Summarize(spec, cut_short, tally);
+    summary = analyze::Summarize(plan, cut_short, tally);
     // How the run went; not part of the results, which do not depend on it.
     summary["run"] = run;
     errors.push_back(analyze::WriteJson(out / "summary.json", summary));
@@ -256,7 +256,7 @@ int Merge(const std::vector<std::string>& args) {
   if (!UsableOut(out)) return cli::kBadCommandLineExit;
   const auto started = std::chrono::steady_clock::now();
   const nlohmann::json run = {{"shards", merged->in_order.size()}};
-  const int rc = WriteRun(out, merged->spec, false, merged->tally, nullptr, &*merged, run, charts);
+  const int rc = WriteRun(out, merged->plan, false, merged->tally, nullptr, &*merged, run, charts);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%zu shards merged in %.1f s\n", merged->in_order.size(), wall);
   return rc;
@@ -270,9 +270,9 @@ int main(int argc, char** argv) {
     pf::set_stderr_level(pf::LogLevel::Warning);
     return Merge({args.begin() + 1, args.end()});
   }
-  analyze::RunSpec spec;
-  spec.game = *app::parse_auto_game(CANDY_ANALYZE_GAME);
-  spec.games = 1000;
+  analyze::RunPlan plan;
+  plan.game = *app::parse_auto_game(CANDY_ANALYZE_GAME);
+  plan.games = 1000;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::filesystem::path out;
   std::vector<std::string> tables;
@@ -281,18 +281,18 @@ int main(int argc, char** argv) {
   cli::Args in(args);
   while (const std::string* a = in.next()) {
     if (*a == "--game") {
-      if (auto v = in.choice(games::Names())) spec.game = *app::parse_auto_game(*v);
+      if (auto v = in.choice(games::Names())) plan.game = *app::parse_auto_game(*v);
     } else if (*a == "--games") {
-      if (auto n = in.number(1, kMostGames)) spec.games = static_cast<int64_t>(*n);
+      if (auto n = in.number(1, kMostGames)) plan.games = static_cast<int64_t>(*n);
     } else if (*a == "--jobs") {
       if (auto n = in.number(1, 1024)) jobs = static_cast<int>(*n);
     } else if (*a == "--seed") {
-      if (auto n = in.number()) spec.first_seed = *n;
+      if (auto n = in.number()) plan.first_seed = *n;
     } else if (*a == "--holds") {
       if (auto v = in.text("a hold model")) {
         std::string why;
         if (auto m = analyze::ParseHoldModel(*v, why))
-          spec.holds = *m;
+          plan.holds = *m;
         else
           in.reject(why);
       }
@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
       if (auto v = in.text("a file")) tables.push_back(*v);
     } else if (*a == "--shard") {
       if (auto v = in.text("K/N")) {
-        if (ParseShard(*v, spec.shard, spec.shards))
+        if (ParseShard(*v, plan.shard, plan.shards))
           sharded = true;
         else
           in.reject("--shard needs K/N, N from 1 and K from 0 to N-1, not \"" + *v + "\"");
@@ -320,29 +320,29 @@ int main(int argc, char** argv) {
   pf::set_stderr_level(verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
   if (const auto rc = cli::finish(in, {kProgram, Usage(), app::rules_id()})) return *rc;
   if (out.empty()) return cli::report_bad_command_line(kProgram, "--out needs a folder", Usage());
-  if (spec.To() - spec.From() > kMostGamesHere)
+  if (plan.To() - plan.From() > kMostGamesHere)
     return cli::report_bad_command_line(kProgram,
-                                        "--games " + std::to_string(spec.games) + (sharded ? " over --shard" : "") +
+                                        "--games " + std::to_string(plan.games) + (sharded ? " over --shard" : "") +
                                             ": one process plays at most 1000000 games; split the run with --shard",
                                         Usage());
   if (!cli::use_game_resources(kProgram, resources, std::cerr)) return cli::kBadCommandLineExit;
   for (const std::string& file : tables) {
     std::string why;
-    auto t = analyze::ReadPayTable(file, spec.game, why);
+    auto t = analyze::ReadPayTable(file, plan.game, why);
     if (!t) {
       std::cerr << kProgram << ": " << why << "\n";
       return cli::kBadCommandLineExit;
     }
-    spec.tables.push_back(std::move(*t));
+    plan.tables.push_back(std::move(*t));
   }
   if (!UsableOut(out)) return cli::kBadCommandLineExit;
 
   pf::catch_stop_signals();
   analyze::RunOptions run;
-  run.game = spec.game;
-  run.holds = spec.holds;
-  run.games = static_cast<int>(spec.To() - spec.From());
-  run.first_seed = spec.first_seed + static_cast<uint64_t>(spec.From());
+  run.game = plan.game;
+  run.holds = plan.holds;
+  run.games = static_cast<int>(plan.To() - plan.From());
+  run.first_seed = plan.first_seed + static_cast<uint64_t>(plan.From());
   run.jobs = jobs;
   std::atomic<int> done{0};
   std::atomic<bool> stop{false}, finished{false};
@@ -370,13 +370,13 @@ int main(int argc, char** argv) {
     std::cerr << kProgram << ": " << pf::stop_signal_name(pf::stop_signal()) << ": stopped after " << done.load()
               << " of " << run.games << " games; writing what was played\n";
   analyze::Tally tally;
-  for (const analyze::GameRecord& g : games) tally.Add(spec.game, g);
+  for (const analyze::GameRecord& g : games) tally.Add(plan.game, g);
   const nlohmann::json timing = {
       {"jobs", jobs}, {"wall_seconds", wall}, {"games_per_second", wall > 0 ? tally.played / wall : 0}};
-  const int rc = WriteRun(out, spec, cut_short, tally, &games, nullptr, timing, charts);
+  const int rc = WriteRun(out, plan, cut_short, tally, &games, nullptr, timing, charts);
   if (sharded)
-    std::printf("shard %d/%d: games %lld to %lld (seeds %llu to %llu), %lld of %lld ended%s\n", spec.shard,
-                spec.shards, static_cast<long long>(spec.From()), static_cast<long long>(spec.To() - 1),
+    std::printf("shard %d/%d: games %lld to %lld (seeds %llu to %llu), %lld of %lld ended%s\n", plan.shard,
+                plan.shards, static_cast<long long>(plan.From()), static_cast<long long>(plan.To() - 1),
                 static_cast<unsigned long long>(run.first_seed),
                 static_cast<unsigned long long>(run.first_seed + static_cast<uint64_t>(run.games) - 1),
                 static_cast<long long>(tally.ended), static_cast<long long>(tally.played),

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <sstream>
 
 #include "game/candy/cs_play_candy_ball.h"
+#include "game/play/power_charge.h"
 #include "game/data/game_session.h"
 #include "game/pinball/board_table.h"
 #include "game/score/cs_play_score_ball.h"
@@ -330,6 +333,29 @@ TEST_F(LaunchLabTest, TheScoreTableHasACatchColumnAndTheCatchesInItsLastLine) {
   PrintLaunchTable(r, failed);
   EXPECT_EQ(failed.str(), text + "board 2 (seed 9) gave up after 3 games in a row that did not finish: ball 0 did "
                                  "not reach the launcher within 8 s of the start button\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The gauge's lane mark against the lab: on each board the weakest launch the lab saw clear
+// the lane is the one the mark stands for, and the strongest that fell back the one below.
+TEST_P(LaunchLabBoards, TheLaneMarkIsWhereTheLabSeesLaunchesClearTheLane) {
+  const LaunchLabResult r = RunLaunches({.board = Board(), .launches = 1500, .boards = 3, .first_seed = 5});
+  int strongest_back = 0, weakest_clear = 1000;
+  for (const LaunchRecord& l : r.launches) {
+    if (l.outcome == LaunchOutcome::FellBack)
+      strongest_back = std::max(strongest_back, l.power);
+    else
+      weakest_clear = std::min(weakest_clear, l.power);
+  }
+  EXPECT_EQ(weakest_clear, play::kLaneClearingPower);
+  EXPECT_EQ(strongest_back, play::kLaneClearingPower - 1) << "the lab saw no launch just below the mark";
+  // The charge the mark is drawn at launches exactly that strong; a hundredth less does not.
+  float at = play::kLaneClearingCharge, below = play::kLaneClearingCharge - 0.01f;
+  EXPECT_EQ(play::LaunchPower(at, nullptr), play::kLaneClearingPower);
+  EXPECT_EQ(play::LaunchPower(below, nullptr), play::kLaneClearingPower - 1);
 }
 
 }  // namespace

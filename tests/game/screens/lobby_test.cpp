@@ -2,8 +2,12 @@
 // networks' turns, the reward check, the two games, the web pages and quit.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "game/data/game_session.h"
 #include "game/games.h"
@@ -17,6 +21,7 @@
 #include "platform/ui/label.h"
 #include "support/game_boards.h"
 #include "support/mediation_ready.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -280,6 +285,50 @@ TEST_F(LobbyTest, WebPagesOpenTheirAddressesAndQuitEndsTheApp) {
   EXPECT_FALSE(rt().quit_requested());
   ASSERT_TRUE(click("BTN_QUIT"));
   EXPECT_TRUE(rt().quit_requested());
+}
+
+// In a window the page opens off the frame: the press returns at once, and an opener that
+// finds no browser shows the address in a later frame, on this lobby only while it stands.
+TEST_F(LobbyTest, AnOpenerThatFindsNoBrowserShowsTheAddressInALaterFrame) {
+  restart();
+  options().windowed = true;
+  AddTemplates();
+  cptest::TempDir dir("cp-opener");
+  const std::filesystem::path script = dir / "opener.sh";
+  struct Case {
+    const char* body;
+    bool notice;
+  };
+  for (const Case c : {Case{"exit 3\n", true}, Case{"exit 0\n", false}}) {
+    SCOPED_TRACE(c.body);
+    std::ofstream(script) << "#!/bin/sh\n" << c.body;
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    rt().device().set_url_opener(script.string());
+    Open();
+    ASSERT_TRUE(click("BTN_Policy"));
+    for (int i = 0; i < 500 && rt().device().url_openings() > 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      step_frames(1);
+    }
+    step_frames(1);
+    EXPECT_EQ(TipShown(), c.notice);
+    if (c.notice) {
+      EXPECT_NE(Tip().Tx_Note->text().find(std::string(kPolicyUrl.substr(0, 12))), std::string::npos);
+    }
+    scene().destroy(*find("MyLobby"));
+    step_frames(1);
+  }
+  // The lobby left before the opener ended: nothing is shown, nothing breaks.
+  std::ofstream(script) << "#!/bin/sh\nsleep 0.2\nexit 3\n";
+  Open();
+  ASSERT_TRUE(click("BTN_MoreGame"));
+  scene().destroy(*find("MyLobby"));
+  for (int i = 0; i < 500 && rt().device().url_openings() > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    step_frames(1);
+  }
+  EXPECT_EQ(rt().device().url_openings(), 0u);
+  EXPECT_EQ(find("MyLobby"), nullptr);
 }
 
 }  // namespace

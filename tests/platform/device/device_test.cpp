@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -66,8 +70,18 @@ TEST(DeviceUrl, WindowModeRefusesBeforeReachingThePlatform) {
   EXPECT_TRUE(log.contains_substring("https://example.com/?--new-window"));  // control character shown safely
 }
 
-// In a window the opener program gets the address as its one argument, and open_url
-// reports whether it could open it: a missing or failing opener means no browser.
+// Frames until every opening has told its outcome; false if one never does.
+bool DeliverUntilDone(Device& device) {
+  for (int i = 0; i < 1000 && device.url_openings() > 0; ++i) {
+    device.deliver_url_outcomes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  device.deliver_url_outcomes();
+  return device.url_openings() == 0;
+}
+
+// In a window the opener program gets the address as its one argument, and a later frame
+// tells whether it could open it: a missing or failing opener means no browser.
 TEST(DeviceUrl, WindowModeReportsWhetherTheOpenerOpenedThePage) {
   cptest::TempDir dir("cp-opener");
   const std::filesystem::path args = dir / "args.txt";
@@ -95,7 +109,11 @@ TEST(DeviceUrl, WindowModeReportsWhetherTheOpenerOpenedThePage) {
     std::filesystem::remove(script);
     if (!c.body.empty()) write_script(c.body);
     device.set_url_opener(script.string());
-    EXPECT_EQ(device.open_url(url), c.opened) << c.what;
+    std::optional<bool> outcome;
+    EXPECT_TRUE(device.open_url(url, [&](bool opened) { outcome = opened; })) << c.what;
+    EXPECT_FALSE(outcome) << c.what << ": told before a frame delivered it";
+    ASSERT_TRUE(DeliverUntilDone(device)) << c.what;
+    EXPECT_EQ(outcome, c.opened) << c.what;
     EXPECT_EQ(device.opened_urls(), std::vector<std::string>{url}) << c.what;
     EXPECT_EQ(log.contains_substring("Device: cannot open " + url), !c.opened) << c.what;
   }
@@ -113,8 +131,35 @@ TEST(DeviceUrl, WindowModeWithNoOpenerOnThePathOpensNothing) {
   LogCapture log;
   Device device(DeviceMode::Window);
   device.set_url_opener("cp-no-such-opener-program");
-  EXPECT_FALSE(device.open_url("https://example.com/privacy"));
+  std::optional<bool> outcome;
+  EXPECT_TRUE(device.open_url("https://example.com/privacy", [&](bool opened) { outcome = opened; }));
+  ASSERT_TRUE(DeliverUntilDone(device));
+  EXPECT_EQ(outcome, false);
   EXPECT_TRUE(log.contains_substring("cp-no-such-opener-program"));
+}
+
+// The frame never waits for the opener: open_url returns while the opener is still blocked,
+// frames go on with nothing to deliver, and the outcome comes in the frame after it ends.
+TEST(DeviceUrl, AnOpenerStillRunningHoldsUpNoFrame) {
+  cptest::TempDir dir("cp-opener");
+  const std::filesystem::path gate = dir / "gate";
+  const std::filesystem::path script = dir / "opener.sh";
+  ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+  // Blocks until the test writes to the pipe, then finds no browser.
+  std::ofstream(script) << "#!/bin/sh\nread line < '" << gate.string() << "'\nexit 4\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  LogCapture log;
+  Device device(DeviceMode::Window);
+  device.set_url_opener(script.string());
+  std::optional<bool> outcome;
+  ASSERT_TRUE(device.open_url("https://example.com/privacy", [&](bool opened) { outcome = opened; }));
+  for (int frame = 0; frame < 5; ++frame) device.deliver_url_outcomes();
+  EXPECT_FALSE(outcome) << "the opener has not ended";
+  EXPECT_EQ(device.url_openings(), 1u);
+  std::ofstream(gate) << "go\n";
+  ASSERT_TRUE(DeliverUntilDone(device));
+  EXPECT_EQ(outcome, false);
+  EXPECT_TRUE(log.contains_substring("exited with 4"));
 }
 
 // The start-up screen's full-screen request is recorded but not applied on a desktop, and the
@@ -263,10 +308,10 @@ TEST(DeviceSdlEvents, MapToBackgroundForegroundAndQuit) {
   const Case cases[] = {
       {"minimised", window_event(SDL_WINDOWEVENT_MINIMIZED), false, true, true, false},
       {"hidden", window_event(SDL_WINDOWEVENT_HIDDEN), false, true, true, false},
-      {"focus lost", window_event(SDL_WINDOWEVENT_FOCUS_LOST), false, true, true, false},
+      {"focus lost means nothing", window_event(SDL_WINDOWEVENT_FOCUS_LOST), false, false, false, false},
       {"restored", window_event(SDL_WINDOWEVENT_RESTORED), true, true, false, false},
       {"shown", window_event(SDL_WINDOWEVENT_SHOWN), true, true, false, false},
-      {"focus gained", window_event(SDL_WINDOWEVENT_FOCUS_GAINED), true, true, false, false},
+      {"focus gained means nothing", window_event(SDL_WINDOWEVENT_FOCUS_GAINED), true, false, true, false},
       {"moved means nothing", window_event(SDL_WINDOWEVENT_MOVED), true, false, true, false},
       {"phone will enter background", plain_event(SDL_APP_WILLENTERBACKGROUND), false, true, true, false},
       {"phone did enter background", plain_event(SDL_APP_DIDENTERBACKGROUND), false, true, true, false},

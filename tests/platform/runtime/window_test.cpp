@@ -324,3 +324,44 @@ TEST_F(WindowFeatures, ControllerButtonsReachTheAppAsKeys) {
       {K::PadStart, false}};
   EXPECT_EQ(keys, expected);
 }
+
+// Another window clicked takes the focus and leaves the game in sight: it plays on. Only a
+// window the player cannot see (minimised, hidden) is the background, and seen again it is
+// not. Each event goes in through the window's own event path, one a loop pass.
+TEST_F(WindowFeatures, FocusAloneLeavesTheGameInTheForeground) {
+  struct Step {
+    Uint8 event;
+    bool background_after;
+  };
+  const Step steps[] = {
+      {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, false}, {SDL_WINDOWEVENT_FOCUS_LOST, false},
+      {SDL_WINDOWEVENT_MINIMIZED, true},   {SDL_WINDOWEVENT_FOCUS_GAINED, true},  {SDL_WINDOWEVENT_RESTORED, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_HIDDEN, true},        {SDL_WINDOWEVENT_SHOWN, false},
+  };
+  WindowRun run(/*quit_after=*/0);
+  std::vector<bool> background;
+  std::vector<int> frames_at;
+  size_t pushed = 0;
+  pf::WindowOptions options;
+  options.max_frames = 100;
+  options.before_frame = [&] {
+    // The event pushed in the last pass has been handled by now.
+    if (pushed > 0) {
+      background.push_back(run.rt.device().in_background());
+      frames_at.push_back(run.counter->frames);
+    }
+    if (pushed == std::size(steps)) return run.rt.device().request_quit();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = steps[pushed++].event;
+    SDL_PushEvent(&e);
+  };
+  ASSERT_EQ(pf::run_window(run.rt, options), 0);
+  ASSERT_EQ(background.size(), std::size(steps));
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    EXPECT_EQ(background[i], steps[i].background_after);
+  }
+  // With only the focus gone the game's frames still ran.
+  EXPECT_GT(frames_at[2], frames_at[0]);
+}

@@ -76,6 +76,32 @@ TEST_F(LabelMesh, ChineseAndEnglishTextGetOneQuadPerVisibleGlyph) {
             6u);
 }
 
+// A label told to fit draws a text too wide for its box smaller, and a text that fits as
+// asked; one not told to spills.
+TEST_F(LabelMesh, ShrinkToFitKeepsAWideNumberInsideItsBox) {
+  auto ink_width = [](Label& l) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const UiVertex& v : l.mesh()) lo = std::min(lo, v.position.x), hi = std::max(hi, v.position.x);
+    return hi - lo;
+  };
+  struct Case {
+    const char* text;
+    bool fit;
+    bool shrinks;
+  };
+  for (const Case c : {Case{"$:2,147,483,647", true, true}, Case{"$:950", true, false},
+                       Case{"點數不足點數不足", true, true}, Case{"$:2,147,483,647", false, false}}) {
+    SCOPED_TRACE(std::string(c.text) + (c.fit ? " fitted" : " as it is"));
+    Label& l = label(c.text, {150, 44}, {.font_size = 28, .outline_width = 2, .shrink_to_fit = c.fit});
+    const float width = ink_width(l);
+    EXPECT_EQ(l.drawn_font_size() < 28, c.shrinks);
+    EXPECT_EQ(width <= 150, c.fit) << width;
+    if (c.shrinks) {
+      EXPECT_GT(width, 100) << "shrunk far more than needed";
+    }
+  }
+}
+
 TEST_F(LabelMesh, LinesStackDownwardsOneLineSkipApart) {
   const std::vector<UiVertex>& mesh = label("AB\nAB\nAB", {400, 400}, {.font_size = 32}).mesh();
   ASSERT_EQ(mesh.size(), 6u * 6);

@@ -268,17 +268,17 @@ analyze::GameRecord Ended(uint64_t seed, int result, int candies, std::vector<fl
 
 TEST(AnalyzeSummary, WhatIfTablesScoreTheSameGamesRowByRow) {
   // Four candy games: three with 9 filled holes, one with 10.
-  analyze::RunSpec spec;
-  spec.game = games::Find("candy");
-  spec.games = 4;
+  analyze::RunPlan plan;
+  plan.game = games::Find("candy");
+  plan.games = 4;
   analyze::PayTable what_if{"what-if.txt", 1, std::vector<int>(16, 0)};
   what_if.pays[8] = 2;   // 9 holes
   what_if.pays[9] = 40;  // 10 holes
-  spec.tables = {what_if};
+  plan.tables = {what_if};
   analyze::Tally t;
   // Game 3 paid 5 where the stated table pays 1: counted as a mismatch.
-  for (const auto& g : {Ended(1, 9, 1), Ended(2, 9, 1), Ended(3, 10, 5), Ended(4, 9, 1)}) t.Add(spec.game, g);
-  const auto s = analyze::Summarize(spec, false, t);
+  for (const auto& g : {Ended(1, 9, 1), Ended(2, 9, 1), Ended(3, 10, 5), Ended(4, 9, 1)}) t.Add(plan.game, g);
+  const auto s = analyze::Summarize(plan, false, t);
   ASSERT_EQ(s["what_if"].size(), 1u);
   const auto& w = s["what_if"][0];
   EXPECT_EQ(w["table"], "what-if.txt");
@@ -302,16 +302,16 @@ TEST(AnalyzeSummary, WhatIfTablesScoreTheSameGamesRowByRow) {
 }
 
 TEST(AnalyzeSummary, ScoresPastATablesLastBandPayNothingAndAreCounted) {
-  analyze::RunSpec spec;
-  spec.game = games::Find("score");
-  spec.tables = {analyze::PayTable{"short.txt", 0, {0, 5, 9}}};
+  analyze::RunPlan plan;
+  plan.game = games::Find("score");
+  plan.tables = {analyze::PayTable{"short.txt", 0, {0, 5, 9}}};
   analyze::Tally t;
   for (const auto& [seed, score] : {std::pair{1, 0}, std::pair{2, 120}, std::pair{3, 149}, std::pair{4, 260}}) {
     auto g = Ended(static_cast<uint64_t>(seed), score, 0);
     g.band = score / 50;
-    t.Add(spec.game, g);
+    t.Add(plan.game, g);
   }
-  const auto w = analyze::Summarize(spec, false, t)["what_if"][0];
+  const auto w = analyze::Summarize(plan, false, t)["what_if"][0];
   EXPECT_EQ(w["beyond_table"], 1);
   EXPECT_EQ(w["rows"].size(), 3u);
   EXPECT_EQ(w["rows"][2]["games"], 2);
@@ -341,35 +341,35 @@ TEST(AnalyzeCounts, ShardsAddUpToTheWholeAndReadBackExactly) {
   EXPECT_EQ(whole.landings.at({12, 3}), 2) << "0.2 s holds are 12 frames";
   ASSERT_EQ(whole.unfinished.size(), 1u);
 
-  analyze::RunSpec spec;
-  spec.game = candy;
-  spec.games = 5;
-  spec.tables = {analyze::PayTable{"t.txt", 1, std::vector<int>(16, 3)}};
+  analyze::RunPlan plan;
+  plan.game = candy;
+  plan.games = 5;
+  plan.tables = {analyze::PayTable{"t.txt", 1, std::vector<int>(16, 3)}};
   std::string model_why;
-  spec.holds = *analyze::ParseHoldModel("normal:0.5,0.25", model_why);
-  const json j = json::parse(analyze::CountsJson(spec, true, whole).dump());
-  analyze::RunSpec read_spec;
+  plan.holds = *analyze::ParseHoldModel("normal:0.5,0.25", model_why);
+  const json j = json::parse(analyze::CountsJson(plan, true, whole).dump());
+  analyze::RunPlan read_plan;
   analyze::Tally read;
   bool cut = false;
   std::string why;
-  ASSERT_TRUE(analyze::ReadCounts(j, read_spec, cut, read, why)) << why;
+  ASSERT_TRUE(analyze::ReadCounts(j, read_plan, cut, read, why)) << why;
   EXPECT_EQ(read, whole);
   EXPECT_TRUE(cut);
-  EXPECT_EQ(read_spec.holds.Name(), "normal:0.5,0.25");
-  EXPECT_EQ(read_spec.tables, spec.tables);
+  EXPECT_EQ(read_plan.holds.Name(), "normal:0.5,0.25");
+  EXPECT_EQ(read_plan.tables, plan.tables);
   // The same counts give the same summary, bit for bit.
-  EXPECT_EQ(analyze::Summarize(read_spec, cut, read).dump(), analyze::Summarize(spec, true, whole).dump());
+  EXPECT_EQ(analyze::Summarize(read_plan, cut, read).dump(), analyze::Summarize(plan, true, whole).dump());
 
   json wrong = j;
   wrong["ended"] = 3;
-  EXPECT_FALSE(analyze::ReadCounts(wrong, read_spec, cut, read, why));
+  EXPECT_FALSE(analyze::ReadCounts(wrong, read_plan, cut, read, why));
   EXPECT_EQ(why, "has counts that do not add up");
   wrong = j;
   wrong["result"] = json::array({json::array({9, 0})});
-  EXPECT_FALSE(analyze::ReadCounts(wrong, read_spec, cut, read, why));
+  EXPECT_FALSE(analyze::ReadCounts(wrong, read_plan, cut, read, why));
   wrong = j;
   wrong.erase("landings");
-  EXPECT_FALSE(analyze::ReadCounts(wrong, read_spec, cut, read, why));
+  EXPECT_FALSE(analyze::ReadCounts(wrong, read_plan, cut, read, why));
   EXPECT_EQ(why, "lacks a field or has one of the wrong kind");
 }
 

@@ -91,30 +91,30 @@ TEST(AnalyzeShards, ThreeShardsMergedAreOneRunByteForByte) {
   EXPECT_EQ(Printed(one.out), Printed(merged.out));
 }
 
-void WriteCounts(const std::filesystem::path& dir, const analyze::RunSpec& spec, bool cut, int played) {
+void WriteCounts(const std::filesystem::path& dir, const analyze::RunPlan& plan, bool cut, int played) {
   std::filesystem::create_directories(dir);
   analyze::Tally t;
   for (int i = 0; i < played; ++i) {
     analyze::GameRecord g;
-    g.seed = spec.first_seed + static_cast<uint64_t>(spec.From() + i);
+    g.seed = plan.first_seed + static_cast<uint64_t>(plan.From() + i);
     g.played = g.ended = true;
     g.result = g.band = 9;
     g.candies = 1;
-    t.Add(spec.game, g);
+    t.Add(plan.game, g);
   }
-  std::ofstream(dir / "counts.json") << analyze::CountsJson(spec, cut, t).dump();
+  std::ofstream(dir / "counts.json") << analyze::CountsJson(plan, cut, t).dump();
   std::ofstream(dir / "games.csv") << "seed\n";
   std::ofstream(dir / "launches.csv") << "seed\n";
 }
 
 TEST(AnalyzeShards, MergeRefusesShardsThatAreNotOneWholeRun) {
   cptest::TempDir dir("analyze-merge");
-  analyze::RunSpec spec;
-  spec.game = games::Find("candy");
-  spec.games = 8;
-  spec.shards = 2;
+  analyze::RunPlan plan;
+  plan.game = games::Find("candy");
+  plan.games = 8;
+  plan.shards = 2;
   auto shard = [&](int k) {
-    analyze::RunSpec s = spec;
+    analyze::RunPlan s = plan;
     s.shard = k;
     return s;
   };
@@ -122,7 +122,7 @@ TEST(AnalyzeShards, MergeRefusesShardsThatAreNotOneWholeRun) {
   WriteCounts(dir / "a1", shard(1), false, 4);
   WriteCounts(dir / "cut", shard(1), true, 2);
   WriteCounts(dir / "few", shard(1), false, 3);
-  analyze::RunSpec other = shard(1);
+  analyze::RunPlan other = shard(1);
   other.first_seed = 100;
   WriteCounts(dir / "other", other, false, 4);
   other = shard(1);

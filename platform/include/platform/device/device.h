@@ -2,8 +2,10 @@
 // The device the game runs on: its language, display requests, the browser, quitting, and
 // the app going to the background and back. Works headless: requests are recorded, a web
 // address is recorded instead of opened, and SDL is only touched in window mode.
-// Main thread only.
+// Main thread only (an opener program is waited for on a thread of its own).
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,7 +38,9 @@ bool is_web_url(std::string_view url);
 
 class Device {
  public:
-  explicit Device(DeviceMode mode = DeviceMode::Headless) : mode_(mode) {}
+  explicit Device(DeviceMode mode = DeviceMode::Headless);
+  // Waits for the openers still being watched (each for at most a few seconds).
+  ~Device();
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
@@ -60,10 +64,17 @@ class Device {
   }
 
   // Opens a web address in the browser, without a shell. Anything but is_web_url is
-  // refused with a warning line. Every accepted address is recorded. True only when a
-  // browser was reached: headless there is none; on a desktop the opener program
-  // (xdg-open) gets the address as its one argument and must start and not fail.
-  bool open_url(std::string_view url);
+  // refused with a warning line. Every accepted address is recorded. False when it cannot
+  // be opened at all (refused, or headless, where there is no browser); true when opening
+  // has begun. Whether a browser was reached comes later, through `outcome`, from
+  // deliver_url_outcomes() in a later frame: on a desktop the opener program (xdg-open)
+  // gets the address as its one argument and must start and not fail, and it is waited
+  // for off the frame thread, since it can take a quarter of a second.
+  bool open_url(std::string_view url, std::function<void(bool opened)> outcome = {});
+  // Runs the outcomes of the openings that have ended (the frame calls it).
+  void deliver_url_outcomes();
+  // Openings whose outcome is not delivered yet.
+  size_t url_openings() const;
   // The desktop opener program, looked up on PATH unless it holds a "/".
   void set_url_opener(std::string program) { url_opener_ = std::move(program); }
   const std::vector<std::string>& opened_urls() const { return opened_urls_; }
@@ -98,6 +109,9 @@ class Device {
   std::function<void(const DisplayRequests&)> display_listener_;
   std::vector<std::string> opened_urls_;
   std::string url_opener_ = "xdg-open";
+  struct Opening;
+  mutable std::mutex openings_mutex_;
+  std::vector<std::unique_ptr<Opening>> openings_;
   bool quit_requested_ = false;
   bool in_background_ = false;
   ListenerList<bool> app_state_listeners_;

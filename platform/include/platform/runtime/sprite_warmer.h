@@ -1,5 +1,5 @@
 #pragma once
-// Sprites read and made ready for upload on a worker thread, ahead of the screens that show
+// Sprites read and made ready for upload (on a worker thread where there is one), ahead of the screens that show
 // them; the frame loop uploads them one at a time in frames with time to spare.
 #include <condition_variable>
 #include <deque>
@@ -34,20 +34,19 @@ class SpriteWarmer {
   // At most this many read ahead of the uploads: staged pixels are a full copy each.
   static constexpr size_t kAhead = 2;
 
-  void run(const Renderer& renderer, const std::vector<std::string>& paths);
+  // The desktop's worker: reads what is unread, a few ahead of the uploads.
+  void run();
 
   mutable std::mutex mutex_;
   std::condition_variable room_;
   std::deque<Ready> ready_;
   size_t left_;  // paths not uploaded yet
-#ifdef __EMSCRIPTEN__
-  // No worker in the page: each upload_next, run between frames, reads the next one itself.
   const Renderer& reader_;
+  // Not read yet. The desktop's worker takes them; the page has no worker, and each of its
+  // upload_next calls (between frames) reads the next one itself.
   std::deque<std::string> unread_;
-#else
   bool stop_ = false;
   std::thread worker_;
-#endif
 };
 
 }  // namespace pf

@@ -49,11 +49,10 @@ struct WindowOptions {
   std::function<void()> before_frame;
   // The frame time to run, given the one measured; none: the measured one.
   std::function<float(float measured)> frame_step;
-#ifdef __EMSCRIPTEN__
   // The page's loop runs from the browser's animation frames and run_window() returns once
   // it is started; this is called when it ends (frame limit or quit) with the exit code.
+  // The desktop's run_window() returns when the loop ends and calls nothing.
   std::function<void(int rc)> on_end;
-#endif
 };
 
 // What a windowed run measured.

@@ -33,10 +33,6 @@ class PreferenceStore {
   // be used, else why not.
   static std::string prepare_data_dir(const std::filesystem::path& dir);
   static constexpr std::string_view kFileName = "preferences.sqlite3";
-  // In the page, whose files are memory: starts a copy of the saves to the browser's storage
-  // now (the page is being hidden or closed), not waiting for the next flush. Elsewhere
-  // flush() alone makes writes durable, and this does nothing.
-  static void copy_to_page_storage();
 
   // Writes not flushed by then are dropped, as a crash would drop them: only flush()
   // promises that a write is kept.
@@ -71,6 +67,11 @@ class PreferenceStore {
   virtual bool other_copy_running() const = 0;
 
   virtual std::filesystem::path file() const = 0;
+
+  // The program may end without another flush (the page is being hidden or closed): what is
+  // committed is made to outlast it now. Where flush() alone makes writes durable (the
+  // desktop's file, a store in memory) there is nothing to do.
+  virtual void keep_committed() {}
 };
 
 }  // namespace pf

@@ -23,6 +23,9 @@ struct LabelDef {
   Color outline_color{0, 0, 0, 255};
   Vec2 shadow_offset{};  // (0, 0): no shadow; y up, so (2, -2) falls to the lower right
   Color shadow_color{0, 0, 0, 128};
+  // Drawn smaller than font_size when the text would be wider than the UiRect (a number
+  // that grew, say), so it never spills off its plate.
+  bool shrink_to_fit = false;
 };
 
 class Label final : public Drawable {
@@ -32,12 +35,15 @@ class Label final : public Drawable {
   const std::string& text() const { return def_.text; }
   void set_text(std::string text);
   int font_size() const { return def_.font_size; }
+  // The size the text is drawn at: font_size, or less when shrunk to fit.
+  int drawn_font_size() const { return drawn_size_ ? drawn_size_ : def_.font_size; }
   void set_font_size(int size);
   HAlign h_align() const { return def_.h_align; }
   VAlign v_align() const { return def_.v_align; }
   void set_alignment(HAlign h, VAlign v);
   void set_outline(int width, Color color);
   void set_shadow(Vec2 offset, Color color);
+  void set_shrink_to_fit(bool on);
 
   std::shared_ptr<const Texture> texture() const override { return atlas_texture_; }
 
@@ -50,6 +56,7 @@ class Label final : public Drawable {
   LabelDef def_;
   std::shared_ptr<const Texture> atlas_texture_;
   uint64_t atlas_generation_ = 0;
+  int drawn_size_ = 0;
 };
 
 }  // namespace pf

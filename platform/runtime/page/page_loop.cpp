@@ -1,0 +1,148 @@
+// The page's frame loop: the browser calls it once an animation frame, and run_window()
+// returns as soon as it is started.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/worker_tasks.h"
+#include "platform/device/device.h"
+#include "platform/runtime/runtime.h"
+#include "platform/store/preference_store.h"
+#include "window_core.h"
+
+// In page_loop.js.
+extern "C" {
+void pf_page_loop_listen(void* loop);
+void pf_page_loop_unlisten();
+void pf_page_first_frame();
+}
+
+namespace pf {
+namespace window_detail {
+
+// The browser decides full screen; SDL's request goes to it.
+bool window_manager_present(SDL_Window*) { return true; }
+
+}  // namespace window_detail
+
+namespace {
+
+using namespace window_detail;
+
+// Everything the page's frame loop keeps between the browser's calls.
+struct PageLoop {
+  Runtime& runtime;
+  WindowOptions options;
+  WindowReport* report;
+  WindowReport local;
+  std::unique_ptr<OpenWindow> window;
+  std::unique_ptr<Controllers> pads;
+  bool pads_ready = false;
+  FrameClock clock;
+  std::unique_ptr<SpriteWarmer> warmer;
+  uint64_t frames = 0;
+
+  WindowReport& r() { return report ? *report : local; }
+  EventTargets targets() { return {runtime, *window, options, clock, *pads}; }
+  void end();
+  void pass();
+  void shown_or_hidden(bool hidden);
+};
+
+void PageLoop::end() {
+  pf_page_loop_unlisten();
+  emscripten_cancel_main_loop();
+  warmer.reset();
+  pads.reset();
+  if (pads_ready) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  window.reset();
+  runtime.audio().finish_opening();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  auto on_end = std::move(options.on_end);
+  delete this;
+  if (on_end) on_end(0);
+}
+
+// One browser animation frame: one game frame (the fixed 240 Hz steps inside it unchanged),
+// then the work the desktop gives to worker threads.
+void PageLoop::pass() {
+  handle_events(targets());
+  if (options.before_frame) options.before_frame();
+  if (runtime.quit_requested() || !frames_left(options, frames)) return end();
+  const float measured = clock.next();
+  const float step = options.frame_step ? options.frame_step(measured) : measured;
+  if (runtime.device().in_background()) {
+    runtime.frame(step);
+    worker_tasks().drain();
+    return;
+  }
+  const double start = seconds_now();
+  runtime.frame(step);
+  draw_frame(*window);
+  if (warmer && seconds_now() - start < kWarmUpBelowSeconds) warmer->upload_next(*window->renderer);
+  r().frame_times.add(seconds_now() - start);
+  SDL_RenderPresent(window->sdl_renderer);
+  worker_tasks().drain();
+  if (frames == 0) {
+    // On the page's own clock (from navigation), for measuring the whole start.
+    pf_page_first_frame();
+    after_first_frame(runtime, options, *window, r(), warmer);
+  }
+  ++frames;
+}
+
+// A hidden page gets no animation frames, so its going away and coming back are handled at
+// once: the window events SDL queued for it first (in order, so none is left to replay
+// later), then the state the page is in now. Going away also has the store keep what it
+// committed, as the page may be closed or discarded without another frame.
+void PageLoop::shown_or_hidden(bool hidden) {
+  handle_events(targets());
+  if (hidden) runtime.store().keep_committed();
+  if (!options.live_input) return;
+  Device& device = runtime.device();
+  if (hidden) {
+    device.notify_background();
+  } else if (device.in_background()) {
+    device.notify_foreground();
+    runtime.reset_accumulator();
+    clock.restart();
+  }
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_visibility(void* loop, int hidden) {
+  static_cast<PageLoop*>(loop)->shown_or_hidden(hidden != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_closing(void* loop) {
+  static_cast<PageLoop*>(loop)->runtime.store().keep_committed();
+}
+
+int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* report) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log_error(std::string("cannot open a window: ") + SDL_GetError());
+    return 1;
+  }
+  auto window = open_window(runtime, options);
+  if (!window) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+  // Owned by the loop itself from here: it deletes itself when it ends.
+  auto* loop = new PageLoop{runtime, options, report};
+  loop->window = std::move(window);
+  loop->r().vsync = true;  // the browser paces animation frames to the display
+  loop->pads_ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  loop->pads = std::make_unique<Controllers>();
+  if (frames_left(options, 0)) draw_frame(*loop->window);
+  // After SDL's own listeners (the window registered them), so its queued events come first.
+  pf_page_loop_listen(loop);
+  emscripten_set_main_loop_arg([](void* arg) { static_cast<PageLoop*>(arg)->pass(); }, loop, 0, 0);
+  return 0;
+}
+
+}  // namespace pf
