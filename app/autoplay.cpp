@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/data/game_session.h"
+#include "game/data/status_names.h"
 #include "game/screens/my_lobby.h"
 #include "game/screens/screen_change.h"
 #include "platform/core/log.h"
@@ -113,7 +114,7 @@ void AutoPlayer::FindScreen() {
 bool AutoPlayer::ResultOnScreen() {
   if (!result_taken_) return false;
   FindScreen();
-  return game_ == setup_.game && game_->phase(Session(engine())).Play_Pa == "PA_Over";
+  return game_ == setup_.game && game_->phase(Session(engine())).Play_Pa == PhaseName::Over;
 }
 
 void AutoPlayer::on_update(float) {
@@ -152,7 +153,7 @@ void AutoPlayer::on_update(float) {
   // closed (the candy game's result is taken down as it is closed).
   FindScreen();
   if (Shown("Tip")) {
-    if (game_ && game_->phase(Session(engine())).Play_Pa == "PA_Over")
+    if (game_ && game_->phase(Session(engine())).Play_Pa == PhaseName::Over)
       TakeResult(games::ResultOf(*game_, *screen_.get()));
     if (Shown("Btn_GO")) {
       Click("Btn_GO");
@@ -200,7 +201,7 @@ void AutoPlayer::PlayLobby() {
 void AutoPlayer::PlayGame(const std::string& phase, int result) {
   // Between the start button and the first ball on the launcher the phase is still
   // "PA_Init", with the start button gone.
-  if (phase == "PA_Init" && Shown("BTN_StartGame")) {
+  if (phase == PhaseName::Init && Shown("BTN_StartGame")) {
     if (static_cast<int>(results_.size()) >= setup_.games) {
       Finish();
       return;
@@ -217,12 +218,12 @@ void AutoPlayer::PlayGame(const std::string& phase, int result) {
     Click("BTN_StartGame");
     return;
   }
-  if (phase == "PA_Play" && Shown("BTN_FireBall")) {
+  if (phase == PhaseName::Play && Shown("BTN_FireBall")) {
     Click("BTN_FireBall", setup_.hold_seconds ? setup_.hold_seconds(hands_)
                                               : kShortestHold + hands_.unit() * (kLongestHold - kShortestHold));
     return;
   }
-  if (phase == "PA_Over" && Shown("BTN_OK")) {
+  if (phase == PhaseName::Over && Shown("BTN_OK")) {
     TakeResult(result);
     Click("BTN_OK");
   }

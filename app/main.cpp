@@ -50,6 +50,7 @@ constexpr const char* kResultShotName = "autoplay-result.png";
 struct DataFolder {
   std::filesystem::path dir;
   bool usable = true;
+  std::string why;  // why it cannot be used
 };
 
 // A --data-dir that cannot be used ends the run at once; the default folder falling
@@ -67,6 +68,7 @@ std::optional<DataFolder> choose_data_folder(const app::Options& o) {
   pf::log_warning("cannot use the data folder " + folder.dir.string() + " (" + why +
                   "); progress is kept in memory and nothing is saved this run");
   folder.usable = false;
+  folder.why = "cannot use the data folder " + folder.dir.string() + ": " + why;
   return folder;
 }
 
@@ -75,6 +77,7 @@ pf::RuntimeOptions runtime_options(const app::Options& o, const DataFolder& data
   r.seed = o.seed;
   r.data_dir = data.dir;
   r.in_memory_store = !data.usable;
+  r.unsaved_reason = data.why;  // the run's saves are lost: its end says so
   r.language_override = o.lang;
   r.real_audio = windowed;
   r.sound_rate = assets::kSoundRate;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "game/assets/holes.h"
 #include "game/candy/candy_board_layout.h"
 #include "game/candy/candy_screen.h"
 #include "game/candy/cs_ball03.h"
@@ -52,6 +53,7 @@ constexpr std::array kGames = {
          .balls = Cs_PlayCandyBall::kBalls,
          .rest_height = candy_board::kRestHeight,
          .catchers = false,
+         .scored_holes = pinball::kHoles,
          .result = Result::FilledHoles,
          .result_before = "",
          .result_after = " filled holes",
@@ -69,6 +71,7 @@ constexpr std::array kGames = {
          .balls = Cs_PlayScoreBall::kBalls,
          .rest_height = score_board::kRestHeight,
          .catchers = true,
+         .scored_holes = score_board::kCountedHoles,
          .result = Result::Score,
          .result_before = "score ",
          .result_after = "",

@@ -34,6 +34,8 @@ struct Game {
   // has catchers that hold a ball at that height.
   float rest_height;
   bool catchers;
+  // Holes 1 to scored_holes count for the game; all of them when every hole counts.
+  int scored_holes;
   // Autoplay's result line: "<before><number><after>", e.g. "7 filled holes", "score 130".
   Result result;
   std::string_view result_before;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/data/game_session.h"
+#include "game/data/status_names.h"
 #include "game/pinball/board_table.h"
 #include "game/pinball/pin_ball.h"
 #include "game/screens/language_mar.h"
@@ -84,7 +85,7 @@ class LabBoard {
     int last_fire_inx = 0;
     for (;;) {
       const std::string& phase = game_.phase(Session(rt_.engine())).Play_Pa;
-      if (phase == "PA_Over") break;
+      if (phase == PhaseName::Over) break;
       if (Now() - game_start > game_seconds_) {
         // Whatever is still flying did not come to rest in time.
         for (Flight& f : flights_)
@@ -93,7 +94,7 @@ class LabBoard {
         return Format("the game did not reach its result within %.0f s of game time (phase %s)", game_seconds_,
                       phase.c_str());
       }
-      if (phase == "PA_Play" && Now() >= fire_at) {
+      if (phase == PhaseName::Play && Now() >= fire_at) {
         Launch();
         fire_at = Now() + Pause();
         last_progress = Now();
@@ -102,7 +103,7 @@ class LabBoard {
       }
       const int fire_inx = game_.fire_index(*screen_);
       if (fire_inx < last_fire_inx) CloseFellBack(fire_inx);
-      if (fire_inx != last_fire_inx || phase != "PA_WaitNext") last_progress = Now();
+      if (fire_inx != last_fire_inx || phase != PhaseName::WaitNext) last_progress = Now();
       last_fire_inx = fire_inx;
       // A ball the controller waits for but that will never come to rest: give the game up.
       if (Now() - last_progress > kStuckSeconds + 1 && !Open()) {
@@ -170,7 +171,7 @@ class LabBoard {
   std::string StartGame() {
     Click("BTN_StartGame");
     const float start = Now();
-    while (game_.phase(Session(rt_.engine())).Play_Pa != "PA_Play" && Now() - start < kRollbackSeconds)
+    while (game_.phase(Session(rt_.engine())).Play_Pa != PhaseName::Play && Now() - start < kRollbackSeconds)
       Frame();
     const float ready = Now();
     result_.slowest_rollback = std::max(result_.slowest_rollback, ready - start);
@@ -180,7 +181,7 @@ class LabBoard {
     Watch();
     while (!QueueStill() && Now() - ready < kQueueSeconds + kSettleSeconds) Frame();
     std::string why;
-    if (game_.phase(Session(rt_.engine())).Play_Pa != "PA_Play")
+    if (game_.phase(Session(rt_.engine())).Play_Pa != PhaseName::Play)
       why = Format("ball 0 did not reach the launcher within %.0f s of the start button", kRollbackSeconds);
     else if (!QueueStill())
       why = Format("the other balls were not queued still in the channel within %.1f s", kQueueSeconds + kSettleSeconds);

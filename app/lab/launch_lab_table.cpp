@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/assets/holes.h"
-#include "game/score/score_board_layout.h"
+#include "game/games.h"
 #include "lab/launch_lab.h"
 
 namespace {
@@ -13,8 +13,6 @@ namespace {
 using pinball::kHoles;
 constexpr int kBandWidth = 10;
 constexpr int kFirstBand = 40;
-// The score game counts holes 1 to 10; the candy game all sixteen, told apart by side.
-constexpr int kScoredHoles = score_board::kCountedHoles;
 
 struct Band {
   int launches = 0, fell_back = 0, stacked = 0, caught = 0, stuck = 0, escaped = 0, rested = 0;
@@ -85,12 +83,13 @@ void PrintLaunchTable(const LaunchLabResult& result, std::ostream& out) {
     if (bands[i].launches > 0) Row(out, Format("%d-%d", lo, hi), bands[i], catchers);
   }
   Row(out, "all", all, catchers);
-  const int split = catchers ? kScoredHoles : kHoles / 2;
+  // A board whose holes all count is told apart by side instead.
+  const int scored = result.board->scored_holes;
+  const bool some_scored = scored < kHoles;
+  const int split = some_scored ? scored : kHoles / 2;
   for (int h = 0; h < kHoles; ++h) (h < split ? left : right) += all.holes[static_cast<size_t>(h)];
-  if (catchers)
-    out << "scored holes 1-10: " << left << ", holes 11-16: " << right << "\n";
-  else
-    out << "holes 1-8: " << left << ", holes 9-16: " << right << "\n";
+  out << (some_scored ? "scored holes 1-" : "holes 1-") << split << ": " << left << ", holes " << split + 1
+      << "-" << kHoles << ": " << right << "\n";
   out << "games: " << result.games << ", failed roll-backs: " << result.failed_rollbacks
       << Format(", slowest roll-back: %.2f s", static_cast<double>(result.slowest_rollback))
       << Format(", largest |z - 4|: %.3f", static_cast<double>(result.max_off_plane))

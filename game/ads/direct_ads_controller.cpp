@@ -3,6 +3,7 @@
 #include "game/ads/ad_text.h"
 #include "game/ads/app_open_ad_manager.h"
 #include "game/data/game_session.h"
+#include "game/data/status_names.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -54,39 +55,39 @@ void DirectAdsController::HandleInitCompleteAction(const pf::ads::InitStatus&) {
 }
 
 void DirectAdsController::on_update(float) {
-  if (Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial == "Show") {
+  if (Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial == AdStatus::Show) {
     ShowRewardedInterstitialAd();
     Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Close = "";
     Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial = "";
     Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Showed = "";
   }
-  if (Session(engine()).DirectAdsInfo.IsAdInterstitial == "Show") {
+  if (Session(engine()).DirectAdsInfo.IsAdInterstitial == AdStatus::Show) {
     Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "";
     Session(engine()).DirectAdsInfo.IsAdInterstitial = "";
     ShowInterstitial();
   } else {
     CheckInterstitialLoaded();
   }
-  if (Session(engine()).DirectAdsInfo.IsVideoLoaded == "Show") {
+  if (Session(engine()).DirectAdsInfo.IsVideoLoaded == AdStatus::Show) {
     Session(engine()).DirectAdsInfo.IsVideoLoaded = "";
     Session(engine()).DirectAdsInfo.IsVideoShowed = "";
     ShowRewardBasedVideo();
   } else {
     CheckRewardBasedVideo();
   }
-  if (Session(engine()).DirectAdsInfo.BannerCmd == "Load") {
+  if (Session(engine()).DirectAdsInfo.BannerCmd == AdStatus::Load) {
     RequestBanner();
     Session(engine()).DirectAdsInfo.BannerCmd = "";
   }
-  if (Session(engine()).DirectAdsInfo.BannerCmd == "Show") {
+  if (Session(engine()).DirectAdsInfo.BannerCmd == AdStatus::Show) {
     ShowBanner();
     Session(engine()).DirectAdsInfo.BannerCmd = "";
   }
-  if (Session(engine()).DirectAdsInfo.BannerCmd == "Hide") {
+  if (Session(engine()).DirectAdsInfo.BannerCmd == AdStatus::Hide) {
     HideBanner();
     Session(engine()).DirectAdsInfo.BannerCmd = "";
   }
-  if (Session(engine()).DirectAdsInfo.BannerCmd == "Destory") {
+  if (Session(engine()).DirectAdsInfo.BannerCmd == AdStatus::Destory) {
     if (bannerView) bannerView->destroy();
     bannerView = nullptr;
     Session(engine()).DirectAdsInfo.BannerCmd = "";
@@ -132,12 +133,12 @@ void DirectAdsController::DestoryBanner() {
 }
 
 void DirectAdsController::HandleAdLoaded() {
-  Session(engine()).DirectAdsInfo.IsHandleAdLoaded = "Yes";
+  Session(engine()).DirectAdsInfo.IsHandleAdLoaded = AdStatus::Yes;
   pf::log_info("HandleAdLoaded event received.");
 }
 
 void DirectAdsController::HandleAdFailedToLoad(const DirectError&) {
-  Session(engine()).DirectAdsInfo.IsHandleAdLoaded = "Failed";
+  Session(engine()).DirectAdsInfo.IsHandleAdLoaded = AdStatus::Failed;
   pf::log_info("HandleFailedToReceiveAd event received ");
 }
 
@@ -183,20 +184,20 @@ bool DirectAdsController::ShowInterstitial() {
 
 void DirectAdsController::CheckInterstitialLoaded() {
   if (interstitialAd && interstitialAd->can_show() &&
-      Session(engine()).DirectAdsInfo.IsAdInterstitial != "Yes") {
-    Session(engine()).DirectAdsInfo.IsAdInterstitial = "Yes";
+      Session(engine()).DirectAdsInfo.IsAdInterstitial != AdStatus::Yes) {
+    Session(engine()).DirectAdsInfo.IsAdInterstitial = AdStatus::Yes;
     pf::log_info("HandleInterstitialLoaded event received.");
   }
 }
 
 void DirectAdsController::HandleInterstitialOpened() {
-  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Opened";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = AdStatus::Opened;
   pf::log_info("HandleInterstitialOpened event received");
 }
 
 void DirectAdsController::HandleInterstitialClosed() {
-  Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "Closed";
-  Session(engine()).DirectAdsInfo.IsAdInterstitial = "Closed";
+  Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = AdStatus::Closed;
+  Session(engine()).DirectAdsInfo.IsAdInterstitial = AdStatus::Closed;
   pf::log_info("HandleInterstitialClosed event received");
   RequestInterstitial();
 }
@@ -241,13 +242,13 @@ void DirectAdsController::ShowRewardBasedVideo() {
 }
 
 void DirectAdsController::CheckRewardBasedVideo() {
-  if (rewardedAd && rewardedAd->can_show() && Session(engine()).DirectAdsInfo.IsVideoLoaded != "Yes")
-    Session(engine()).DirectAdsInfo.IsVideoLoaded = "Yes";
+  if (rewardedAd && rewardedAd->can_show() && Session(engine()).DirectAdsInfo.IsVideoLoaded != AdStatus::Yes)
+    Session(engine()).DirectAdsInfo.IsVideoLoaded = AdStatus::Yes;
 }
 
 void DirectAdsController::RewardedVideoEarned(const pf::ads::DirectReward& reward) {
   pf::log_info("Rewarded ad rewarded the user. Type: " + reward.type + ", amount: " + ShortNumber(reward.amount) + ".");
-  Session(engine()).DirectAdsInfo.IsVideoShowed = "Show_Ok";
+  Session(engine()).DirectAdsInfo.IsVideoShowed = AdStatus::ShowOk;
 }
 
 // ---- rewarded interstitial ----
@@ -259,11 +260,11 @@ void DirectAdsController::Request_Rewarded_Interstitial() {
       unit, CreateAdRequest(), handover_->wrap<AdPtr, LoadError>([this](AdPtr ad, LoadError error) {
         // No ad without an error counts as a failure too: there is nothing to subscribe to.
         if (error || !ad) {
-          Session(engine()).DirectAdsInfo.Rew_IsHandleAdLoaded = "Failed";
+          Session(engine()).DirectAdsInfo.Rew_IsHandleAdLoaded = AdStatus::Failed;
           return;
         }
         rewardedInterstitialAd = ad;
-        Session(engine()).DirectAdsInfo.Rew_IsHandleAdLoaded = "Yes";
+        Session(engine()).DirectAdsInfo.Rew_IsHandleAdLoaded = AdStatus::Yes;
         pf::log_info("Rewarded HandleAdLoaded event received.");
         ad->on_failed_to_open(
             handover_->wrap<const DirectError&>([this](const DirectError& e) { HandleAdFailedToPresent(e); }));
@@ -282,7 +283,7 @@ void DirectAdsController::ShowRewardedInterstitialAd() {
 void DirectAdsController::HandleAdFailedToPresent(const DirectError&) {
   pf::log_info("Rewarded interstitial ad failed to open full screen content.");
   Request_Rewarded_Interstitial();
-  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Close = "Close";
+  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Close = AdStatus::Close;
 }
 
 void DirectAdsController::HandleAdDidOpened() { pf::log_info("Rewarded interstitial ad full screen content opened."); }
@@ -290,7 +291,7 @@ void DirectAdsController::HandleAdDidOpened() { pf::log_info("Rewarded interstit
 void DirectAdsController::HandleAdDidClosed() {
   pf::log_info("Rewarded interstitial ad full screen content closed.");
   Request_Rewarded_Interstitial();
-  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Close = "Close";
+  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Close = AdStatus::Close;
 }
 
 void DirectAdsController::HandlePaidEvent(const pf::ads::AdValue&) {
@@ -300,5 +301,5 @@ void DirectAdsController::HandlePaidEvent(const pf::ads::AdValue&) {
 void DirectAdsController::userEarnedRewardCallback(const pf::ads::DirectReward&) {
   pf::log_info("Reward the user");
   Request_Rewarded_Interstitial();
-  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Showed = "Show_Ok";
+  Session(engine()).DirectAdsInfo.Rew_IsAdInterstitial_Showed = AdStatus::ShowOk;
 }

@@ -2,6 +2,7 @@
 
 #include "game/ads/app_open_ad_manager.h"
 #include "game/data/game_session.h"
+#include "game/data/status_names.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -27,7 +28,7 @@ void DirectOpenAdController::OnAppStateChanged(pf::ads::AppState state) {
   pf::log_info("OnAppStateChanged :" + std::to_string(AppOpenAdManager::Instance(engine()).IsShowIngAd()));
   pf::log_info("App State is " + std::string(pf::ads::app_state_name(state)));
   if (state != pf::ads::AppState::Foreground) return;
-  Session(engine()).DirectAdsInfo.BannerCmd = "Hide";
+  Session(engine()).DirectAdsInfo.BannerCmd = AdStatus::Hide;
   IsNeedCkBanner = true;
   AppOpenAdManager::Instance(engine()).ShowAdIfAvailable();
 }
@@ -39,7 +40,7 @@ void DirectOpenAdController::on_update(float) {
   // one main-thread call: a true IsNeedCkBanner is never seen with a step from before its
   // show request.
   if (IsNeedCkBanner && AppOpenAdManager::Instance(engine()).IsShowIngAd() > 2) {
-    Session(engine()).DirectAdsInfo.BannerCmd = "Show";
+    Session(engine()).DirectAdsInfo.BannerCmd = AdStatus::Show;
     IsNeedCkBanner = false;
     pf::log_info("BannerCmd set to Show");
   }

@@ -2,6 +2,7 @@
 
 #include "game/ads/ad_text.h"
 #include "game/data/game_session.h"
+#include "game/data/status_names.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -114,14 +115,14 @@ void MediationAds::RewardedOnAdDisplayedEvent(const std::string&, const Mediatio
 void MediationAds::RewardedOnAdDisplayFailedEvent(const std::string&, const MediationError& error,
                                                   const MediationAdInfo&) {
   pf::log_error(ErrorLine("獎勵式廣告顯示失敗", error));
-  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Rewarded_ShowError";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = AdStatus::RewardedShowError;
   if (RewardedAd) RewardedAd->load();
 }
 
 void MediationAds::RewardedOnAdRewardedEvent(const std::string&, const pf::ads::MediationReward&,
                                              const MediationAdInfo&) {
   pf::log_info("玩家獲得獎勵！");
-  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Rewarded_ShowOk";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = AdStatus::RewardedShowOk;
   if (RewardedAd) RewardedAd->load();
 }
 
@@ -153,13 +154,13 @@ void MediationAds::InterstitialOnAdLoadFailedEvent(const std::string&, const Med
 void MediationAds::InterstitialOnAdDisplayedEvent(const std::string&, const MediationAdInfo&) {
   _isInterstitialAdLoaded = false;
   pf::log_info("插頁式廣告開始顯示");
-  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Interstitial_ShowIng";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = AdStatus::InterstitialShowIng;
 }
 
 void MediationAds::InterstitialOnAdDisplayFailedEvent(const std::string&, const MediationError& error,
                                                       const MediationAdInfo&) {
   pf::log_error(ErrorLine("插頁式廣告顯示失敗", error));
-  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Interstitial_ShowError";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = AdStatus::InterstitialShowError;
   if (interstitialAd) interstitialAd->load();
 }
 
@@ -167,7 +168,7 @@ void MediationAds::InterstitialOnAdClickedEvent(const std::string&, const Mediat
 
 void MediationAds::InterstitialOnAdClosedEvent(const std::string&, const MediationAdInfo&) {
   pf::log_info("插頁式廣告已關閉");
-  Session(engine()).MediationAdsInfo.MediationAds_Flow = "Interstitial_ShowOk";
+  Session(engine()).MediationAdsInfo.MediationAds_Flow = AdStatus::InterstitialShowOk;
   if (interstitialAd) interstitialAd->load();
 }
 

@@ -3,6 +3,7 @@
 #include "game/candy/cs_play_candy_ball.h"
 #include "game/data/game_session.h"
 #include "game/data/saturating.h"
+#include "game/data/status_names.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/object.h"
@@ -98,7 +99,7 @@ void Cs_Ball03::WaitingRules(pinball::PieceKind kind) {
     m_Body->set_velocity(kChannelPush);
     if (BallNum == 0) {
       ReadyFire();
-      Session(engine()).CandyPhase.ChangePA("PA_Play");
+      Session(engine()).CandyPhase.ChangePA(PhaseName::Play);
     }
   }
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/data/status_names.h"
+
 struct GsDataBoard {
   int32_t MyCandy = 0;
   int32_t MyCoins = 1000;
@@ -28,7 +30,7 @@ struct GsDataBoard {
 // The one report of the mediation ad controller: "Interstitial_ShowIng",
 // "Interstitial_ShowOk", "Interstitial_ShowError", "Rewarded_ShowOk", "Rewarded_ShowError".
 struct MediationAdsInfoBoard {
-  std::string MediationAds_Flow = "nothing";
+  std::string MediationAds_Flow = AdStatus::Nothing;
 };
 
 // Commands to the direct ad controller and its reports; all start empty.

@@ -7,6 +7,7 @@
 #include "game/data/game_session.h"
 #include "game/data/saturating.h"
 #include "game/data/saved_value.h"
+#include "game/data/status_names.h"
 #include "game/data/video_reward.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/game_texts.h"
@@ -58,11 +59,11 @@ bool PayForGame(pf::Engine& engine, const AccountRefs& refs) {
 }
 
 void CollectVideoRewards(pf::Engine& engine, const AccountRefs& refs) {
-  if (Session(engine).MediationAdsInfo.MediationAds_Flow == "Rewarded_ShowOk") {
+  if (Session(engine).MediationAdsInfo.MediationAds_Flow == AdStatus::RewardedShowOk) {
     Session(engine).MediationAdsInfo.MediationAds_Flow = "";
     GrantVideo(engine, refs);
   }
-  if (Session(engine).DirectAdsInfo.IsVideoShowed == "Show_Ok") {
+  if (Session(engine).DirectAdsInfo.IsVideoShowed == AdStatus::ShowOk) {
     Session(engine).DirectAdsInfo.IsVideoShowed = "";
     GrantVideo(engine, refs);
   }

@@ -5,6 +5,7 @@
 #include "game/ads/ads.h"
 #include "game/ads/mediation_ads.h"
 #include "game/data/game_session.h"
+#include "game/data/status_names.h"
 #include "platform/core/log.h"
 
 namespace play {
@@ -12,18 +13,18 @@ namespace play {
 void InterstitialTurn::Request(pf::Engine& engine, float now) {
   MediationAds* mediation = Session(engine).Ads.MyMediationAds;
   const bool mediation_ready = mediation && mediation->_isInterstitialAdLoaded;
-  const bool direct_ready = Session(engine).DirectAdsInfo.IsAdInterstitial == "Yes";
+  const bool direct_ready = Session(engine).DirectAdsInfo.IsAdInterstitial == AdStatus::Yes;
   asked_ = Asked::Nothing;
   if (mediation_ready && Session(engine).GsData.Ads_mode == 0) {
     mediation->ShowAd();
     Session(engine).GsData.Ads_mode = 1;
     asked_ = Asked::Mediation;
   } else if (direct_ready && Session(engine).GsData.Ads_mode == 1) {
-    Session(engine).DirectAdsInfo.IsAdInterstitial = "Show";
+    Session(engine).DirectAdsInfo.IsAdInterstitial = AdStatus::Show;
     Session(engine).GsData.Ads_mode = 0;
     asked_ = Asked::Direct;
   } else if (direct_ready) {
-    Session(engine).DirectAdsInfo.IsAdInterstitial = "Show";
+    Session(engine).DirectAdsInfo.IsAdInterstitial = AdStatus::Show;
     asked_ = Asked::Direct;
   } else if (mediation_ready) {
     mediation->ShowAd();
@@ -35,14 +36,15 @@ void InterstitialTurn::Request(pf::Engine& engine, float now) {
 
 bool InterstitialTurn::WaitOver(pf::Engine& engine, float now) {
   const std::string& flow = Session(engine).MediationAdsInfo.MediationAds_Flow;
-  if (flow == "Interstitial_ShowOk" || flow == "Interstitial_ShowError" ||
-      Session(engine).DirectAdsInfo.IsAdInterstitial_Close == "Closed")
+  if (flow == AdStatus::InterstitialShowOk || flow == AdStatus::InterstitialShowError ||
+      Session(engine).DirectAdsInfo.IsAdInterstitial_Close == AdStatus::Closed)
     return true;
   if (asked_ == Asked::Nothing) {
     pf::log_info("no interstitial to wait for");
     return true;
   }
-  if (flow == "Interstitial_ShowIng" || Session(engine).DirectAdsInfo.IsAdInterstitial == "Opened")
+  if (flow == AdStatus::InterstitialShowIng ||
+      Session(engine).DirectAdsInfo.IsAdInterstitial == AdStatus::Opened)
     opened_ = true;
   if (!opened_ && now > asked_at_ + kOpenSeconds) {
     pf::log_warning("the interstitial did not open; going on to the result");

@@ -8,6 +8,7 @@
 #include "game/data/game_session.h"
 #include "game/data/saturating.h"
 #include "game/data/saved_value.h"
+#include "game/data/status_names.h"
 #include "game/pinball/board_table.h"
 #include "game/pinball/pin_ball.h"
 #include "game/play/game_account.h"
@@ -40,7 +41,8 @@ bool PlayScreen::GameUnderway() const {
   const pf::Object* start = BTN_StartGame.get();
   const std::string& pa = Phase().Play_Pa;
   // From "PA_CkWin" on the game is won and paid out; the start button hides only when paid.
-  const bool won = pa == "PA_CkWin" || pa == "PA_ShowAds" || pa == "PA_WaitAds" || pa == "PA_ShowScore" || pa == "PA_Over";
+  const bool won = pa == PhaseName::CkWin || pa == PhaseName::ShowAds || pa == PhaseName::WaitAds ||
+                   pa == PhaseName::ShowScore || pa == PhaseName::Over;
   return start && !start->shown() && !won;
 }
 
@@ -56,7 +58,7 @@ void PlayScreen::on_start() {
   GaugeRows = 0;
   SetShown(BTN_FireBall, false);
   SetShown(BTN_OK, false);
-  Phase().ChangePA("PA_Init");
+  Phase().ChangePA(PhaseName::Init);
   Hold_Cnt = 0;
   Show_ImgWinCnt(99);
   WriteCredit(Txt_Credit);
@@ -120,7 +122,7 @@ void PlayScreen::PayCandies() {
 }
 
 void PlayScreen::Fun_BTN_StartGame() {
-  if (Phase().Play_Pa != "PA_Init") return;
+  if (Phase().Play_Pa != PhaseName::Init) return;
   if (Music_Eft) Music_Eft->stop();
   if (!PayForGame(engine(), Account())) return;
   Fire_inx = 0;
@@ -132,14 +134,14 @@ void PlayScreen::Fun_BTN_StartGame() {
 }
 
 void PlayScreen::Fun_BTN_FireBall() {
-  if (Phase().Play_Pa != "PA_Play") return;
+  if (Phase().Play_Pa != PhaseName::Play) return;
   if (Sound_Eft) Sound_Eft->play_clip(std::string(assets::kSoundFireBall));
   SetShown(Wall_Down, true);
   if (Fire_inx >= BallCount()) return;
   const int power = LaunchPower(FirePower, engine().random);
   if (PinBall* b = BallAt(Fire_inx)) b->Ball_Fire(power);
   NowTimer = engine().time();
-  Phase().ChangePA("PA_WaitNext");
+  Phase().ChangePA(PhaseName::WaitNext);
   Fire_inx += 1;
 }
 
@@ -147,9 +149,9 @@ void PlayScreen::RunPhase() {
   if (RunOwnPhase()) return;
   const float now = engine().time();
   const std::string& pa = Phase().Play_Pa;
-  if (pa == "PA_Play") {
+  if (pa == PhaseName::Play) {
     Ck_Hold_Cnt();
-  } else if (pa == "PA_WaitNext") {
+  } else if (pa == PhaseName::WaitNext) {
     if (now > NowTimer + kWatchDelay) WaitNext();
   } else {
     RunEndPhases(now);
@@ -158,27 +160,27 @@ void PlayScreen::RunPhase() {
 
 bool PlayScreen::RunEndPhases(float now) {
   const std::string& pa = Phase().Play_Pa;
-  if (pa == "PA_CkWin") {
+  if (pa == PhaseName::CkWin) {
     Ck_Win();
     SetShown(BTN_FireBall, false);
     SetShown(BTN_OK, true);
     SetShown(WaitUI, true);
     NowTimer = now;
-    Phase().ChangePA("PA_ShowAds");
-  } else if (pa == "PA_ShowAds") {
+    Phase().ChangePA(PhaseName::ShowAds);
+  } else if (pa == PhaseName::ShowAds) {
     if (now > NowTimer + kAdDelay) {
       interstitial_.Request(engine(), now);
-      Phase().ChangePA("PA_WaitAds");
+      Phase().ChangePA(PhaseName::WaitAds);
     }
-  } else if (pa == "PA_WaitAds") {
+  } else if (pa == PhaseName::WaitAds) {
     if (interstitial_.WaitOver(engine(), now)) {
       Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "";
       Session(engine()).MediationAdsInfo.MediationAds_Flow = "";
       SetShown(WaitUI, false);
-      Phase().ChangePA("PA_ShowScore");
+      Phase().ChangePA(PhaseName::ShowScore);
     }
-  } else if (pa == "PA_ShowScore") {
-    Phase().ChangePA("PA_Over");
+  } else if (pa == PhaseName::ShowScore) {
+    Phase().ChangePA(PhaseName::Over);
     OpenDialog(Account(), ResultDialog());
   } else {
     return false;
@@ -197,27 +199,28 @@ void PlayScreen::WaitNext() {
   if (last && p.x > pinball::kLaneWallX && p.y < pinball::kFellBackBelowY) {
     Fire_inx -= 1;
     ReadyFireAt(Fire_inx);
-    Phase().ChangePA("PA_Play");
+    Phase().ChangePA(PhaseName::Play);
     return;
   }
   if (Fire_inx < balls && last && p.x < pinball::kLaneWallX && p.y < pinball::kLeftLaneBelowY) {
     ReadyFireAt(Fire_inx);
-    Phase().ChangePA("PA_Play");
+    Phase().ChangePA(PhaseName::Play);
   }
   const PinBall *a = BallAt(balls - 3), *b = BallAt(balls - 2), *c = BallAt(balls - 1);
-  if (a && b && c && a->IsWallDown >= 1 && b->IsWallDown >= 1 && c->IsWallDown >= 1) Phase().ChangePA("PA_CkWin");
+  if (a && b && c && a->IsWallDown >= 1 && b->IsWallDown >= 1 && c->IsWallDown >= 1)
+    Phase().ChangePA(PhaseName::CkWin);
   WriteBallCnt();
 }
 
 void PlayScreen::Fun_BTN_OK() {
-  if (Phase().Play_Pa != "PA_Over") return;
+  if (Phase().Play_Pa != PhaseName::Over) return;
   FirePower = 0;
   Init_Ball();
   Show_ImgWinCnt(99);
   SetShown(BTN_FireBall, false);
   SetShown(BTN_OK, false);
   SetShown(BTN_StartGame, true);
-  Phase().ChangePA("PA_Init");
+  Phase().ChangePA(PhaseName::Init);
   Hold_Cnt = 0;
   SetShown(Img_WinUI, false);
 }

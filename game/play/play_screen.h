@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/data/phase_board.h"
+#include "game/data/status_names.h"
 #include "game/play/interstitial_turn.h"
 #include "platform/core/math.h"
 #include "platform/scene/component.h"
@@ -97,7 +98,7 @@ class PlayScreen : public pf::Component {
   // Read-only views for the screen's observers (tests, the scenario driver's state line).
   int FireIndex() const { return Fire_inx; }
   // A press of the fire button now would launch a ball (its look says so).
-  bool FireReady() const { return Phase().Play_Pa == "PA_Play" && Fire_inx < BallCount(); }
+  bool FireReady() const { return Phase().Play_Pa == PhaseName::Play && Fire_inx < BallCount(); }
   float Power() const { return FirePower; }
   bool SoundOff() const { return IsSoundOff; }
   // Paid for and not yet won: leaving now loses the credit paid.

@@ -6,6 +6,7 @@
 #include "game/data/game_session.h"
 #include "game/data/saturating.h"
 #include "game/data/saved_value.h"
+#include "game/data/status_names.h"
 #include "game/score/score_screen.h"
 #include "game/screens/game_texts.h"
 #include "platform/core/log.h"
@@ -69,11 +70,11 @@ void Cs_PlayScoreBall::Ini_CandyNum() {
 void Cs_PlayScoreBall::GamePaid() {
   SetShown(Txt_HiScore_Hi, false);
   SetShown(Txt_HiScore_Score, true);
-  Phase().ChangePA("PA_WaitIniBall");
+  Phase().ChangePA(PhaseName::WaitIniBall);
 }
 
 bool Cs_PlayScoreBall::RunOwnPhase() {
-  if (Phase().Play_Pa != "PA_Init") return false;
+  if (Phase().Play_Pa != PhaseName::Init) return false;
   Show_HiScore();
   return true;
 }

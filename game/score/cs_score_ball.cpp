@@ -2,6 +2,7 @@
 
 #include "game/data/game_session.h"
 #include "game/data/saturating.h"
+#include "game/data/status_names.h"
 #include "game/score/cs_play_score_ball.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics.h"
@@ -109,7 +110,7 @@ void Cs_ScoreBall::WaitingRules(pf::RigidBody& body, pinball::PieceKind kind, pf
       // Straight onto the launcher, keeping its rest state and its freezes.
       body.teleport({kLauncher.x, kLauncher.y, at.z});
       body.set_kinematic(true);
-      Session(engine()).ScorePhase.ChangePA("PA_Play");
+      Session(engine()).ScorePhase.ChangePA(PhaseName::Play);
     }
   }
 }

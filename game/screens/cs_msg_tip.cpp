@@ -3,6 +3,7 @@
 #include "game/data/game_session.h"
 #include "game/data/saturating.h"
 #include "game/data/saved_value.h"
+#include "game/data/status_names.h"
 #include "game/screens/rewarded_choice.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -37,7 +38,7 @@ void Cs_MsgTip::MyBTN_GO() {
     // With no rewarded ad anywhere the player still gets the credit: the owning screen's
     // reward check grants it as after a watched video.
     if (ShowRewardedOnTurn(engine(), Session(engine()).GsData.Ads_mode) == RewardedSource::None)
-      Session(engine()).MediationAdsInfo.MediationAds_Flow = "Rewarded_ShowOk";
+      Session(engine()).MediationAdsInfo.MediationAds_Flow = AdStatus::RewardedShowOk;
   }
   CloseMsgTip();
 }

@@ -9,6 +9,7 @@
 #include "game/data/game_session.h"
 #include "game/data/saturating.h"
 #include "game/data/saved_value.h"
+#include "game/data/status_names.h"
 #include "game/screens/language_mar.h"
 #include "game/screens/screen_change.h"
 #include "platform/core/log.h"
@@ -104,7 +105,8 @@ void Loading::on_update(float) {
     if (AppOpenAdManager::Instance(engine()).IsShowIngAd() > 2 || Tcnt > kLastToggle) HandOver();
   } else if (Pa == "ad_03") {
     const std::string& flow = Session(engine()).MediationAdsInfo.MediationAds_Flow;
-    if (flow == "Interstitial_ShowOk" || flow == "Interstitial_ShowError" || Tcnt > kLastToggle) {
+    if (flow == AdStatus::InterstitialShowOk || flow == AdStatus::InterstitialShowError ||
+        Tcnt > kLastToggle) {
       Pa = "ad_04";
       Session(engine()).MediationAdsInfo.MediationAds_Flow = "";
       Session(engine()).DirectAdsInfo.IsAdInterstitial_Close = "";
@@ -117,7 +119,7 @@ void Loading::HandOver() {
   // Once only: a lobby that cannot be built keeps this screen on show rather than leave
   // the player an empty window, and the banner is asked for only once either way.
   handed_over_ = true;
-  Session(engine()).DirectAdsInfo.BannerCmd = "Load";
+  Session(engine()).DirectAdsInfo.BannerCmd = AdStatus::Load;
   ChangeScreen(object(), kLobbyTemplate);
 }
 

@@ -34,10 +34,10 @@ constexpr Spot kTitle{{320, 845}, {600, 100}};
 // Credit, candies and the score game's hi score side by side.
 constexpr Spot kCoinsPlate{{122, 735}, {190, 56}};
 constexpr Spot kCoinIcon{{50, 735}, {44, 44}};
-constexpr Spot kCoins{{138, 735}, {140, 50}};
+constexpr Spot kCoins{{144, 735}, {128, 50}};
 constexpr Spot kCandyPlate{{320, 735}, {190, 56}};
 constexpr Spot kCandyIcon{{248, 735}, {44, 44}};
-constexpr Spot kCandys{{336, 735}, {140, 50}};
+constexpr Spot kCandys{{342, 735}, {128, 50}};
 constexpr Spot kHiPlate{{518, 735}, {190, 56}};
 constexpr Spot kHiCaption{{518, 775}, {190, 26}};
 constexpr Spot kHiScore{{518, 735}, {170, 50}};

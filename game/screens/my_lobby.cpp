@@ -5,6 +5,7 @@
 #include "game/ads/ads.h"
 #include "game/data/game_session.h"
 #include "game/data/saved_value.h"
+#include "game/data/status_names.h"
 #include "game/data/video_reward.h"
 #include "game/screens/cs_msg_tip.h"
 #include "game/screens/rewarded_choice.h"
@@ -100,10 +101,10 @@ void MyLobby::BTN_QUIT() {
 
 void MyLobby::Check_Ads_Coins() {
   if (Session(engine()).Ads.Ads_mode != "Coins") return;
-  if (Session(engine()).MediationAdsInfo.MediationAds_Flow == "Rewarded_ShowOk") {
+  if (Session(engine()).MediationAdsInfo.MediationAds_Flow == AdStatus::RewardedShowOk) {
     Session(engine()).MediationAdsInfo.MediationAds_Flow = "";
     Grant();
-  } else if (Session(engine()).DirectAdsInfo.IsVideoShowed == "Show_Ok") {
+  } else if (Session(engine()).DirectAdsInfo.IsVideoShowed == AdStatus::ShowOk) {
     Grant();
     Session(engine()).DirectAdsInfo.IsVideoShowed = "";
   }

@@ -3,6 +3,7 @@
 #include "game/ads/ads.h"
 #include "game/ads/mediation_ads.h"
 #include "game/data/game_session.h"
+#include "game/data/status_names.h"
 
 bool MediationRewardedLoaded(pf::Engine& engine) {
   const MediationAds* mediation = Session(engine).Ads.MyMediationAds;
@@ -11,10 +12,10 @@ bool MediationRewardedLoaded(pf::Engine& engine) {
 
 RewardedSource ShowRewardedOnTurn(pf::Engine& engine, int32_t& turn) {
   const bool mediation = MediationRewardedLoaded(engine);
-  const bool direct = Session(engine).DirectAdsInfo.IsVideoLoaded == "Yes";
+  const bool direct = Session(engine).DirectAdsInfo.IsVideoLoaded == AdStatus::Yes;
   if (mediation && direct) {
     if (turn != 0) {
-      Session(engine).DirectAdsInfo.IsVideoLoaded = "Show";
+      Session(engine).DirectAdsInfo.IsVideoLoaded = AdStatus::Show;
       turn = 0;
       return RewardedSource::Direct;
     }
@@ -27,7 +28,7 @@ RewardedSource ShowRewardedOnTurn(pf::Engine& engine, int32_t& turn) {
     return RewardedSource::Mediation;
   }
   if (direct) {
-    Session(engine).DirectAdsInfo.IsVideoLoaded = "Show";
+    Session(engine).DirectAdsInfo.IsVideoLoaded = AdStatus::Show;
     return RewardedSource::Direct;
   }
   return RewardedSource::None;

@@ -26,7 +26,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   cosmetic_random_ = std::make_unique<Random>(options_.seed ^ kCosmeticSalt);
   queue_ = std::make_unique<MainThreadQueue>();
 
-  if (options_.in_memory_store) {
+  if (!options_.unsaved_reason.empty()) {
+    store_ = PreferenceStore::open_unsaved(options_.unsaved_reason);
+  } else if (options_.in_memory_store) {
     store_ = PreferenceStore::open_in_memory();
   } else {
     const auto dir = PreferenceStore::default_data_dir(options_.data_dir);

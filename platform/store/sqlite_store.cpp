@@ -207,7 +207,9 @@ bool SqliteStore::flush() {
     start_page_copy();
     return true;
   }
-  log_warning(unsaved_line(key, pending, "preferences are kept in memory this run"));
+  // The open said once that nothing is saved this run; each flush is counted, and the log
+  // file names its keys.
+  log_info(unsaved_line(key, pending, "preferences are kept in memory this run"));
   ++failed_flushes_;
   save_problem_ = fallback_reason_.empty() ? "the save file cannot be used" : fallback_reason_;
   return false;

@@ -221,6 +221,10 @@ std::unique_ptr<PreferenceStore> opened(Attempt& attempt, const fs::path& file, 
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open_in_memory() { return memory_store(Keeping::Memory); }
 
+std::unique_ptr<PreferenceStore> PreferenceStore::open_unsaved(std::string why) {
+  return memory_store(Keeping::MemoryFallback, std::move(why));
+}
+
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& file) {
   if (file.has_parent_path()) {
     std::error_code ec;

@@ -130,27 +130,33 @@ TEST(FrontEnd, AnExplicitDataFolderThatCannotBeUsedIsOneLineAndExitTwo) {
   }
 }
 
+// The run plays on in memory after one warning; its start-up saves were not written, so it
+// ends as every run with unwritten saves does: the closing line and exit code 1.
 TEST(FrontEnd, AnUnusableDefaultDataFolderRunsInMemoryAfterOneWarning) {
   TempDir dir("front-end");
   const auto file = dir / "a-file";
   std::ofstream(file) << "x";
-  const std::string warning = "[warning] cannot use the data folder " + (file / "candy-pinball").string() +
+  const std::string folder = (file / "candy-pinball").string();
+  const std::string warning = "[warning] cannot use the data folder " + folder +
                               " (Not a directory); progress is kept in memory and nothing is saved this run";
+  const std::string unsaved = "saves not written: cannot use the data folder " + folder + ": Not a directory";
   ChildOptions options;
   options.env = {{"XDG_DATA_HOME", file.string()}};
 
-  // No picture asked for: none is written, and nothing fails.
+  // No picture asked for: none is written.
   const ChildResult plain = run_game({"--headless", "--frames", "3"}, options);
-  EXPECT_EQ(plain.exit_code, 0);
+  EXPECT_EQ(plain.exit_code, 1);
   EXPECT_EQ(problems(plain), std::vector<std::string>{warning});
+  EXPECT_NE(plain.err.find(unsaved), std::string::npos) << plain.err;
   EXPECT_EQ(frames_in_summary(plain.out), 3u) << plain.out;
   EXPECT_EQ(plain.out.find("screenshot:"), std::string::npos);
 
   // A picture asked for elsewhere is still written.
   const auto shot = dir / "shot.png";
   const ChildResult with_shot = run_game({"--headless", "--frames", "3", "--screenshot", shot.string()}, options);
-  EXPECT_EQ(with_shot.exit_code, 0);
+  EXPECT_EQ(with_shot.exit_code, 1);
   EXPECT_EQ(problems(with_shot), std::vector<std::string>{warning});
+  EXPECT_NE(with_shot.err.find(unsaved), std::string::npos) << with_shot.err;
   EXPECT_TRUE(is_png(shot));
 }
 

@@ -203,6 +203,25 @@ TEST(DataFolderWithoutHome, IsNamedInOneWarning) {
   EXPECT_TRUE(fs::exists(fs::path(folder) / kStore));
 }
 
+// The user's own data folder cannot be made (HOME is a file): the game plays on, and its end
+// says that none of its saves were written rather than ending as if they had been.
+TEST(DataFolderUnusable, PlaysOnAndEndsWithTheSavesNotWritten) {
+  TempDir dir("run-end");
+  const fs::path home = dir / "home";
+  std::ofstream(home) << "not a folder\n";
+  ChildOptions options;
+  options.env = {{"HOME", home.string()}, {"XDG_DATA_HOME", std::nullopt}};
+  const ChildResult r = run_game({"--headless", "--autoplay", "candy", "--games", "1", "--ads", "none"}, options);
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_TRUE(has_line_matching(r.out, "game 1: candy, .*")) << r.out;
+  EXPECT_TRUE(has_line_matching(r.err, "\\[warning\\] cannot use the data folder .+; progress is kept in memory and "
+                                       "nothing is saved this run"))
+      << r.err;
+  EXPECT_TRUE(has_line_matching(r.err, "candy-pinball: [1-9][0-9]* saves? not written: cannot use the data folder " +
+                                           home.string() + "/.local/share/candy-pinball: .+"))
+      << r.err;
+}
+
 // A resource folder missing any caption file the game may choose is refused before a game,
 // whatever language this run would take: one line naming the file, exit 2.
 struct CaptionCase {

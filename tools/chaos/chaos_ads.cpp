@@ -25,6 +25,7 @@
 #include "cli/command_line.h"
 #include "cli/game_resources.h"
 #include "options.h"
+#include "game/data/status_names.h"
 #include "platform/core/log.h"
 #include "rules_id.h"
 #include "scenario.h"
@@ -165,7 +166,7 @@ class Player {
     tap("BTN_StartGame");
     line("wait 0.1");
     json s = state();
-    if (s["phase"] != "PA_Init")
+    if (s["phase"] != PhaseName::Init)
       throw Stuck("a start with " + std::to_string(before) + " credit was not refused");
     if (s["dialog"]["shown"].get<bool>() && s["dialog"]["mode"] == "AdsPoint" && has_button(s, "Btn_GO")) {
       ++offers_taken_;
@@ -194,18 +195,18 @@ class Player {
       if (s["screen"] != screen)
         throw Stuck("left the " + screen + " screen for " + s["screen"].get<std::string>());
       const std::string phase = s["phase"];
-      if (phase == "PA_Over") break;
+      if (phase == PhaseName::Over) break;
       if (s["time"].get<double>() - start > kGameBound)
         throw Stuck("no result after " + std::to_string(kGameBound) + " s in " + phase + " after " +
                     std::to_string(launches) + " launches");
-      if (phase == "PA_Play") {
+      if (phase == PhaseName::Play) {
         close_dialog();
         maybe_switch(0.06);
         line("hold BTN_FireBall " + std::to_string(between(0.3, 1.2)));
         ++launches;
       } else {
         // The result may be waiting for an interstitial: switch the networks under it too.
-        if (phase == "PA_WaitAds") maybe_switch(0.02);
+        if (phase == PhaseName::WaitAds) maybe_switch(0.02);
         line("wait 0.1");
       }
     }
@@ -216,7 +217,7 @@ class Player {
     sit_through_ads();
     line("click Btn_OK");
     tap("BTN_OK");
-    line("until phase PA_Init 5");
+    line(std::string("until phase ") + PhaseName::Init + " 5");
     // A reward that arrived in the result may have left its notice.
     close_dialog();
   }
@@ -244,7 +245,7 @@ class Player {
         where = candy ? "candy" : "score";
         tap(candy ? "BTN_PlayPinBall" : "BTN_PlayPinBall_B");
         line(std::string("until screen ") + where + " 5");
-        line("until phase PA_Init 10");
+        line(std::string("until phase ") + PhaseName::Init + " 10");
         // A few games in a row on one screen, as players do, before going back.
         do {
           maybe_switch(0.3);

@@ -4,7 +4,9 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
+#include "game/assets/holes.h"
 #include "game/data/game_session.h"
 #include "game/game_app.h"
 #include "game/games.h"
@@ -39,6 +41,14 @@ TEST(GamesTable, NamesPathsRootsAndButtonsAreEachTheirGamesOwn) {
     EXPECT_EQ(games::Find(g.name), &g);
     EXPECT_GT(g.balls, 0);
     EXPECT_GT(g.rest_height, 0);
+    EXPECT_GE(g.scored_holes, 1);
+    EXPECT_LE(g.scored_holes, pinball::kHoles);
+    // The lobby, autoplay and the tools call these for every game without checking.
+    const std::pair<const char*, bool> calls[] = {
+        {"add_templates", g.add_templates != nullptr}, {"phase", g.phase != nullptr},
+        {"is_screen", g.is_screen != nullptr},         {"fire_index", g.fire_index != nullptr},
+        {"ball_at", g.ball_at != nullptr},             {"ball_of", g.ball_of != nullptr}};
+    for (const auto& [call, set] : calls) EXPECT_TRUE(set) << call << " is missing";
     // A game worth its score must say how to read it.
     EXPECT_EQ(g.result == games::Result::Score, g.score != nullptr);
   }

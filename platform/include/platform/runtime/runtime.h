@@ -28,6 +28,9 @@ struct RuntimeOptions {
   std::filesystem::path data_dir;
   // Keep the store in memory (tools that must not touch the player's data).
   bool in_memory_store = false;
+  // Not empty: the player's saves cannot be kept this run, for this reason. The store lives
+  // in memory and every flush of it fails, saying so.
+  std::string unsaved_reason;
   // Use SDL2_mixer; otherwise the silent back end.
   bool real_audio = false;
   // What SDL2_mixer mixes in: the rate and channels the game's sounds are made in.

@@ -22,6 +22,9 @@ class PreferenceStore {
   // A store that lives only in memory (tools that must not touch the player's data); its
   // flush() succeeds, as there is nothing more to keep.
   static std::unique_ptr<PreferenceStore> open_in_memory();
+  // A store in memory for a run whose saves cannot be kept (its folder cannot be used, say):
+  // every flush that has writes fails, counted, with `why` as the save problem.
+  static std::unique_ptr<PreferenceStore> open_unsaved(std::string why);
 
   // The store file in the user's data folder: $XDG_DATA_HOME/candy-pinball, or
   // ~/.local/share/candy-pinball; `override_dir` wins when not empty. With neither variable
