@@ -12,6 +12,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/png_file.h"
+#include "platform/ui/ui_system.h"
 
 namespace pf {
 
@@ -142,11 +143,25 @@ void fit_to_display(OpenWindow& w) {
   SDL_SetWindowPosition(w.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+// The smallest touch area a button gets: 44 window units (CSS pixels on the page, points on
+// a phone), the size a fingertip covers, in canvas units at the window's present size.
+constexpr float kFingerWindowUnits = 44;
+void set_finger_size(Runtime& runtime, const OpenWindow& w) {
+  int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+  SDL_GetRendererOutputSize(w.sdl_renderer, &out_w, &out_h);
+  SDL_GetWindowSize(w.window, &win_w, &win_h);
+  const Viewport view = letterbox(out_w, out_h);
+  if (win_w <= 0 || out_w <= 0 || view.scale <= 0) return;
+  runtime.ui().set_min_touch_size(kFingerWindowUnits * (static_cast<float>(out_w) / win_w) / view.scale);
+}
+
 void post_mouse(const EventTargets& to, PointerAction action, int x, int y) {
+  set_finger_size(to.runtime, to.window);
   to.runtime.post_pointer({action, mouse_to_canvas(to.window.window, to.window.sdl_renderer, x, y)});
 }
 
 void post_finger(const EventTargets& to, PointerAction action, const SDL_TouchFingerEvent& f) {
+  set_finger_size(to.runtime, to.window);
   to.runtime.post_pointer({action, finger_to_canvas(to.window.sdl_renderer, f.x, f.y)});
 }
 

@@ -10,6 +10,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { appChecks } from "./app_checks.mjs";
 import { frameChecks } from "./frame_checks.mjs";
 import { gameChecks } from "./game_checks.mjs";
 import { serve } from "./serve.mjs";
@@ -40,9 +41,10 @@ const cases = [
 const fixtures = join(dirname(fileURLToPath(import.meta.url)), "fixtures");
 const server = await serve([pageDir, fixtures], 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
+const chromiumPath = findChromium();
 // Another browser like it, with more switches (WebGL turned off, say).
 const launch = (more = []) => chromium.launch({
-  executablePath: findChromium(),
+  executablePath: chromiumPath,
   headless: true,
   // Without these Chromium keeps calling out to the network; WebGL runs on the CPU here.
   args: ["--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -194,6 +196,12 @@ try {
   }
   {
     const r = await pageChecks(browser, origin, pageDir, shotDir);
+    passed += r.passed;
+    failed += r.failed;
+  }
+  // The page as an installed, offline phone app.
+  {
+    const r = await appChecks(browser, chromiumPath, pageDir, shotDir);
     passed += r.passed;
     failed += r.failed;
   }
