@@ -3,6 +3,7 @@
 # make package  install what is missing, build the Debian package into build/package/
 # make web   install the web toolchain, build the page into build/web/ (index.html, .js, .wasm, .data)
 # make web-test  build the page, then check it in headless Chromium (screenshots in build/web-test/)
+# make web-serve  build the page and serve it on http://127.0.0.1:8080/ (PORT=...)
 PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
@@ -10,7 +11,7 @@ ARGS   ?=
 # The scripts make runs build with as many jobs.
 export JOBS
 
-.PHONY: run test build configure bootstrap bench fuzz tsan asan clean package web web-deps web-test
+.PHONY: run test build configure bootstrap bench fuzz tsan asan clean package web web-deps web-test web-serve
 
 bootstrap:
 	@scripts/bootstrap
@@ -62,10 +63,17 @@ web-deps:
 web: web-deps
 	@scripts/bootstrap
 	@cmake --preset $(PRESET) >/dev/null
-	@cmake --build $(BUILD) --target assets language_files -j $(JOBS)
-	@NODE_PATH=/usr/share/nodejs cmake --preset web -DCP_WEB_RESOURCES=$(CURDIR)/$(BUILD)/resources >/dev/null
+	@cmake --build $(BUILD) --target assets language_files web_icons -j $(JOBS)
+	@NODE_PATH=/usr/share/nodejs cmake --preset web -DCP_WEB_RESOURCES=$(CURDIR)/$(BUILD)/resources \
+	  -DCP_WEB_ICONS=$(CURDIR)/$(BUILD)/web-icons >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web --target candy-pinball -j $(JOBS)
-	@ls -l build/web/index.html build/web/index.js build/web/index.wasm build/web/index.data
+	@ls -l build/web/index.html build/web/index.js build/web/index.wasm build/web/index.data build/web/sw.js
+
+# Serves build/web on http://127.0.0.1:$(PORT)/ with its compressed copies, as a host should
+# (a phone's browser keeps the game offline only from https or this machine's own address).
+PORT ?= 8080
+web-serve: web
+	@node tests/web/serve.mjs build/web $(PORT)
 
 # The page is checked against the desktop game of the same preset: one ball played the same.
 web-test: web

@@ -93,7 +93,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_state() {
 }
 
 // The shown buttons as {"name", "x", "y", "w", "h"} in the canvas element's drawing-buffer
-// pixels (y down), placed as the letterbox places the canvas; "null" before the game runs.
+// pixels (y down), placed as the letterbox places the canvas, and the least touch area a
+// button gets ("touch", set by the last press); "null" before the game runs.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_controls() {
   static std::string text;
   if (!g_runtime) return text = "null", text.c_str();
@@ -109,17 +110,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_controls() {
     list.push_back({{"name", o->name()}, {"x", top_left.x}, {"y", top_left.y},
                     {"w", rect->size().x * view.scale}, {"h", rect->size().y * view.scale}});
   }
-  text = nlohmann::json{{"width", out_w}, {"height", out_h}, {"controls", std::move(list)}}.dump();
+  // The smallest touch area a button has, in the same pixels (0: the drawn rectangles only).
+  const float touch = g_runtime->ui().min_touch_size() * view.scale;
+  text = nlohmann::json{{"width", out_w}, {"height", out_h}, {"touch", touch}, {"controls", std::move(list)}}.dump();
   return text.c_str();
 }
 
 // The frame loop's own figures from frame `first` on: frames made, the median, 99th
 // percentile and worst time making one (update and drawing), those over one 60 Hz period;
-// the frames made in all, and how long the first one took from main's start.
+// the frames made in all, those of them drawn (a still screen draws none), and how long
+// the first one took from main's start.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_frames(int first) {
   static std::string text;
   const pf::FrameTimeSummary s = g_report.frame_times.summary(static_cast<size_t>(std::max(first, 0)));
   text = nlohmann::json{{"all_frames", g_report.frame_times.count()},
+                        {"drawn_frames", g_report.frames_drawn},
                         {"frames", s.frames},
                         {"median_ms", s.median_ms},
                         {"p99_ms", s.p99_ms},
@@ -212,7 +217,11 @@ int main(int argc, char** argv) {
       rc = 1;
     }
     rc = app::finish_run(*rt, {.front_end = "window", .rc = rc});
-    EM_ASM({ Module.gameExit = $0; }, rc);
+    // The page shows its own end (Quit) in place of the stopped canvas.
+    EM_ASM({
+      Module.gameExit = $0;
+      if (Module.cpGameEnded) Module.cpGameEnded($0);
+    }, rc);
   };
   return pf::run_window(*rt, w, &g_report);
 }

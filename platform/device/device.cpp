@@ -19,6 +19,20 @@ extern char** environ;
 
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A page may open a tab only while a tap or click is recent (the browser's user activation,
+// which the button's click, a frame after the release, still has): a new tab with no way
+// back to this page. 0 where the browser would block it, so the game shows the address.
+EM_JS(int, pf_page_open_tab, (const char* url), {
+  var activation = navigator.userActivation;
+  if (activation && !activation.isActive) return 0;
+  window.open(UTF8ToString(url), "_blank", "noopener");
+  return 1;
+});
+#endif
+
 namespace pf {
 namespace {
 
@@ -201,6 +215,11 @@ bool Device::open_url(std::string_view url, std::function<void(bool opened)> out
     o.why = std::move(why);
     o.done = true;
   });
+#elif defined(__EMSCRIPTEN__)
+  o.opened = pf_page_open_tab(address.c_str()) != 0;
+  if (!o.opened) o.why = "the browser opens a tab only inside a tap or click";
+  o.done = true;
+  const std::lock_guard lock(openings_mutex_);
 #else
   // SDL starts the platform's opener directly (no shell), so the address is one argument.
   o.opened = SDL_OpenURL(address.c_str()) == 0;

@@ -202,9 +202,21 @@ void Renderer::draw() {
   draw(w, h);
 }
 
-void Renderer::draw(int output_w, int output_h) { draw_band(output_w, output_h, 0); }
+void Renderer::draw(int output_w, int output_h) {
+  draw_band(output_w, output_h, 0);
+  // Read after drawing: a glyph atlas that grew while the labels were laid out is drawn.
+  drawn_ = {true, impl_->scene.drawn_version(), Texture::applied_count(), clear_color_, output_w, output_h};
+}
+
+bool Renderer::picture_changed(int output_w, int output_h) const {
+  return !drawn_.valid || drawn_.scene_version != impl_->scene.drawn_version() ||
+         drawn_.textures_applied != Texture::applied_count() || !(drawn_.clear == clear_color_) ||
+         drawn_.output_w != output_w || drawn_.output_h != output_h;
+}
 
 void Renderer::draw_band(int output_w, int output_h, int first_row) {
+  // A band is not the whole frame: the window's frame is drawn again after one.
+  drawn_.valid = false;
   SDL_Renderer* r = impl_->target;
   int target_w = 0, target_h = 0;
   SDL_GetRendererOutputSize(r, &target_w, &target_h);

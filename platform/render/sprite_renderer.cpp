@@ -10,6 +10,25 @@ void SpriteRenderer::set_sprite(std::string path) {
   def_.sprite = std::move(path);
   resolved_ = false;
   texture_.reset();
+  note_drawn_change();
+}
+
+void SpriteRenderer::set_size(Vec2 size) {
+  if (size == def_.size) return;
+  def_.size = size;
+  note_drawn_change();
+}
+
+void SpriteRenderer::set_order(int order) {
+  if (order == def_.order) return;
+  def_.order = order;
+  note_drawn_change();
+}
+
+void SpriteRenderer::set_tint(Color tint) {
+  if (tint == def_.tint) return;
+  def_.tint = tint;
+  note_drawn_change();
 }
 
 void SpriteRenderer::resolve() const {

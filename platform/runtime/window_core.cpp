@@ -12,6 +12,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/png_file.h"
+#include "platform/ui/ui_system.h"
 
 namespace pf {
 
@@ -142,17 +143,34 @@ void fit_to_display(OpenWindow& w) {
   SDL_SetWindowPosition(w.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+// The smallest touch area a button gets: 44 window units (CSS pixels on the page, points on
+// a phone), the size a fingertip covers, in canvas units at the window's present size.
+constexpr float kFingerWindowUnits = 44;
+void set_finger_size(Runtime& runtime, const OpenWindow& w) {
+  int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+  SDL_GetRendererOutputSize(w.sdl_renderer, &out_w, &out_h);
+  SDL_GetWindowSize(w.window, &win_w, &win_h);
+  const Viewport view = letterbox(out_w, out_h);
+  if (win_w <= 0 || out_w <= 0 || view.scale <= 0) return;
+  runtime.ui().set_min_touch_size(kFingerWindowUnits * (static_cast<float>(out_w) / win_w) / view.scale);
+}
+
 void post_mouse(const EventTargets& to, PointerAction action, int x, int y) {
+  set_finger_size(to.runtime, to.window);
   to.runtime.post_pointer({action, mouse_to_canvas(to.window.window, to.window.sdl_renderer, x, y)});
 }
 
 void post_finger(const EventTargets& to, PointerAction action, const SDL_TouchFingerEvent& f) {
+  set_finger_size(to.runtime, to.window);
   to.runtime.post_pointer({action, finger_to_canvas(to.window.sdl_renderer, f.x, f.y)});
 }
 
 // Window, app-state and quit events: the remembered size, then the device's reading of them.
 void window_or_app_event(const SDL_Event& e, const EventTargets& to) {
   OpenWindow& w = to.window;
+  // The window's pixels may be gone (uncovered, resized, the device reset): draw anew.
+  if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+    w.renderer->invalidate();
   if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !w.fullscreen &&
       !(SDL_GetWindowFlags(w.window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
     w.windowed = {e.window.data1, e.window.data2};
@@ -255,6 +273,7 @@ std::unique_ptr<OpenWindow> open_window(Runtime& runtime, const WindowOptions& o
   w->vsync = SDL_GetRendererInfo(w->sdl_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
              std::string(info.name) != "software";
   log_info(std::string("renderer ") + info.name + (w->vsync ? " with vsync" : ", no vsync: frames capped at 60 Hz"));
+  if (std::string(info.name) == "software") software_canvas_chosen(w->window);
   w->renderer = Renderer::create(w->sdl_renderer, runtime.scene(), runtime.ui());
   return w;
 }
@@ -334,10 +353,17 @@ double seconds_now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-void draw_frame(OpenWindow& w) {
+bool draw_frame(OpenWindow& w) {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(w.sdl_renderer, &out_w, &out_h);
+  if (!w.renderer->picture_changed(out_w, out_h)) return false;
   w.renderer->draw(out_w, out_h);
+  return true;
+}
+
+void draw_unshown(OpenWindow& w) {
+  draw_frame(w);
+  w.renderer->invalidate();
 }
 
 void after_first_frame(Runtime& runtime, const WindowOptions& options, OpenWindow& w, WindowReport& report,

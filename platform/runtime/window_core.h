@@ -98,7 +98,12 @@ void handle_event(const SDL_Event& e, const EventTargets& to);
 void handle_events(const EventTargets& to);
 
 double seconds_now();
-void draw_frame(OpenWindow& w);
+// Draws the frame unless it would show what the window shows already; whether it drew.
+bool draw_frame(OpenWindow& w);
+// The draw before the loop shows nothing: the loop's first frame is drawn and shown.
+void draw_unshown(OpenWindow& w);
+// The renderer is SDL's software one (each front end's own: the page sizes its canvas anew).
+void software_canvas_chosen(SDL_Window* window);
 
 // Once the first frame is on screen: its time, the sound device, the sprites read ahead.
 void after_first_frame(Runtime& runtime, const WindowOptions& options, OpenWindow& w, WindowReport& report,

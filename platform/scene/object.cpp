@@ -9,6 +9,10 @@ namespace pf {
 
 Engine& Component::engine() const { return object_->engine(); }
 
+void Component::note_drawn_change() const {
+  if (object_) object_->scene().note_drawn_change();
+}
+
 void Component::set_fixed_step_paused(bool paused) {
   if (paused == fixed_paused_) return;
   fixed_paused_ = paused;
@@ -33,6 +37,7 @@ void Object::set_shown(bool shown) {
   if (shown_self_ == shown) return;
   const bool was = shown_;
   shown_self_ = shown;
+  scene_->note_drawn_change();
   refresh_shown();
   notify_shown_changed(was);
 }
@@ -72,6 +77,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
   ++scene_->structure_version_;
   if (keep_world) set_position(world);
   note_moved();
+  scene_->note_drawn_change();
   refresh_shown();
   notify_shown_changed(was);
 }
@@ -93,14 +99,20 @@ Vec3 Object::position() const {
 }
 
 void Object::set_local_position(Vec3 p) {
+  if (!(p == local_position_)) scene_->note_drawn_change();
   local_position_ = p;
   note_moved();
 }
 
 void Object::set_position(Vec3 world) {
   const Object* p = parent();
-  local_position_ = p ? world - p->position() : world;
-  note_moved();
+  set_local_position(p ? world - p->position() : world);
+}
+
+void Object::set_rotation_z(float r) {
+  if (r == rotation_z_) return;
+  rotation_z_ = r;
+  scene_->note_drawn_change();
 }
 
 void Object::note_moved() {
@@ -111,8 +123,11 @@ void Object::note_moved() {
 
 void Object::place_from_body(Vec3 world, float rotation_z) {
   const Object* p = parent();
-  local_position_ = p ? world - p->position() : world;
+  const Vec3 local = p ? world - p->position() : world;
+  if (local == local_position_ && rotation_z == rotation_z_) return;
+  local_position_ = local;
   rotation_z_ = rotation_z;
+  scene_->note_drawn_change();
 }
 
 void Object::attach(std::unique_ptr<Component> component) {
@@ -122,6 +137,7 @@ void Object::attach(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   ++scene_->structure_version_;
   scene_->enlist(*this, c, index);
+  scene_->note_drawn_change();
   c.on_created();
 }
 

@@ -75,6 +75,7 @@ void Scene::destroy(ObjectRef ref) {
 void Scene::mark(Object& object) {
   if (object.destroy_pending_) return;
   object.destroy_pending_ = true;
+  note_drawn_change();
   ++structure_version_;
   pending_destroy_.push_back(object.ref());
   for (const auto& child : object.children_)
@@ -221,6 +222,7 @@ void Scene::flush_destroyed() {
     }
   }
   if (!removed) return;
+  note_drawn_change();
   std::erase_if(order_, [this](uint32_t index) { return !slots_[index].object; });
   auto gone = [this](const Hooked& h) { return !get(h.ref); };
   std::erase_if(unstarted_, gone);

@@ -12,7 +12,7 @@ void VertexEffect::refresh() const {
 void Drawable::set_color(Color color) {
   if (color == color_) return;
   color_ = color;
-  dirty_ = true;
+  set_mesh_dirty();
 }
 
 UiRect* Drawable::rect() const { return object().get<UiRect>(); }

@@ -8,6 +8,13 @@ void UiRect::set_size(Vec2 size) {
   if (size == def_.size) return;
   def_.size = size;
   ++version_;
+  note_drawn_change();
+}
+
+void UiRect::set_order(int order) {
+  if (order == def_.order) return;
+  def_.order = order;
+  note_drawn_change();
 }
 
 Vec2 UiRect::center() const {

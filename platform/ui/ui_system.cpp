@@ -51,6 +51,16 @@ std::vector<Object*> UiSystem::draw_list() const {
 }
 
 namespace {
+// A button's touch area: its rectangle grown to at least `reach` about its centre. True with
+// the squared distance from the centre when the point lies in it.
+bool in_reach(const UiRect& rect, Vec2 point, float reach, float& distance) {
+  const Vec2 c = rect.center(), size = rect.size();
+  const float hw = std::max(size.x, reach) / 2, hh = std::max(size.y, reach) / 2;
+  if (point.x < c.x - hw || point.x > c.x + hw || point.y < c.y - hh || point.y > c.y + hh) return false;
+  distance = (point.x - c.x) * (point.x - c.x) + (point.y - c.y) * (point.y - c.y);
+  return true;
+}
+
 void collect_controls(Object& o, std::vector<ObjectRef>& out) {
   if (o.get<UiRect>()) out.push_back(o.ref());
   for (const ObjectRef& child : o.children())
@@ -81,16 +91,39 @@ const std::vector<ObjectRef>& UiSystem::controls() const {
 Object* UiSystem::control_at(Vec2 point) const {
   Object* best = nullptr;
   int best_order = 0;
-  for (const ObjectRef& ref : controls()) {
-    Object* o = ref.get();
+  size_t best_seq = 0;
+  // Beside it, the button whose touch area holds the point, nearest centre first.
+  Object* near = nullptr;
+  int near_order = 0;
+  size_t near_seq = 0;
+  float near_distance = 0;
+  const std::vector<ObjectRef>& list = controls();
+  for (size_t seq = 0; seq < list.size(); ++seq) {
+    Object* o = list[seq].get();
     if (!o || !hit_testable_now(*o)) continue;
     const UiRect* rect = o->get<UiRect>();
-    if ((!best || rect->order() >= best_order) && rect->hit_testable() && rect->contains(point)) {
+    if (!rect->hit_testable()) continue;
+    if ((!best || rect->order() >= best_order) && rect->contains(point)) {
       best = o;
       best_order = rect->order();
+      best_seq = seq;
+    }
+    float distance = 0;
+    if (min_touch_size_ > 0 && o->get<Button>() && in_reach(*rect, point, min_touch_size_, distance) &&
+        (!near || distance < near_distance)) {
+      near = o;
+      near_order = rect->order();
+      near_seq = seq;
+      near_distance = distance;
     }
   }
-  return best ? pointer_target(best) : nullptr;
+  Object* exact = best ? pointer_target(best) : nullptr;
+  // A drawn control keeps all of its own area; a touch area reaches only past controls
+  // drawn under the button, never into one drawn over it (a dialog's panel).
+  if (near && !(exact && exact->get<Button>()) &&
+      (!best || near_order > best_order || (near_order == best_order && near_seq >= best_seq)))
+    return near;
+  return exact;
 }
 
 void UiSystem::update_hover(Vec2 point) {

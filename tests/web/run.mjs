@@ -10,6 +10,8 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
+import { appChecks } from "./app_checks.mjs";
+import { frameChecks } from "./frame_checks.mjs";
 import { gameChecks } from "./game_checks.mjs";
 import { serve } from "./serve.mjs";
 import { state, waitScreen } from "./page_state.mjs";
@@ -40,14 +42,17 @@ const cases = [
 const fixtures = join(dirname(fileURLToPath(import.meta.url)), "fixtures");
 const server = await serve([pageDir, fixtures], 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const browser = await chromium.launch({
-  executablePath: findChromium(),
+const chromiumPath = findChromium();
+// Another browser like it, with more switches (WebGL turned off, say).
+const launch = (more = []) => chromium.launch({
+  executablePath: chromiumPath,
   headless: true,
   // Without these Chromium keeps calling out to the network; WebGL runs on the CPU here.
   args: ["--disable-quic", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
-         "--autoplay-policy=no-user-gesture-required"],
+         "--autoplay-policy=no-user-gesture-required", ...more],
 });
+const browser = await launch();
 
 let passed = 0, failed = 0;
 try {
@@ -200,6 +205,12 @@ try {
     passed += r.passed;
     failed += r.failed;
   }
+  // The page as an installed, offline phone app.
+  {
+    const r = await appChecks(browser, chromiumPath, pageDir, shotDir);
+    passed += r.passed;
+    failed += r.failed;
+  }
   // Whole games, the phone's held launch and the page's measures.
   const games = await gameChecks({ browser, origin, shotDir, fixtures, desktopGame });
   passed += games.passed;
@@ -208,6 +219,10 @@ try {
   const replays = await replayChecks({ browser, pageDir, fixtures, desktopGame });
   passed += replays.passed;
   failed += replays.failed;
+  // What frames cost: an idle lobby, 3x pixels, no WebGL.
+  const costs = await frameChecks({ browser, launch, origin, shotDir });
+  passed += costs.passed;
+  failed += costs.failed;
 } finally {
   await browser.close();
   server.close();

@@ -1,5 +1,6 @@
 // candy-assetgen OUT-DIR: writes every sprite and sound of the game under OUT-DIR, the same
-// bytes on every run. With --icons DIR, the desktop icons instead.
+// bytes on every run. With --icons DIR, the desktop icons instead; with --web-icons DIR, the
+// page's.
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -71,6 +72,7 @@ int check_against_list(const assetgen::Output& out) {
 const char* const kUsage =
     "usage: candy-assetgen OUT-DIR          every sprite and sound of the game, into OUT-DIR\n"
     "       candy-assetgen --icons DIR      the desktop icons, as an icon theme's folders\n"
+    "       candy-assetgen --web-icons DIR  the page's icons (manifest, home screen, favicon)\n"
     "  --help     show this text\n"
     "  --version  show the version, the rules id and the build date\n"
     "exit status: 0 written; 1 a file could not be written or does not match the asset\n"
@@ -80,11 +82,13 @@ const char* const kUsage =
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  std::string out_dir, icon_dir;
+  std::string out_dir, icon_dir, web_icon_dir;
   cli::Args in(args);
   while (const std::string* a = in.next()) {
     if (*a == "--icons") {
       if (auto v = in.text("a folder")) icon_dir = *v;
+    } else if (*a == "--web-icons") {
+      if (auto v = in.text("a folder")) web_icon_dir = *v;
     } else if (a->empty() || a->front() == '-') {
       in.unknown();
     } else if (!out_dir.empty()) {
@@ -95,8 +99,14 @@ int main(int argc, char** argv) {
   }
   const cli::Program program{"candy-assetgen", kUsage, app::rules_id()};
   if (const auto rc = cli::finish(in, program)) return *rc;
-  if (out_dir.empty() == icon_dir.empty())
-    return cli::report_bad_command_line(program.name, "needs either OUT-DIR or --icons DIR", kUsage);
+  if (!out_dir.empty() + !icon_dir.empty() + !web_icon_dir.empty() != 1)
+    return cli::report_bad_command_line(program.name, "needs one of OUT-DIR, --icons DIR or --web-icons DIR", kUsage);
+  if (!web_icon_dir.empty()) {
+    assetgen::Output icons(web_icon_dir);
+    assetgen::write_web_icons(icons);
+    for (const auto& e : icons.errors()) std::fprintf(stderr, "candy-assetgen: %s\n", e.c_str());
+    return icons.errors().empty() ? 0 : 1;
+  }
   if (!icon_dir.empty()) {
     assetgen::Output icons(icon_dir);
     assetgen::write_app_icons(icons, "candy-pinball");

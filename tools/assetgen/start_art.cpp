@@ -91,18 +91,28 @@ Canvas draw_emblem() {
   return c;
 }
 
-// The icon drawn on a `size` px square, its shapes laid out on 256 px and scaled.
-Canvas draw_icon_at(int size) {
-  const double k = size / 256.0;
+// The icon on a square of `size` px. A tile with rounded corners on a clear ground; or,
+// `full_bleed`, the tile's colours over the whole square with the sweets inside the middle
+// 80 % circle, where a phone's launcher may cut any shape (and older ones add no corners).
+Canvas draw_icon_square(int size, bool full_bleed) {
   Canvas big(size, size);
-  const Box tile{8 * k, 8 * k, 248 * k, 248 * k};
-  fill_paint(big, tile, [&](Vec2 p) { return sd_round_rect(p, tile, 52 * k); },
-             [&](Vec2 p) { return gradient({{0.0, hex(0xFF7FBE)}, {1.0, hex(0x7A2A8C)}}, p.y / (256.0 * k)); });
-  lollipop(big, Vec2{128 * k, 118 * k}, 86 * k, false);
-  glossy_disc(big, Vec2{70 * k, 206 * k}, 26 * k, palette::kLemon);
-  glossy_disc(big, Vec2{186 * k, 206 * k}, 26 * k, palette::kSky);
+  const double s = size / 256.0;
+  const Box tile = full_bleed ? whole(big) : Box{8 * s, 8 * s, 248 * s, 248 * s};
+  fill_paint(big, tile, [&](Vec2 p) { return sd_round_rect(p, tile, full_bleed ? 0.0 : 52 * s); },
+             [&](Vec2 p) { return gradient({{0.0, hex(0xFF7FBE)}, {1.0, hex(0x7A2A8C)}}, p.y / size); });
+  // Full bleed: the same drawing shrunk about the middle, so its farthest sweet stays
+  // inside the safe circle (radius 0.4 of the size).
+  const double k = full_bleed ? 0.74 : 1.0;
+  const Vec2 mid{128 * s, 128 * s};
+  const auto at = [&](double x, double y) { return mid + (Vec2{x * s, y * s} - mid) * k; };
+  lollipop(big, at(128, 118), 86 * s * k, false);
+  glossy_disc(big, at(70, 206), 26 * s * k, palette::kLemon);
+  glossy_disc(big, at(186, 206), 26 * s * k, palette::kSky);
   return big;
 }
+
+// The icon drawn on a `size` px square, its shapes laid out on 256 px and scaled.
+Canvas draw_icon_at(int size) { return draw_icon_square(size, false); }
 
 // The icon at 256 px, the size every smaller power of two is reduced from.
 Canvas draw_icon_256() { return draw_icon_at(256); }
@@ -126,6 +136,16 @@ void write_app_icons(Output& out, std::string_view name) {
   }
   // 48 px, the size desktops ask for most, does not divide 256: drawn at four times it.
   out.sprite("48x48/apps/" + std::string(name), draw_icon_at(192).downsample(4));
+}
+
+void write_web_icons(Output& out) {
+  // Drawn at twice the size and reduced, as the desktop's small icons are.
+  out.sprite("icon-192", draw_icon_square(384, false).downsample(2));
+  out.sprite("icon-512", draw_icon_square(512, false));
+  out.sprite("icon-maskable-512", draw_icon_square(512, true));
+  // The phone's home screen rounds its corners itself and shows no transparency.
+  out.sprite("apple-touch-icon", draw_icon_square(360, true).downsample(2));
+  out.sprite("favicon-32", draw_icon_square(128, false).downsample(4));
 }
 
 }  // namespace assetgen

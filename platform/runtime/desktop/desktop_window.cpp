@@ -1,5 +1,6 @@
 // The desktop's window loop: it owns the thread, sleeps in the background and paces frames
 // itself where the display does not.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,15 @@ void present_frame(OpenWindow& w, FramePacer& pacer) {
   SDL_RenderPresent(w.sdl_renderer);
 }
 
+// A still frame presents nothing, so no vsync paces the loop: it sleeps until the next
+// frame's time, woken at once by an event (which is handled now).
+void wait_still(const EventTargets& to, FramePacer& pacer) {
+  const double wait = pacer.wait_seconds(seconds_now());
+  const int ms = static_cast<int>(std::ceil(wait * 1000));
+  SDL_Event e;
+  if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) handle_event(e, to);
+}
+
 // In the background nothing is drawn: the loop sleeps until an event or a short timeout
 // (actions handed over from other threads still run).
 constexpr int kBackgroundWaitMs = 100;
@@ -81,7 +91,7 @@ void DesktopLoop::shown_frame(uint64_t frame) {
   const double start = seconds_now();
   runtime.frame(step());
   const double stepped = seconds_now();
-  draw_frame(*window);
+  const bool drew = draw_frame(*window);
   const double drawn = seconds_now();
   if (warmer && drawn - start < kWarmUpBelowSeconds) warmer->upload_next(*window->renderer);
   const double took = seconds_now() - start;
@@ -94,7 +104,12 @@ void DesktopLoop::shown_frame(uint64_t frame) {
                   (drawn - stepped) * 1000);
     log_info(line);
   }
-  present_frame(*window, pacer);
+  if (drew) {
+    present_frame(*window, pacer);
+    ++report.frames_drawn;
+  } else {
+    wait_still(targets(), pacer);
+  }
   if (frame == 0) after_first_frame(runtime, options, *window, report, warmer);
 }
 
@@ -140,7 +155,7 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
   // An untimed, unshown draw of what the app built before the loop: the first screen's
   // sprites are read and its captions rasterised now, so the first frame costs what any
   // frame does. No game time passes and no hook runs; the frame loop clears it over.
-  if (frames_left(options, 0)) draw_frame(*loop.window);
+  if (frames_left(options, 0)) draw_unshown(*loop.window);
   for (uint64_t frames = 0; frames_left(options, frames) && loop.take_events();) {
     if (runtime.device().in_background()) {
       runtime.frame(loop.step());

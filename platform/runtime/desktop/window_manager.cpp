@@ -35,4 +35,7 @@ bool window_manager_present(SDL_Window* window) {
 #endif
 }
 
+// A desktop window's software renderer draws at the window's own pixels already.
+void software_canvas_chosen(SDL_Window*) {}
+
 }  // namespace pf::window_detail

@@ -10,6 +10,8 @@
 #include "platform/core/worker_tasks.h"
 #include "platform/device/device.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/backing_store.h"
+#include "platform/runtime/still_screen.h"
 #include "platform/store/preference_store.h"
 #include "window_core.h"
 
@@ -25,6 +27,14 @@ namespace window_detail {
 
 // The browser decides full screen; SDL's request goes to it.
 bool window_manager_present(SDL_Window*) { return true; }
+
+// Without WebGL the frame buffer is the canvas's CSS size: the canvas is sized anew to it.
+void software_canvas_chosen(SDL_Window* window) {
+  set_software_canvas(true);
+  int css_w = 0, css_h = 0;
+  SDL_GetWindowSize(window, &css_w, &css_h);
+  SDL_SetWindowSize(window, css_w, css_h);
+}
 
 }  // namespace window_detail
 
@@ -44,12 +54,15 @@ struct PageLoop {
   FrameClock clock;
   std::unique_ptr<SpriteWarmer> warmer;
   uint64_t frames = 0;
+  StillScreen still;
 
   WindowReport& r() { return report ? *report : local; }
   EventTargets targets() { return {runtime, *window, options, clock, *pads}; }
   void end();
   void pass();
   void shown_or_hidden(bool hidden);
+  void pace(bool changed);
+  void wake();
 };
 
 void PageLoop::end() {
@@ -80,11 +93,21 @@ void PageLoop::pass() {
     return;
   }
   const double start = seconds_now();
-  runtime.frame(step);
-  draw_frame(*window);
+  // Asleep, a pass brings a slow timer's time: in frames the runtime takes whole.
+  float left = step;
+  for (; still.asleep() && left > Runtime::kMaxFrameSeconds; left -= Runtime::kMaxFrameSeconds)
+    runtime.frame(Runtime::kMaxFrameSeconds);
+  runtime.frame(left);
+  const bool drew = draw_frame(*window);
   if (warmer && seconds_now() - start < kWarmUpBelowSeconds) warmer->upload_next(*window->renderer);
   r().frame_times.add(seconds_now() - start);
-  SDL_RenderPresent(window->sdl_renderer);
+  // A still screen presents nothing: the canvas keeps showing the last frame.
+  if (drew) {
+    SDL_RenderPresent(window->sdl_renderer);
+    ++r().frames_drawn;
+  }
+  // A replay or a scripted run keeps its frames: it is not a player looking at the screen.
+  if (options.live_input && !options.frame_step) pace(still.frame(seconds_now(), drew));
   worker_tasks().drain();
   if (frames == 0) {
     // On the page's own clock (from navigation), for measuring the whole start.
@@ -94,6 +117,24 @@ void PageLoop::pass() {
   ++frames;
 }
 
+// From inside a pass: the runner schedules the next one by the timing set here.
+void PageLoop::pace(bool changed) {
+  if (!changed) return;
+  if (still.asleep())
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(StillScreen::kSleepTickSeconds * 1000));
+  else
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+}
+
+// From outside a pass (input): the slow timer's pending pass is dropped and a display
+// frame asked for now.
+void PageLoop::wake() {
+  if (!still.wake()) return;
+  emscripten_pause_main_loop();
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  emscripten_resume_main_loop();
+}
+
 // A hidden page gets no animation frames, so its going away and coming back are handled at
 // once: the window events SDL queued for it first (in order, so none is left to replay
 // later), then the state the page is in now. Going away also has the store keep what it
@@ -101,6 +142,9 @@ void PageLoop::pass() {
 void PageLoop::shown_or_hidden(bool hidden) {
   handle_events(targets());
   if (hidden) runtime.store().keep_committed();
+  window->renderer->invalidate();
+  // Hidden, the page must get no frames at all, as display frames stop; shown, it draws.
+  wake();
   if (!options.live_input) return;
   Device& device = runtime.device();
   if (hidden) {
@@ -117,6 +161,9 @@ void PageLoop::shown_or_hidden(bool hidden) {
 extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_visibility(void* loop, int hidden) {
   static_cast<PageLoop*>(loop)->shown_or_hidden(hidden != 0);
 }
+
+// Input reached the page: a sleeping loop takes display frames again before it is read.
+extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_input(void* loop) { static_cast<PageLoop*>(loop)->wake(); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void pf_page_closing(void* loop) {
   static_cast<PageLoop*>(loop)->runtime.store().keep_committed();
@@ -138,7 +185,7 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
   loop->r().vsync = true;  // the browser paces animation frames to the display
   loop->pads_ready = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   loop->pads = std::make_unique<Controllers>();
-  if (frames_left(options, 0)) draw_frame(*loop->window);
+  if (frames_left(options, 0)) draw_unshown(*loop->window);
   // After SDL's own listeners (the window registered them), so its queued events come first.
   pf_page_loop_listen(loop);
   emscripten_set_main_loop_arg([](void* arg) { static_cast<PageLoop*>(arg)->pass(); }, loop, 0, 0);

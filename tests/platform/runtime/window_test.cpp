@@ -325,6 +325,49 @@ TEST_F(WindowFeatures, ControllerButtonsReachTheAppAsKeys) {
   EXPECT_EQ(keys, expected);
 }
 
+namespace {
+
+// Moves its object in the frames listed, and nowhere else.
+struct MoveInFrames : pf::Component {
+  std::vector<int> frames;
+  int frame = 0;
+  explicit MoveInFrames(std::vector<int> f) : frames(std::move(f)) {}
+  void on_update(float) override {
+    ++frame;
+    for (int f : frames)
+      if (f == frame) object().set_local_position(object().local_position() + pf::Vec3{1, 0, 0});
+  }
+};
+
+}  // namespace
+
+// A still window presents its first frame and then nothing; each move presents one frame.
+// The still frames are still paced, not spun, and the game's time keeps going through them.
+TEST_F(WindowFeatures, AStillScreenPresentsNothingAndEachChangeOneFrame) {
+  struct Case {
+    std::vector<int> moves;
+    uint64_t presented;
+  };
+  for (const Case& c : {Case{{}, 1}, Case{{5, 12, 13}, 4}}) {
+    WindowRun run(/*quit_after=*/0);
+    FirstScreen screen(run);
+    screen.drawable->object().add<MoveInFrames>(c.moves);
+    pf::WindowOptions options;
+    options.max_frames = 20;
+    pf::WindowReport report;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(pf::run_window(run.rt, options, &report), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(report.frames_drawn, c.presented) << c.moves.size() << " moves";
+    EXPECT_EQ(report.frame_times.count(), 20u);
+    EXPECT_EQ(run.counter->frames, 20);
+    // 20 frames at 60 Hz, drawn or not: a third of a second, not a burst.
+    if (!report.vsync) {
+      EXPECT_GE(seconds, 15.0 / 60);
+    }
+  }
+}
+
 // Another window clicked takes the focus and leaves the game in sight: it plays on. Only a
 // window the player cannot see (minimised, hidden) is the background, and seen again it is
 // not. Each event goes in through the window's own event path, one a loop pass.

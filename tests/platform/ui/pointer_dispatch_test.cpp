@@ -320,4 +320,70 @@ TEST_F(PointerDispatch, LookupsFollowRenamesNewParentsAndDestruction) {
 }
 
 }  // namespace
+// Touch areas: a small button takes a finger beside it, where nothing else is drawn; a
+// control drawn there (another button, a panel over it) keeps the point. Canvas units,
+// touch size 72 (a fingertip at a phone's scale); the button is 64 wide at x 10..74.
+TEST_F(PointerDispatch, SmallButtonsTakeAFingerBesideThem) {
+  Object& exit = control("Exit", {42, 918}, {64, 64}, 10);
+  exit.add<Button>();
+  // A picture from x 76, drawn after the button: the pointer passes through it.
+  control("Plate", {126, 918}, {100, 50}, 10).get<UiRect>()->set_hit_testable(false);
+  Object& big = control("Big", {320, 480}, {100, 100}, 10);
+  big.add<Button>();
+  struct Case {
+    const char* what;
+    float touch;
+    Vec2 point;
+    const char* expect;  // nullptr: nothing
+  };
+  const Case cases[] = {
+      {"inside, no touch size", 0, {42, 918}, "Exit"},
+      {"beside, no touch size", 0, {77, 918}, nullptr},
+      {"beside, within the touch area", 72, {77, 918}, "Exit"},
+      {"beside, past the touch area", 72, {79, 918}, nullptr},
+      {"below it, within", 72, {42, 952}, "Exit"},
+      // The plate is a picture drawn there: the touch area reaches over it.
+      {"over the plate beside it", 72, {77, 905}, "Exit"},
+      {"on the plate past the touch area", 72, {100, 918}, nullptr},
+      {"a large button keeps its own size", 72, {372, 480}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui_.set_min_touch_size(c.touch);
+    Object* got = ui_.control_at(c.point);
+    if (c.expect)
+      EXPECT_EQ(got ? got->name() : "nothing", c.expect);
+    else
+      EXPECT_EQ(got, nullptr) << got->name();
+  }
+}
+
+TEST_F(PointerDispatch, TouchAreasYieldToControlsAndPanelsDrawnThere) {
+  ui_.set_min_touch_size(72);
+  Object& a = control("A", {100, 100}, {60, 60});
+  a.add<Button>();
+  Object& b = control("B", {170, 100}, {60, 60});
+  b.add<Button>();
+  // Between them (A's edge at 130, B's at 140): each takes its own side.
+  EXPECT_EQ(ui_.control_at({133, 100}), &a);
+  EXPECT_EQ(ui_.control_at({137, 100}), &b);
+  // On B itself, even within A's touch area.
+  EXPECT_EQ(ui_.control_at({141, 100}), &b);
+  // A panel drawn over the point takes it from the touch area below, not from one drawn
+  // on the panel.
+  Object& panel = control("Panel", {100, 200}, {200, 100}, 30);
+  Object& ok = control("Ok", {100, 200}, {60, 60}, 40);
+  ok.add<Button>();
+  Object& under = control("Under", {100, 280}, {60, 60}, 0);
+  under.add<Button>();
+  EXPECT_EQ(ui_.control_at({100, 246}), &panel);  // Under's touch area, Panel drawn over it
+  EXPECT_EQ(ui_.control_at({100, 233}), &ok);     // Ok's own touch area on its panel
+  // A press in the touch area clicks as a press on the button does.
+  int clicks = 0;
+  a.get<Button>()->add_listener([&clicks] { ++clicks; });
+  ui_.pointer_down({133, 100});
+  ui_.pointer_up({134, 101});
+  EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace pf::test

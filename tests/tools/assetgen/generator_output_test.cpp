@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -239,6 +240,55 @@ TEST(AssetGeneratorCommandLine, FailsWithoutAUsableOutputFolder) {
   }
   std::error_code ec;
   fs::remove_all(scratch, ec);
+}
+
+// The page's icons: the sizes the manifest names; the full-bleed ones opaque to their
+// edges (a launcher shows no transparency), with the whole picture inside the middle 80 %
+// circle a launcher may cut to (outside it, only the backdrop's gradient).
+TEST(AssetGeneratorWebIcons, SizesAndTheMaskableSafeZone) {
+  const fs::path dir = make_temp_dir();
+  ASSERT_FALSE(dir.empty());
+  ASSERT_EQ(run_generator("--web-icons " + quoted(dir / "page")), 0);
+  struct Icon {
+    const char* file;
+    int size;
+    bool full_bleed;
+  };
+  for (const Icon& icon : {Icon{"icon-192", 192, false}, Icon{"icon-512", 512, false},
+                           Icon{"icon-maskable-512", 512, true}, Icon{"apple-touch-icon", 180, true},
+                           Icon{"favicon-32", 32, false}}) {
+    SCOPED_TRACE(icon.file);
+    std::string error;
+    const auto pic = asset_test::decode_png(dir / "page" / (std::string(icon.file) + ".png"), error);
+    ASSERT_TRUE(pic.has_value()) << error;
+    ASSERT_EQ(pic->width, icon.size);
+    ASSERT_EQ(pic->height, icon.size);
+    const double mid = icon.size / 2.0, safe = icon.size * 0.4;
+    int clear_corners = 0, drawn_outside = 0, drawn_inside = 0;
+    for (int y = 0; y < icon.size; ++y) {
+      // A row of the backdrop alone: its colour at the left edge, where nothing is drawn.
+      const uint8_t* edge = pic->at(0, y);
+      for (int x = 0; x < icon.size; ++x) {
+        const uint8_t* p = pic->at(x, y);
+        const bool corner = (x < 2 || x >= icon.size - 2) && (y < 2 || y >= icon.size - 2);
+        if (corner && p[3] < 16) ++clear_corners;
+        if (!icon.full_bleed) continue;
+        EXPECT_EQ(p[3], 255) << x << "," << y;
+        const double d = std::hypot(x + 0.5 - mid, y + 0.5 - mid);
+        const int off = std::abs(p[0] - edge[0]) + std::abs(p[1] - edge[1]) + std::abs(p[2] - edge[2]);
+        if (d > safe && off > 24) ++drawn_outside;
+        if (d < safe && off > 24) ++drawn_inside;
+      }
+    }
+    if (icon.full_bleed) {
+      EXPECT_EQ(drawn_outside, 0) << "picture outside the safe circle";
+      EXPECT_GT(drawn_inside, icon.size * icon.size / 10) << "no picture inside it";
+    } else {
+      EXPECT_EQ(clear_corners, 16) << "a tile with rounded corners on a clear ground";
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -49,6 +49,15 @@ class Renderer {
   void prepare(const StagedPicture& staged);
 
   void set_clear_color(Color color) { clear_color_ = color; }
+
+  // Whether a frame drawn now at this output size could differ from the last one drawn: the
+  // scene's drawn version (see Scene::drawn_version), a texture's pixels, the clear colour
+  // or the size moved on since, or nothing was drawn yet. A window that is told no shows
+  // its last frame again and presents nothing.
+  bool picture_changed(int output_w, int output_h) const;
+  // The next picture_changed says yes: the output lost what was drawn on it (a window
+  // uncovered or resized, a device reset).
+  void invalidate() { drawn_.valid = false; }
   // Drawing band by band, uploads no band shows any more are kept while they hold at most
   // this many bytes of pixels (0 by default: a band holds only what it shows).
   void set_band_upload_budget(size_t bytes) { band_upload_budget_ = bytes; }
@@ -66,6 +75,16 @@ class Renderer {
   std::unique_ptr<Impl> impl_;
   Color clear_color_{0, 0, 0, 255};
   Viewport viewport_;
+  // What the last whole frame was drawn from.
+  struct Drawn {
+    bool valid = false;
+    uint64_t scene_version = 0;
+    uint64_t textures_applied = 0;
+    Color clear{};
+    int output_w = 0;
+    int output_h = 0;
+  };
+  Drawn drawn_;
   size_t band_upload_budget_ = 0;
 };
 

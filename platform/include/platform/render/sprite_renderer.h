@@ -25,11 +25,11 @@ class SpriteRenderer : public Component {
   const std::string& sprite() const { return def_.sprite; }
   void set_sprite(std::string path);
   Vec2 size() const { return def_.size; }
-  void set_size(Vec2 size) { def_.size = size; }
+  void set_size(Vec2 size);
   int order() const { return def_.order; }
-  void set_order(int order) { def_.order = order; }
+  void set_order(int order);
   Color tint() const { return def_.tint; }
-  void set_tint(Color tint) { def_.tint = tint; }
+  void set_tint(Color tint);
 
   // The sprite's picture; nullptr when the path is empty or the sprite is missing.
   std::shared_ptr<const Texture> texture() const;

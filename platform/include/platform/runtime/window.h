@@ -62,6 +62,8 @@ struct WindowReport {
   // Each frame's making: the game's update and the drawing, up to the wait for the display
   // (vsync or the 60 Hz cap); frames in the background are not counted.
   FrameTimes frame_times;
+  // Frames drawn and presented; a frame that would show what is on screen already is not.
+  uint64_t frames_drawn = 0;
 };
 
 // True when a display can be opened (checked without leaving a window behind). A display

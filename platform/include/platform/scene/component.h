@@ -45,6 +45,10 @@ class Component {
   void set_fixed_step_paused(bool paused);
   bool fixed_step_paused() const { return fixed_paused_; }
 
+  // What this component draws changed (see Scene::drawn_version); a no-op before it is
+  // added to an object.
+  void note_drawn_change() const;
+
  private:
   friend class Object;
   friend class Scene;

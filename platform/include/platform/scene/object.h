@@ -57,7 +57,7 @@ class Object {
   void set_position(Vec3 world);
   // Rotation about z in radians, for drawing only.
   float rotation_z() const { return rotation_z_; }
-  void set_rotation_z(float r) { rotation_z_ = r; }
+  void set_rotation_z(float r);
 
   // Marked objects are not removed by Scene::destroy_screen_objects (long-lived objects).
   bool keeps_across_screens() const { return keeps_across_screens_; }

@@ -56,6 +56,13 @@ class Scene {
   void track_moves() { tracks_moves_ = true; }
   void take_moved(std::vector<ObjectRef>& out);
 
+  // Moves on with every change that can alter the drawn picture: an object moved, turned,
+  // shown, hidden, reparented or destroyed, a component added, and what drawing components
+  // report through Component::note_drawn_change. A window draws only when it moved on, so
+  // a still screen costs no drawing; a change costs a count, never a walk of the scene.
+  uint64_t drawn_version() const { return drawn_version_; }
+  void note_drawn_change() { ++drawn_version_; }
+
   Engine& engine() const { return engine_; }
 
  private:
@@ -105,6 +112,7 @@ class Scene {
   uint64_t enlisted_ = 0;             // components enlisted so far: a walk sees additions
   bool tracks_moves_ = false;
   std::vector<ObjectRef> moved_;
+  uint64_t drawn_version_ = 1;
   // Objects by name, each list in creation order.
   std::unordered_map<std::string, std::vector<Object*>, NameHash, std::equal_to<>> by_name_;
   uint64_t structure_version_ = 0;

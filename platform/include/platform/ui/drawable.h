@@ -36,7 +36,10 @@ class Drawable : public Component {
 
   // The final vertex list (effects applied), rebuilt first if anything it depends on changed.
   const std::vector<UiVertex>& mesh();
-  void set_mesh_dirty() { dirty_ = true; }
+  void set_mesh_dirty() {
+    dirty_ = true;
+    note_drawn_change();
+  }
 
   // What the mesh samples; nullptr draws the vertex colours alone.
   virtual std::shared_ptr<const Texture> texture() const { return nullptr; }
@@ -44,7 +47,11 @@ class Drawable : public Component {
   // Multiplied into the vertex colours at draw time, after the effects (a button's pressed
   // tint); it does not rebuild the mesh.
   Color state_tint() const { return state_tint_; }
-  void set_state_tint(Color tint) { state_tint_ = tint; }
+  void set_state_tint(Color tint) {
+    if (tint == state_tint_) return;
+    state_tint_ = tint;
+    note_drawn_change();
+  }
 
   UiRect* rect() const;
   Vec2 size() const;  // the rectangle's size, or 0 x 0 without one

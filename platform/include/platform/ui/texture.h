@@ -59,8 +59,13 @@ class Texture {
   void read_rows_from_top(const std::function<void(int y, const Color* pixels)>& row) const;
 
   // Publishes the pixel writes: the renderer re-uploads a texture whose version changed.
-  void apply() { ++version_; }
+  void apply() {
+    ++version_;
+    applied_.fetch_add(1, std::memory_order_relaxed);
+  }
   uint64_t version() const { return version_; }
+  // Calls of apply() on any texture so far: a window that drew since has drawn them all.
+  static uint64_t applied_count() { return applied_.load(std::memory_order_relaxed); }
   // Unique for the process, never reused: keys caches that outlive the texture.
   uint64_t id() const { return id_; }
 
@@ -79,6 +84,7 @@ class Texture {
   mutable std::vector<Color> pixels_;
   uint64_t version_ = 1;
   uint64_t id_;
+  static inline std::atomic<uint64_t> applied_{0};
 };
 
 }  // namespace pf

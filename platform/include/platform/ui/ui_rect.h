@@ -21,7 +21,7 @@ class UiRect final : public Component {
   Vec2 size() const { return def_.size; }
   void set_size(Vec2 size);
   int order() const { return def_.order; }
-  void set_order(int order) { def_.order = order; }
+  void set_order(int order);
   bool hit_testable() const { return def_.hit_testable; }
   void set_hit_testable(bool on) { def_.hit_testable = on; }
 

@@ -36,6 +36,13 @@ class UiSystem {
 
   // The control that would take the pointer at this point, or nullptr.
   Object* control_at(Vec2 point) const;
+
+  // Fingers are wider than small buttons: a shown button narrower or lower than this
+  // (canvas units) also takes the pointer within this size about its centre, where no
+  // button is drawn and nothing is drawn over it; of two, the nearer centre. How it looks
+  // is unchanged. 0 (the default): only the drawn rectangle.
+  void set_min_touch_size(float size) { min_touch_size_ = size; }
+  float min_touch_size() const { return min_touch_size_; }
   Object* pressed() const { return pressed_.get(); }
   Object* hovered() const { return hovered_.get(); }
 
@@ -63,6 +70,7 @@ class UiSystem {
   mutable uint64_t controls_version_ = ~uint64_t{0};
   ObjectRef pressed_;
   ObjectRef hovered_;
+  float min_touch_size_ = 0;
 };
 
 }  // namespace pf

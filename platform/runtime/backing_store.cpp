@@ -1,0 +1,36 @@
+#include "platform/runtime/backing_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/canvas.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace pf {
+
+namespace {
+bool g_software_canvas = false;
+}  // namespace
+
+double backing_pixel_ratio(double css_width, double css_height, double device_ratio, bool software) {
+  if (!(device_ratio > 1) || software) return 1;
+  if (!(css_width > 0) || !(css_height > 0) || !std::isfinite(css_width) || !std::isfinite(css_height))
+    return device_ratio;
+  // CSS pixels per canvas unit once the picture is letterboxed into the element.
+  const double fit = std::min(css_width / kCanvasWidth, css_height / kCanvasHeight);
+  return std::clamp(kMaxBackingPerCanvasUnit / fit, 1.0, device_ratio);
+}
+
+void set_software_canvas(bool software) { g_software_canvas = software; }
+bool software_canvas() { return g_software_canvas; }
+
+}  // namespace pf
+
+#ifdef __EMSCRIPTEN__
+// Asked by the page's display-ratio lookup, which the window's canvas sizing goes through.
+extern "C" EMSCRIPTEN_KEEPALIVE double pf_backing_pixel_ratio(double css_width, double css_height, double device_ratio) {
+  return pf::backing_pixel_ratio(css_width, css_height, device_ratio, pf::software_canvas());
+}
+#endif
