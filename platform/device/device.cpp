@@ -10,28 +10,8 @@
 #include <thread>
 #include <vector>
 
-#if !defined(_WIN32) && !defined(__ANDROID__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
-#include <spawn.h>
-#include <sys/wait.h>
-#define PF_DESKTOP_OPENER 1
-extern char** environ;
-#endif
-
 #include "platform/core/log.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-// A page may open a tab only while a tap or click is recent (the browser's user activation,
-// which the button's click, a frame after the release, still has): a new tab with no way
-// back to this page. 0 where the browser would block it, so the game shows the address.
-EM_JS(int, pf_page_open_tab, (const char* url), {
-  var activation = navigator.userActivation;
-  if (activation && !activation.isActive) return 0;
-  window.open(UTF8ToString(url), "_blank", "noopener");
-  return 1;
-});
-#endif
+#include "url_opening.h"
 
 namespace pf {
 namespace {
@@ -56,62 +36,6 @@ std::string printable(std::string_view s) {
 
 bool video_up() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-#ifdef PF_DESKTOP_OPENER
-// Openers still running when their watch stopped waiting; reaped on later openings, which
-// may run on several threads at once.
-std::mutex& openers_mutex() {
-  static std::mutex m;
-  return m;
-}
-std::vector<pid_t>& running_openers() {
-  static std::vector<pid_t> pids;
-  return pids;
-}
-
-void reap_openers() {
-  const std::lock_guard lock(openers_mutex());
-  auto& pids = running_openers();
-  std::erase_if(pids, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-}
-
-// Runs `program url` directly (no shell) and reports whether it opened the page: it must
-// start, and exit with 0 or still be running (a browser it started in the foreground)
-// after a short wait. xdg-open exits non-zero when it finds no browser.
-bool run_opener(const std::string& program, const std::string& url, std::string& why) {
-  reap_openers();
-  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  const int spawned = program.find('/') == std::string::npos
-                          ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
-                          : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (spawned != 0) {
-    why = program + " could not be started: " + std::strerror(spawned);
-    return false;
-  }
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  for (;;) {
-    int status = 0;
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-      // posix_spawnp reports a missing program as exit 127 on some C libraries.
-      why = WIFEXITED(status) ? program + " exited with " + std::to_string(WEXITSTATUS(status))
-                              : program + " was ended by a signal";
-      return false;
-    }
-    if (done < 0 && errno != EINTR) {
-      why = std::string("cannot wait for ") + program + ": " + std::strerror(errno);
-      return false;
-    }
-    if (std::chrono::steady_clock::now() >= give_up) {
-      const std::lock_guard lock(openers_mutex());
-      running_openers().push_back(pid);
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
-#endif
 
 }  // namespace
 
@@ -203,30 +127,13 @@ bool Device::open_url(std::string_view url, std::function<void(bool opened)> out
   opening->address = address;
   opening->outcome = std::move(outcome);
   Opening& o = *opening;
-#ifdef PF_DESKTOP_OPENER
-  // SDL's opener reports success even when xdg-open is missing or fails, so run it here,
-  // and watch it on a thread: a frame never waits for it.
-  const std::lock_guard lock(openings_mutex_);
-  o.watch = std::thread([this, &o, program = url_opener_] {
-    std::string why;
-    const bool opened = run_opener(program, o.address, why);
+  start_url_opening(address, url_opener_, o.watch, [this, &o](bool opened, std::string why) {
     const std::lock_guard done(openings_mutex_);
     o.opened = opened;
     o.why = std::move(why);
     o.done = true;
   });
-#elif defined(__EMSCRIPTEN__)
-  o.opened = pf_page_open_tab(address.c_str()) != 0;
-  if (!o.opened) o.why = "the browser opens a tab only inside a tap or click";
-  o.done = true;
   const std::lock_guard lock(openings_mutex_);
-#else
-  // SDL starts the platform's opener directly (no shell), so the address is one argument.
-  o.opened = SDL_OpenURL(address.c_str()) == 0;
-  if (!o.opened) o.why = SDL_GetError();
-  o.done = true;
-  const std::lock_guard lock(openings_mutex_);
-#endif
   openings_.push_back(std::move(opening));
   return true;
 }

@@ -4,9 +4,6 @@
 #include <cmath>
 
 #include "platform/ui/canvas.h"
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace pf {
 
@@ -27,10 +24,3 @@ void set_software_canvas(bool software) { g_software_canvas = software; }
 bool software_canvas() { return g_software_canvas; }
 
 }  // namespace pf
-
-#ifdef __EMSCRIPTEN__
-// Asked by the page's display-ratio lookup, which the window's canvas sizing goes through.
-extern "C" EMSCRIPTEN_KEEPALIVE double pf_backing_pixel_ratio(double css_width, double css_height, double device_ratio) {
-  return pf::backing_pixel_ratio(css_width, css_height, device_ratio, pf::software_canvas());
-}
-#endif

@@ -193,3 +193,9 @@ int run_window(Runtime& runtime, const WindowOptions& options, WindowReport* rep
 }
 
 }  // namespace pf
+
+// Asked by the page's display-ratio lookup, which the window's canvas sizing goes through.
+// Here, beside the loop that is always linked, so the export is never left out of the page.
+extern "C" EMSCRIPTEN_KEEPALIVE double pf_backing_pixel_ratio(double css_width, double css_height, double device_ratio) {
+  return pf::backing_pixel_ratio(css_width, css_height, device_ratio, pf::software_canvas());
+}
