@@ -135,6 +135,51 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_frames(int first) {
   return text.c_str();
 }
 
+namespace {
+
+// The page's session: a runtime that lives as long as the page (the loop outlives main), its
+// screens and sounds, and the save notice the page's own controls talk to.
+pf::Runtime& open_page_session(const app::Options& o) {
+  pf::RuntimeOptions r;
+  r.seed = o.seed;
+  r.data_dir = o.data_dir;
+  r.language_override = o.lang;
+  r.real_audio = true;
+  r.sound_rate = assets::kSoundRate;
+  r.sound_channels = 1;
+  r.windowed = true;
+  r.log_file = false;  // the console has every line already
+  // Lives as long as the page: the loop outlives main.
+  auto* rt = new pf::Runtime(r);
+  g_runtime = rt;
+  app::register_templates(*rt);
+  app::start_game(*rt, o, !o.autoplay.empty());
+  rt->audio().preload(app::sounds(false));
+  rt->audio().preload_later(app::sounds(true));
+  app::SaveNotice& notice = app::add_save_notice(rt->scene());
+  // The page may have more to say, and to offer, than the reason (another tab has the game).
+  notice.on_mark_tapped = [] { EM_ASM({ if (Module.cpSavesMarkTapped) Module.cpSavesMarkTapped(); }); };
+  g_save_notice = &notice;
+  return *rt;
+}
+
+// With ?autoplay=, the self-playing player, its result lines on the console.
+app::AutoPlayer* add_page_autoplayer(pf::Runtime& runtime, const app::Options& o) {
+  if (o.autoplay.empty()) return nullptr;
+  const app::AutoGame game = *app::parse_auto_game(o.autoplay);
+  app::AutoplaySetup setup;
+  setup.game = game;
+  setup.games = static_cast<int>(o.games.value_or(1));
+  setup.seed = o.seed;
+  app::AutoPlayer* player = &app::AddAutoPlayer(runtime, setup);
+  player->on_result = [game](const app::GameResult& result) {
+    std::cout << app::result_line(game, result) << std::endl;
+  };
+  return player;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const auto launched = std::chrono::steady_clock::now();
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -171,39 +216,8 @@ int main(int argc, char** argv) {
   o.seed = app::session_seed(o, page_entropy);
   app::log_seed(o.seed, !o.seed_given);
   g_seed = o.seed;
-  pf::RuntimeOptions r;
-  r.seed = o.seed;
-  r.data_dir = o.data_dir;
-  r.language_override = o.lang;
-  r.real_audio = true;
-  r.sound_rate = assets::kSoundRate;
-  r.sound_channels = 1;
-  r.windowed = true;
-  r.log_file = false;  // the console has every line already
-  // Lives as long as the page: the loop outlives main.
-  auto* rt = new pf::Runtime(r);
-  g_runtime = rt;
-  app::register_templates(*rt);
-  const bool autoplay = !o.autoplay.empty();
-  app::start_game(*rt, o, autoplay);
-  rt->audio().preload(app::sounds(false));
-  rt->audio().preload_later(app::sounds(true));
-  app::SaveNotice& notice = app::add_save_notice(rt->scene());
-  // The page may have more to say, and to offer, than the reason (another tab has the game).
-  notice.on_mark_tapped = [] { EM_ASM({ if (Module.cpSavesMarkTapped) Module.cpSavesMarkTapped(); }); };
-  g_save_notice = &notice;
-  app::AutoPlayer* player = nullptr;
-  if (autoplay) {
-    const app::AutoGame game = *app::parse_auto_game(o.autoplay);
-    app::AutoplaySetup setup;
-    setup.game = game;
-    setup.games = static_cast<int>(o.games.value_or(1));
-    setup.seed = o.seed;
-    player = &app::AddAutoPlayer(*rt, setup);
-    player->on_result = [game](const app::GameResult& result) {
-      std::cout << app::result_line(game, result) << std::endl;
-    };
-  }
+  pf::Runtime* rt = &open_page_session(o);
+  app::AutoPlayer* player = add_page_autoplayer(*rt, o);
 
   pf::WindowOptions w;
   w.max_frames = o.frames;
