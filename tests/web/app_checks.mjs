@@ -14,7 +14,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { files, serve } from "./serve.mjs";
-import { state } from "./page_state.mjs";
+import { runCheck, state } from "./page_state.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const sourceRoot = resolve(here, "../..");
@@ -97,28 +97,9 @@ function pngSize(bytes) {
   return { w: b.readUInt32BE(16), h: b.readUInt32BE(20) };
 }
 
-async function run(browser, name, options, body) {
-  const context = await browser.newContext(options);
-  const page = await context.newPage();
-  const lines = [];
-  page.on("console", (m) => lines.push(m.text()));
-  page.on("pageerror", (e) => lines.push("page error: " + e));
-  try {
-    const how = await body({ context, page, lines });
-    console.log(`ok ${name}: ${how}`);
-    return true;
-  } catch (e) {
-    console.log(`FAILED ${name}: ${e.message}`);
-    if (lines.length) console.log("  page said: " + lines.slice(-8).join("\n  "));
-    return false;
-  } finally {
-    await context.close();
-  }
-}
-
 // 1. Installable, compressed, offline after the first visit, saves kept.
 function checkInstallAndOffline(browser, pageDir, shotDir, measures) {
-  return run(browser, "installable and offline", phone, async ({ context, page }) => {
+  return runCheck(browser, "installable and offline", phone, async ({ context, page }) => {
     const srv = await countingServer(() => [pageDir]);
     try {
       const encodings = {};
@@ -221,7 +202,7 @@ function checkInstallAndOffline(browser, pageDir, shotDir, measures) {
 
 // 2. The first frame over a slow phone link (9 Mbit/s, 170 ms), a figure for the report.
 function measureSlowLink(browser, pageDir, shotDir, measures) {
-  return run(browser, "first frame on a 9 Mbit/s link", phone, async ({ context, page }) => {
+  return runCheck(browser, "first frame on a 9 Mbit/s link", phone, async ({ context, page }) => {
     const srv = await countingServer(() => [pageDir]);
     try {
       const cdp = await context.newCDPSession(page);
@@ -370,7 +351,7 @@ async function checkViewports(browser, pageDir, shotDir) {
   try {
     for (const c of cases) {
       const name = `${c.w}x${c.h}`;
-      ok = await run(browser, `page controls off the game's at ${name}`,
+      ok = await runCheck(browser, `page controls off the game's at ${name}`,
                      { viewport: { width: c.w, height: c.h }, hasTouch: c.touch, isMobile: c.touch },
                      async ({ page }) => {
         await page.goto(`${srv.origin}/`);
@@ -409,7 +390,7 @@ async function checkViewports(browser, pageDir, shotDir) {
 // 5. Thumb-sized: at 390x844 a tap just outside the exit and sound buttons' pictures (39
 // CSS px) still reaches them; so does one on the picture itself.
 function checkTouchAreas(browser, pageDir) {
-  return run(browser, "touch areas of small buttons", phone, async ({ page, lines }) => {
+  return runCheck(browser, "touch areas of small buttons", phone, async ({ page, lines }) => {
     const srv = await countingServer(() => [pageDir]);
     try {
       await page.goto(`${srv.origin}/?verbose`);
@@ -439,7 +420,7 @@ function checkTouchAreas(browser, pageDir) {
 
 // 6. Quit: a page of its own, "Thanks for playing", and a button that starts again.
 function checkQuitPage(browser, pageDir, shotDir) {
-  return run(browser, "quit page", phone, async ({ page }) => {
+  return runCheck(browser, "quit page", phone, async ({ page }) => {
     const srv = await countingServer(() => [pageDir]);
     try {
       await page.goto(`${srv.origin}/`);
@@ -469,7 +450,7 @@ function checkQuitPage(browser, pageDir, shotDir) {
 // 7. Privacy and more games: a new tab at the address, opened inside the tap, with no
 // window.opener back to the game.
 function checkOpenUrl(browser, pageDir) {
-  return run(browser, "open the privacy and more-games pages", phone, async ({ context, page }) => {
+  return runCheck(browser, "open the privacy and more-games pages", phone, async ({ context, page }) => {
     const srv = await countingServer(() => [pageDir]);
     try {
       await context.route("https://candy-pinball.example.com/**",
@@ -500,7 +481,7 @@ function checkOpenUrl(browser, pageDir) {
 
 // 8. The screen stays on while the page shows; taken again when it returns.
 function checkWakeLock(browser, pageDir) {
-  return run(browser, "screen kept on", phone, async ({ context, page }) => {
+  return runCheck(browser, "screen kept on", phone, async ({ context, page }) => {
     await context.addInitScript(() => {
       globalThis.cpLocks = [];
       const lock = () => {

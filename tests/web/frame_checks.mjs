@@ -8,7 +8,7 @@
 // Pictures: idle-lobby-3x.png, no-webgl-3x.png.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { state, waitScreen } from "./page_state.mjs";
+import { animationFrameDeltas, percentile, state, waitScreen } from "./page_state.mjs";
 
 // Buffer pixels per canvas unit at most (the engine's cap), and the 640x960 canvas.
 const kMaxPerUnit = 1.5;
@@ -103,9 +103,6 @@ const bufferPerUnit = (page) => page.evaluate((art) => {
   return { perUnit: (c.width / r.width) * Math.min(r.width / art.w, r.height / art.h), w: c.width, h: c.height };
 }, kArt);
 
-function percentile(sorted, p) {
-  return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil(p * sorted.length) - 1))];
-}
 
 // 2: the buffer at 3x, then a minute of autoplay's animation frames at 3x.
 async function threeTimes({ browser, origin, shotDir, log, seconds }) {
@@ -126,18 +123,7 @@ async function threeTimes({ browser, origin, shotDir, log, seconds }) {
     await page.waitForFunction(() => JSON.parse(Module.ccall("candy_state", "string", [], [])).screen === "candy",
                                null, { timeout: 120000, polling: 100 })
       .catch(() => { throw new Error("the self-playing game never opened the candy game"); });
-    const deltas = await page.evaluate((ms) => new Promise((ok) => {
-      const out = [];
-      let last = performance.now();
-      const end = last + ms;
-      const frame = (now) => {
-        out.push(now - last);
-        last = now;
-        if (now < end) requestAnimationFrame(frame);
-        else ok(out);
-      };
-      requestAnimationFrame(frame);
-    }), seconds * 1000);
+    const deltas = await animationFrameDeltas(page, seconds * 1000);
     const sorted = [...deltas].sort((a, b) => a - b);
     const m = {
       canvas: `${buffer.w}x${buffer.h}`,

@@ -11,7 +11,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { state, waitScreen } from "./page_state.mjs";
+import { animationFrameDeltas, percentile, state, waitScreen } from "./page_state.mjs";
 
 const kGameCost = 50;
 const kNewCredit = 1000;
@@ -298,10 +298,6 @@ async function phoneHold({ browser, origin, shotDir, desktopGame, log }) {
   }
 }
 
-function percentile(sorted, p) {
-  if (!sorted.length) return NaN;
-  return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil(p * sorted.length) - 1))];
-}
 
 // 4 and the result screen: the first frame after navigation, then a minute of a game
 // playing itself.
@@ -320,18 +316,7 @@ async function measures({ browser, origin, shotDir, log, seconds }) {
     const before = await state(page);
     const framesBefore = await page.evaluate(() => JSON.parse(Module.ccall("candy_frames", "string", ["number"], [0])).all_frames);
     // Animation-frame deltas over the minute, the result screen caught when it comes.
-    const deltas = await page.evaluate((ms) => new Promise((ok) => {
-      const out = [];
-      let last = performance.now();
-      const end = last + ms;
-      const frame = (now) => {
-        out.push(now - last);
-        last = now;
-        if (now < end) requestAnimationFrame(frame);
-        else ok(out);
-      };
-      requestAnimationFrame(frame);
-    }), seconds * 1000);
+    const deltas = await animationFrameDeltas(page, seconds * 1000);
     const after = await state(page);
     // The game's own cost of the frames made during the measure.
     const game = await page.evaluate((first) => JSON.parse(Module.ccall("candy_frames", "string", ["number"], [first])),

@@ -6,7 +6,7 @@
 // with the other checks of the page.
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { state, waitScreen } from "./page_state.mjs";
+import { runCheck, state, waitScreen } from "./page_state.mjs";
 
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
@@ -78,24 +78,10 @@ export async function setHidden(page, hidden) {
   }, hidden);
 }
 
-export async function run(browser, name, options, body) {
-  const context = await browser.newContext(options);
-  await context.addInitScript(holdFramesWhileHidden);
-  const page = await context.newPage();
-  const lines = [];
-  page.on("console", (m) => lines.push(m.text()));
-  page.on("pageerror", (e) => lines.push("page error: " + e));
-  try {
-    const how = await body(page, lines, context);
-    console.log(`ok ${name}: ${how}`);
-    return true;
-  } catch (e) {
-    console.log(`FAILED ${name}: ${e.message}`);
-    if (lines.length) console.log("  page said: " + lines.slice(-8).join("\n  "));
-    return false;
-  } finally {
-    await context.close();
-  }
+// A check in a fresh context whose hidden pages get no animation frames; `body(page, lines, context)`.
+export function run(browser, name, options, body) {
+  return runCheck(browser, name, options, ({ page, lines, context }) => body(page, lines, context),
+                  [holdFramesWhileHidden]);
 }
 
 // 1. Hidden = background: game time stops and, on return, the app-open ad shows.
