@@ -23,6 +23,15 @@ const pageDir = resolve(process.argv[2] ?? "build/web");
 const shotDir = resolve(process.argv[3] ?? "build/web-test");
 const desktopGame = process.argv[4] ? resolve(process.argv[4]) : null;
 mkdirSync(shotDir, { recursive: true });
+// WEB_CHECKS=page,frames runs only those groups (while working on them); unset, all run.
+const groups = ["viewports", "saves-visit", "scenario", "page", "saves", "app", "games", "replays", "frames"];
+const chosen = (process.env.WEB_CHECKS ?? "").split(",").map((g) => g.trim()).filter(Boolean);
+for (const g of chosen)
+  if (!groups.includes(g)) {
+    console.error(`web-test: no check group "${g}" (groups: ${groups.join(", ")})`);
+    process.exit(2);
+  }
+const want = (group) => chosen.length === 0 || chosen.includes(group);
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -56,7 +65,7 @@ const browser = await launch();
 
 let passed = 0, failed = 0;
 try {
-  for (const c of cases) {
+  for (const c of want("viewports") ? cases : []) {
     const context = await browser.newContext({ viewport: c.viewport, hasTouch: c.touch, isMobile: c.mobile });
     const page = await context.newPage();
     const errors = [];
@@ -109,7 +118,7 @@ try {
   }
   // Saves: a script earns coins in one visit; its flushes reach IndexedDB, and the next
   // visit of the page starts with the credit it left (a new player starts with 1000).
-  {
+  if (want("saves-visit")) {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
     const page = await context.newPage();
     const lines = [];
@@ -155,7 +164,7 @@ try {
   // The scenario driver in the page: a script served beside it, the same JSON state lines
   // on the console as on the desktop's standard output. One ball's flight and landing are
   // compared line for line with the desktop game's: the same rules, step for step.
-  for (const script of ["lobby-state.txt", "one-ball.txt"]) {
+  for (const script of want("scenario") ? ["lobby-state.txt", "one-ball.txt"] : []) {
     const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
     const page = await context.newPage();
     const lines = [];
@@ -195,37 +204,44 @@ try {
       await context.close();
     }
   }
-  {
+  if (want("page")) {
     const r = await pageChecks(browser, origin, pageDir, shotDir);
     passed += r.passed;
     failed += r.failed;
   }
-  {
+  if (want("saves")) {
     const r = await savesChecks(browser, origin, shotDir);
     passed += r.passed;
     failed += r.failed;
   }
   // The page as an installed, offline phone app.
-  {
+  if (want("app")) {
     const r = await appChecks(browser, chromiumPath, pageDir, shotDir);
     passed += r.passed;
     failed += r.failed;
   }
   // Whole games, the phone's held launch and the page's measures.
-  const games = await gameChecks({ browser, origin, shotDir, fixtures, desktopGame });
-  passed += games.passed;
-  failed += games.failed;
+  if (want("games")) {
+    const games = await gameChecks({ browser, origin, shotDir, fixtures, desktopGame });
+    passed += games.passed;
+    failed += games.failed;
+  }
   // Recordings from the desktop replayed in the page, and from the page on the desktop.
-  const replays = await replayChecks({ browser, pageDir, fixtures, desktopGame });
-  passed += replays.passed;
-  failed += replays.failed;
+  if (want("replays")) {
+    const replays = await replayChecks({ browser, pageDir, fixtures, desktopGame });
+    passed += replays.passed;
+    failed += replays.failed;
+  }
   // What frames cost: an idle lobby, 3x pixels, no WebGL.
-  const costs = await frameChecks({ browser, launch, origin, shotDir });
-  passed += costs.passed;
-  failed += costs.failed;
+  if (want("frames")) {
+    const costs = await frameChecks({ browser, launch, origin, shotDir });
+    passed += costs.passed;
+    failed += costs.failed;
+  }
 } finally {
   await browser.close();
   server.close();
 }
-console.log(`web-test: ${passed} passed, ${failed} failed`);
+const only = chosen.length ? ` (only ${chosen.join(", ")})` : "";
+console.log(`web-test: ${passed} passed, ${failed} failed${only}`);
 process.exit(failed === 0 ? 0 : 1);
