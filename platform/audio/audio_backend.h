@@ -44,6 +44,9 @@ class AudioBackend {
   virtual void pause_all() = 0;
   virtual void resume_all() = 0;
   virtual void update(double game_time) = 0;
+  // Lets the sound output run, or rests it: nothing is mixed and no callback runs while it
+  // rests, and a sound started meanwhile starts from its first sample once it runs again.
+  virtual void run_output(bool run) { (void)run; }
 };
 
 std::unique_ptr<AudioBackend> make_silent_backend();

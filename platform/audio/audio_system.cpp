@@ -112,6 +112,8 @@ void AudioSystem::adopt_device(Opening& opened) {
   // again by the device when next played.
   backend_ = std::move(opened.backend);
   silent_ = false;
+  output_running_ = true;
+  quiet_since_ = -1;
   clips_.clear();
   for (const auto& [file, clip] : opened.clips) clips_.emplace(file, clip);
   backend_->grow_voices(static_cast<int>(voices_.size()));
@@ -199,7 +201,29 @@ void AudioSystem::start(int voice, const Clip* clip) {
     v.clip.clear();
     return;
   }
-  backend_->play(voice, clip->handle, v.volume, paused_ || background_);
+  const bool held = paused_ || background_;
+  // Running before the sound starts: the device mixes it from its first sample.
+  if (!held) run_output(true);
+  backend_->play(voice, clip->handle, v.volume, held);
+}
+
+bool AudioSystem::heard() const {
+  if (paused_ || background_) return false;
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    const Voice& v = voices_[i];
+    if (!v.open) continue;
+    if (!v.waiting.empty()) return true;
+    const int voice = static_cast<int>(i);
+    if (backend_->playing(voice) && !backend_->paused(voice)) return true;
+  }
+  return false;
+}
+
+void AudioSystem::run_output(bool run) {
+  quiet_since_ = -1;
+  if (run == output_running_) return;
+  output_running_ = run;
+  backend_->run_output(run);
 }
 
 bool AudioSystem::play(int voice, std::string_view clip) {
@@ -216,6 +240,7 @@ bool AudioSystem::play(int voice, std::string_view clip) {
     // and goes next if the worker has not started on it.
     v.clip = std::string(clip);
     v.waiting = *file;
+    if (!paused_ && !background_) run_output(true);
     if (!opening_) return true;
     std::lock_guard lock(opening_->mutex);
     auto& later = opening_->later;
@@ -281,23 +306,35 @@ void AudioSystem::pause_all() {
 void AudioSystem::resume_all() {
   if (!paused_) return;
   paused_ = false;
-  if (!background_) backend_->resume_all();
+  if (background_) return;
+  // A resting device mixes nothing, so the sounds let go first lose nothing.
+  backend_->resume_all();
+  if (heard()) run_output(true);
 }
 
 void AudioSystem::set_background(bool background) {
   if (background == background_) return;
   background_ = background;
-  if (paused_) return;  // held already, and stays held
   if (background) {
-    backend_->pause_all();
-  } else {
-    backend_->resume_all();
+    if (!paused_) backend_->pause_all();  // else held already, and stays held
+    run_output(false);
+    return;
   }
+  if (paused_) return;
+  backend_->resume_all();
+  if (heard()) run_output(true);
 }
 
 void AudioSystem::update(double game_time) {
   take_from_worker();
   backend_->update(game_time);
+  if (heard()) return run_output(true);
+  if (!output_running_) return;
+  if (quiet_since_ < 0) {
+    quiet_since_ = game_time;
+  } else if (game_time - quiet_since_ >= kRestAfterSeconds - 1e-9) {
+    run_output(false);
+  }
 }
 
 }  // namespace pf

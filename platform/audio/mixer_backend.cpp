@@ -47,7 +47,7 @@ class DecodedChunk final : public DecodedClip {
 
 class MixerBackend final : public AudioBackend {
  public:
-  MixerBackend() { mix().Mix_QuerySpec(&rate_, &format_, &channels_); }
+  MixerBackend() : device_(mixer_device()) { mix().Mix_QuerySpec(&rate_, &format_, &channels_); }
   ~MixerBackend() override {
     mix().Mix_HaltChannel(-1);
     for (Mix_Chunk* chunk : chunks_) mix().Mix_FreeChunk(chunk);
@@ -100,7 +100,27 @@ class MixerBackend final : public AudioBackend {
   void resume_all() override { mix().Mix_Resume(-1); }
   void update(double) override {}
 
+  void run_output(bool run) override {
+    if (device_ == 0) return;
+    if (run) {
+      rest_platform_output(false);
+      SDL_PauseAudioDevice(device_, 0);
+    } else {
+      SDL_PauseAudioDevice(device_, 1);
+      rest_platform_output(true);
+    }
+  }
+
  private:
+  // The mixer keeps its device's id to itself; it is the one output device open, as no
+  // other system may have the mixer (g_mixer_in_use) and nothing else opens one.
+  static SDL_AudioDeviceID mixer_device() {
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+      if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+  }
+
+  SDL_AudioDeviceID device_;
   std::vector<Mix_Chunk*> chunks_;
   // The device's format, fixed while it is open.
   int rate_ = 0;

@@ -27,5 +27,9 @@ void load_mixer_library(MixerLibrary& lib);
 // Before SDL opens the sound device: what the libraries under it print goes to the log.
 void route_sound_library_complaints();
 
+// After SDL's device is paused or before it is unpaused: what else the platform's output
+// needs to rest or run (the page suspends or resumes its browser sound context).
+void rest_platform_output(bool rest);
+
 }  // namespace pf::audio_detail
 

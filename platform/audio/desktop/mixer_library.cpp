@@ -59,4 +59,7 @@ void load_mixer_library(MixerLibrary& lib) {
 #undef PF_MIXER_LOOKUP
 }
 
+// SDL's paused device is all there is to rest here.
+void rest_platform_output(bool) {}
+
 }  // namespace pf::audio_detail

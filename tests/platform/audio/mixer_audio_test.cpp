@@ -532,3 +532,86 @@ TEST(SoundLibraryComplaints, GoToTheLogNotTheTerminal) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+using audio_test::ResourceRoot;
+
+// SDL's own state of the mixer's device: the one output device open in the process.
+SDL_AudioStatus device_status() {
+  for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+    if (const SDL_AudioStatus s = SDL_GetAudioDeviceStatus(id); s != SDL_AUDIO_STOPPED) return s;
+  return SDL_AUDIO_STOPPED;
+}
+
+// The device's output rests while nothing is heard, on SDL's dummy device: its mixing
+// thread stops calling the mixer, and a sound brings it back.
+class MixerOutputRest : public MixerAudioTest {
+ protected:
+  // Real time, until the voice has nothing left to play; the seconds it took.
+  double wait_for_end(int voice) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto give_up = started + std::chrono::seconds(10);
+    while (audio_->playing(voice) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }
+  // Frames of game time with no real time between them.
+  void frames(double from, double to) {
+    for (double t = from; t <= to + 1e-9; t += 0.125) audio_->update(t);
+  }
+};
+
+TEST_F(MixerOutputRest, TheDeviceRestsAfterTheLastChannelEndsAndRunsForTheNextSound) {
+  ASSERT_EQ(device_status(), SDL_AUDIO_PLAYING) << "the device opens running";
+  root_.wav("Sounds/third", {22050, 1, 16, 6615});  // 0.3 s
+  const int a = audio_->open_voice();
+  const int b = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(a, "Sounds/short"));
+  ASSERT_TRUE(audio_->play(b, "Sounds/third"));
+  wait_for_end(a);
+  frames(0, 1);
+  EXPECT_TRUE(audio_->playing(b));
+  EXPECT_TRUE(audio_->output_running()) << "one channel still plays";
+  EXPECT_EQ(device_status(), SDL_AUDIO_PLAYING);
+  wait_for_end(b);
+  frames(1, 1.375);
+  EXPECT_TRUE(audio_->output_running()) << "the tail's wait is not over";
+  frames(1.5, 1.5);
+  EXPECT_FALSE(audio_->output_running());
+  EXPECT_EQ(device_status(), SDL_AUDIO_PAUSED);
+
+  // Played while resting: the device runs before the channel starts, so the sound is
+  // mixed from its first sample and plays its whole length.
+  ASSERT_TRUE(audio_->play(a, "Sounds/third"));
+  EXPECT_EQ(device_status(), SDL_AUDIO_PLAYING);
+  const double heard = wait_for_end(a);
+  EXPECT_FALSE(audio_->playing(a)) << "a sound started while resting never ended";
+  EXPECT_GE(heard, 0.25) << "a 0.3 s sound ended after " << heard << " s";
+}
+
+TEST_F(MixerOutputRest, MusicKeepsTheDeviceRunningAndTheHoldsRestIt) {
+  const int music = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(music, "Sounds/long"));
+  frames(0, 2);  // two seconds of frames at once: the 4 s tune is still on its channel
+  EXPECT_TRUE(audio_->output_running());
+  EXPECT_EQ(device_status(), SDL_AUDIO_PLAYING);
+
+  audio_->pause_all();
+  frames(2, 3);
+  EXPECT_FALSE(audio_->output_running()) << "a held tune is not heard";
+  EXPECT_EQ(device_status(), SDL_AUDIO_PAUSED);
+  audio_->resume_all();
+  EXPECT_EQ(device_status(), SDL_AUDIO_PLAYING);
+  EXPECT_FALSE(audio_->voice_paused(music));
+  EXPECT_TRUE(audio_->playing(music));
+
+  audio_->set_background(true);
+  EXPECT_EQ(device_status(), SDL_AUDIO_PAUSED) << "in the background at once";
+  audio_->set_background(false);
+  EXPECT_EQ(device_status(), SDL_AUDIO_PLAYING);
+  EXPECT_EQ(audio_->playing_clip(music), "Sounds/long");
+}
+
+}  // namespace
+}  // namespace pf

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -263,6 +264,112 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldCase{"StartedInBackgroundPlaysOnReturn", {S::Background, S::Play, S::Foreground}, false, false},
                       HoldCase{"RepeatedNoticesCountOnce", {S::Background, S::Background, S::Foreground}, false, false}),
     [](const ::testing::TestParamInfo<HoldCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace pf
+
+namespace pf {
+namespace {
+using audio_test::ResourceRoot;
+
+// When the sound output rests and runs again, in game time, on the silent back end (the
+// same rule drives the device's output; mixer_audio_test.cpp checks the device itself).
+class OutputRest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_.wav("Sounds/short", {8000, 1, 8, 2000});   // 0.25 s
+    root_.wav("Sounds/mid", {8000, 1, 8, 4000});     // 0.5 s
+    root_.wav("Sounds/tune", {8000, 1, 8, 32000});   // 4 s, a game's music
+    audio_->update(t_);
+  }
+  // Frames of 1/8 s up to `until`, each checked against `running` (nullopt: not checked).
+  void frames_to(double until, std::optional<bool> running, const char* why) {
+    while (t_ + 1e-9 < until) {
+      t_ += 0.125;
+      audio_->update(t_);
+      if (running) {
+        ASSERT_EQ(audio_->output_running(), *running) << why << " at " << t_;
+      }
+    }
+  }
+
+  ResourceRoot root_;
+  std::unique_ptr<AudioSystem> audio_ = AudioSystem::create_silent();
+  double t_ = 1.0;
+};
+
+TEST_F(OutputRest, RestsOnlyOnceTheLastSoundHasEndedAndItsTailHadTime) {
+  const int a = audio_->open_voice();
+  const int b = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(a, "Sounds/short"));
+  ASSERT_TRUE(audio_->play(b, "Sounds/mid"));
+  audio_->update(t_);
+  frames_to(1.5, true, "a sound still plays");  // the short one ended at 1.25
+  EXPECT_FALSE(audio_->playing(b));
+  frames_to(1.875, true, "the last sound's tail may still be in the device");
+  frames_to(2.0, std::nullopt, "");
+  EXPECT_FALSE(audio_->output_running()) << "quiet for kRestAfterSeconds since 1.5";
+}
+
+TEST_F(OutputRest, ASoundBeforeTheRestStartsTheWaitAgain) {
+  const int v = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(v, "Sounds/short"));
+  audio_->update(t_);
+  frames_to(1.625, true, "quiet since 1.25, not long enough");
+  ASSERT_TRUE(audio_->play(v, "Sounds/short"));  // in the frame of 1.75: ends at 2.0
+  frames_to(2.375, true, "the second sound or its tail");
+  frames_to(2.5, std::nullopt, "");
+  EXPECT_FALSE(audio_->output_running());
+}
+
+TEST_F(OutputRest, ASoundPlayedWhileRestingRunsItAtOnceAndPlaysInFull) {
+  frames_to(1.5, std::nullopt, "");
+  ASSERT_FALSE(audio_->output_running()) << "nothing played: it rests after kRestAfterSeconds";
+  const int v = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(v, "Sounds/mid"));
+  EXPECT_TRUE(audio_->output_running()) << "running before the frame ends, for the sound's first sample";
+  audio_->update(t_);
+  frames_to(1.875, true, "the sound plays");
+  EXPECT_TRUE(audio_->playing(v)) << "0.5 s of sound heard for its whole length";
+}
+
+TEST_F(OutputRest, MusicKeepsItRunningWhileShortSoundsComeAndGo) {
+  const int music = audio_->open_voice();
+  const int effect = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(music, "Sounds/tune"));
+  audio_->update(t_);
+  for (double at : {1.5, 2.5, 3.5}) {
+    frames_to(at, true, "the music plays");
+    ASSERT_TRUE(audio_->play(effect, "Sounds/short"));
+  }
+  frames_to(5.0, true, "the music plays to its end at 5.0");
+  frames_to(5.5, std::nullopt, "");
+  EXPECT_FALSE(audio_->output_running());
+}
+
+TEST_F(OutputRest, HeldSoundsLetItRestAndLettingThemGoRunsIt) {
+  const int v = audio_->open_voice();
+  ASSERT_TRUE(audio_->play(v, "Sounds/tune"));
+  audio_->update(t_);
+  audio_->pause_all();
+  frames_to(1.625, std::nullopt, "");  // quiet from the frame of 1.125
+  EXPECT_FALSE(audio_->output_running()) << "a sound the sound switch holds is not heard";
+  ASSERT_TRUE(audio_->play(audio_->open_voice(), "Sounds/short"));
+  EXPECT_FALSE(audio_->output_running()) << "a sound started under the hold is held too";
+  audio_->resume_all();
+  EXPECT_TRUE(audio_->output_running());
+
+  // In the background no frame comes to count the wait: it rests at once.
+  audio_->set_background(true);
+  EXPECT_FALSE(audio_->output_running());
+  audio_->set_background(false);
+  EXPECT_TRUE(audio_->output_running()) << "the held tune is heard again";
+  audio_->stop(v);
+  audio_->pause_all();
+  audio_->set_background(true);
+  audio_->set_background(false);
+  EXPECT_FALSE(audio_->output_running()) << "back from the background, the sound switch still holds it";
+}
 
 }  // namespace
 }  // namespace pf

@@ -108,6 +108,14 @@ class AudioSystem {
   // or paused during a frame count as started or paused at that frame's time.
   void update(double game_time);
 
+  // The sound output rests (mixes nothing, costs nothing) once no sound has been heard for
+  // kRestAfterSeconds of game time: none playing unheld, none waiting for its clip. The
+  // wait lets the last sound's tail play out of the device's buffers. A sound started, or
+  // let go by the holds, runs it again at once, from its first sample. In the background it
+  // rests at once: no frame comes to count the wait.
+  static constexpr double kRestAfterSeconds = 0.5;
+  bool output_running() const { return output_running_; }
+
  private:
   struct Clip {
     int handle = -1;  // the back end's, -1 if it cannot be decoded
@@ -137,11 +145,16 @@ class AudioSystem {
   bool waits_for_worker(const std::filesystem::path& file) const;
   // Starts a loaded clip on the voice (under the holds), or leaves it silent for nullptr.
   void start(int voice, const Clip* clip);
+  // A sound is playing and not held, or waits for its clip to start unheld.
+  bool heard() const;
+  void run_output(bool run);
 
   std::unique_ptr<AudioBackend> backend_;
   bool silent_;
   bool paused_ = false;
   bool background_ = false;
+  bool output_running_ = true;  // a device opens running
+  double quiet_since_ = -1;     // game time of the first quiet update; -1 while heard
   Vec3 listener_{320, 480, -960};
   std::vector<Voice> voices_;
   std::set<int> free_voices_;
