@@ -117,6 +117,11 @@ void SaveNotice::Show(const std::string& why) {
   hide_at_ = engine().clock.time + kShownSeconds;
 }
 
+bool SaveNotice::awaits_time() const {
+  const pf::Object* o = strip_.get();
+  return o && o->shown();
+}
+
 void SaveNotice::on_update(float) {
   const pf::PreferenceStore* store = engine().store;
   if (store) {

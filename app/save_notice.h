@@ -25,6 +25,8 @@ class SaveNotice : public pf::Component {
   static constexpr pf::Vec2 kMarkCentre{616, 320};
 
   void on_update(float frame_seconds) override;
+  // Only while the strip shows, until its time to go.
+  bool awaits_time() const override;
 
   bool showing() const;
   bool told() const { return told_; }

@@ -55,6 +55,8 @@ class DirectAdsController : public pf::Component {
   void on_created() override;
   void on_start() override;
   void on_update(float frame_seconds) override;
+  // Acts on the commands others leave.
+  bool awaits_time() const override { return false; }
   void on_destroyed() override;
 
  private:

@@ -22,6 +22,7 @@ class DirectOpenAdController : public pf::Component {
 
   void on_created() override;
   void on_update(float frame_seconds) override;
+  bool awaits_time() const override { return false; }
   void on_destroyed() override;
 
  private:

@@ -39,6 +39,8 @@ class MediationAds : public pf::Component {
 
   void on_start() override;
   void on_update(float frame_seconds) override;
+  // Only a retry's wait waits on time.
+  bool awaits_time() const override { return RetriesWaiting() > 0; }
 
  private:
   void SdkInitializationCompletedEvent(const pf::ads::MediationConfig& config);

@@ -50,6 +50,8 @@ class MyLobby : public pf::Component {
 
   void on_start() override;
   void on_update(float frame_seconds) override;
+  // The reward check polls what the ad callbacks report.
+  bool awaits_time() const override { return false; }
 
  private:
   void OpenGame(std::string_view button);

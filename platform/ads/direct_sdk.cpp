@@ -173,6 +173,11 @@ double DirectSdk::late_extra(AdProfile profile) {
 
 bool DirectSdk::roll(double chance) { return random_.unit() < chance; }  // mutex_ held
 
+bool DirectSdk::awaits_time() const {
+  std::lock_guard lock(mutex_);
+  return !timed_.empty() || shown_ != nullptr;
+}
+
 void DirectSdk::on_update(float /*frame_seconds*/) {
   std::vector<std::function<void()>> actions;
   {

@@ -196,7 +196,19 @@ void Scene::run_fixed_step(float step_seconds) {
 }
 
 void Scene::run_update(float frame_seconds) {
-  run_hooked(update_hooks_, [&](Component& c) { c.on_update(frame_seconds); });
+  bool awaited = false;
+  run_hooked(update_hooks_, [&](Component& c) {
+    c.on_update(frame_seconds);
+    awaited = awaited || c.awaits_time();
+  });
+  // An unpaused fixed-step hook moves with time (a ball in flight).
+  if (fixed_hooks_changed_) {
+    awaited = awaited || std::any_of(fixed_hooks_.begin(), fixed_hooks_.end(),
+                                     [](const Hooked& h) { return !h.component->fixed_paused_; });
+  } else {
+    awaited = awaited || !fixed_walk_.empty();
+  }
+  time_awaited_ = awaited;
 }
 
 void Scene::take_moved(std::vector<ObjectRef>& out) {

@@ -12,6 +12,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/backing_store.h"
 #include "platform/runtime/still_screen.h"
+#include "platform/scene/scene.h"
 #include "platform/store/preference_store.h"
 #include "window_core.h"
 
@@ -55,6 +56,9 @@ struct PageLoop {
   std::unique_ptr<SpriteWarmer> warmer;
   uint64_t frames = 0;
   StillScreen still;
+  // Asleep with nothing waiting on time (see nothing_waits): no pass comes and game time
+  // stands still until something wakes the loop.
+  bool time_stopped = false;
 
   WindowReport& r() { return report ? *report : local; }
   EventTargets targets() { return {runtime, *window, options, clock, *pads}; }
@@ -63,6 +67,7 @@ struct PageLoop {
   void shown_or_hidden(bool hidden);
   void pace(bool changed);
   void wake();
+  bool nothing_waits() const;
 };
 
 void PageLoop::end() {
@@ -106,9 +111,9 @@ void PageLoop::pass() {
     SDL_RenderPresent(window->sdl_renderer);
     ++r().frames_drawn;
   }
+  worker_tasks().drain();
   // A replay or a scripted run keeps its frames: it is not a player looking at the screen.
   if (options.live_input && !options.frame_step) pace(still.frame(seconds_now(), drew));
-  worker_tasks().drain();
   if (frames == 0) {
     // On the page's own clock (from navigation), for measuring the whole start.
     pf_page_first_frame();
@@ -117,18 +122,34 @@ void PageLoop::pass() {
   ++frames;
 }
 
-// From inside a pass: the runner schedules the next one by the timing set here.
-void PageLoop::pace(bool changed) {
-  if (!changed) return;
-  if (still.asleep())
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(StillScreen::kSleepTickSeconds * 1000));
-  else
-    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+// Nothing on a still screen needs time to pass: no sound heard or fading out of the
+// device, no component waiting on a timer or countdown, nothing handed over to run.
+bool PageLoop::nothing_waits() const {
+  return !runtime.audio().output_running() && !runtime.scene().time_awaited() && worker_tasks().pending() == 0 &&
+         runtime.engine().main_queue->pending() == 0;
 }
 
-// From outside a pass (input): the slow timer's pending pass is dropped and a display
-// frame asked for now.
+// From inside a pass: the runner schedules the next one by the timing set here.
+void PageLoop::pace(bool changed) {
+  const bool stop_time = still.asleep() && nothing_waits();
+  if (!changed && stop_time == time_stopped) return;
+  time_stopped = stop_time;
+  if (!still.asleep())
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  else if (stop_time)
+    emscripten_pause_main_loop();  // the runner ends this pass and schedules none
+  else
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(StillScreen::kSleepTickSeconds * 1000));
+}
+
+// From outside a pass (input, visibility, the page's own callbacks): the slow timer's
+// pending pass is dropped, or the stopped loop started again, and a display frame asked for
+// now. Game time goes on from here, not from when it stopped.
 void PageLoop::wake() {
+  if (time_stopped) {
+    time_stopped = false;
+    clock.restart();
+  }
   if (!still.wake()) return;
   emscripten_pause_main_loop();
   emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);

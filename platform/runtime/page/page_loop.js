@@ -1,5 +1,5 @@
 // The page's own events for its frame loop: hidden, shown again, closing, and input, which
-// wakes a loop asleep on a still screen. A hidden page gets no animation frames, so these
+// wakes a loop asleep on a still screen (and starts its game time again if it stopped). A hidden page gets no animation frames, so these
 // reach the loop at once. The page may also stop it.
 mergeInto(LibraryManager.library, {
   pf_page_loop_listen: function(loop) {
@@ -13,12 +13,15 @@ mergeInto(LibraryManager.library, {
       [window, 'beforeunload', function() { Module.ccall('pf_page_closing', null, ['number'], [loop]); }],
     ];
     var input = function() { Module._pf_page_input(loop); };
+    // For the page's own callbacks that change what the game shows (a save copy's end).
+    Module.cpPageLoopWake = input;
     ['pointerdown', 'pointermove', 'pointerup', 'mousedown', 'mousemove', 'mouseup', 'touchstart', 'touchmove',
      'touchend', 'touchcancel', 'keydown', 'keyup', 'wheel', 'resize', 'focus', 'blur', 'fullscreenchange']
         .forEach(function(name) { listeners.push([window, name, input, true]); });
     listeners.forEach(function(l) { l[0].addEventListener(l[1], l[2], !!l[3]); });
     Module.cpPageLoopUnlisten = function() {
       listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2], !!l[3]); });
+      Module.cpPageLoopWake = null;
     };
     // For good, as a page that went away (the saves moved to another tab): in the background,
     // its saves copied, no more frames and no return on being shown again.

@@ -96,6 +96,8 @@ mergeInto(LibraryManager.library, {
         if (st.live[store] !== token) return;
         Module.ccall('pf_page_saves_copied', null, ['number', 'number', 'string', 'string'],
                      [store, err ? 0 : 1, why, kind]);
+        // A still page's loop may have stopped its time: what the copy changed shows now.
+        if (Module.cpPageLoopWake) Module.cpPageLoopWake();
       }, 0);
     };
     watch = setTimeout(function() { ended(new Error("IndexedDB did not answer")); }, 15000);

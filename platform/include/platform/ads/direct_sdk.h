@@ -217,6 +217,8 @@ class DirectSdk : public Component {
 
   void on_start() override;
   void on_update(float frame_seconds) override;
+  // A scheduled result, or an ad asked to show or on screen.
+  bool awaits_time() const override;
   void on_destroyed() override;
 
  private:

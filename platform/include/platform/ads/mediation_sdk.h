@@ -107,6 +107,8 @@ class MediationSdk : public Component {
   bool showing() const;
 
   void on_update(float frame_seconds) override;
+  // A scheduled result or a shown ad's countdown.
+  bool awaits_time() const override { return !pending_.empty() || show_ != nullptr; }
   void on_destroyed() override;
 
  private:

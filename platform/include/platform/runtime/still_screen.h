@@ -3,7 +3,9 @@
 // each even when nothing is drawn, so after a while of frames that changed nothing the
 // loop runs from a slow timer instead (the game's time still passes, at kSleepTickSeconds
 // a frame), until a frame changes the picture or input comes, which bring the display's
-// frames back at once.
+// frames back at once. Asleep with nothing waiting on time (no sound heard, no timer
+// pending), the page's loop stops altogether, game time with it, until input, a change of
+// visibility or one of the page's own callbacks wakes it.
 namespace pf {
 
 class StillScreen {

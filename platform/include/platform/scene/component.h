@@ -24,6 +24,11 @@ class Component {
   virtual void on_start() {}
   // Every frame while the object is shown.
   virtual void on_update(float /*frame_seconds*/) {}
+  // Asked after each on_update: whether this per-frame work waits for game time to pass (a
+  // timer, a countdown, a charge). One that only reacts to what input, callbacks or other
+  // components change says false; when no component waits, a still screen may stop its
+  // game time until something happens.
+  virtual bool awaits_time() const { return true; }
   // Every fixed physics step while the object is shown, before the world steps.
   virtual void on_fixed_step(float /*step_seconds*/) {}
   // Once per new touch between a collider of this object and one of `other`.
