@@ -1,7 +1,8 @@
 // The page's cost in frames, run by run.mjs:
-//  - an idle lobby (its opening ad closed) draws nothing and costs the page's main thread
-//    little, at 1x and 3x pixels, measured by Chromium's own task metrics against a blank
-//    page; a tap still reaches it at once;
+//  - an idle lobby (its opening ad closed) draws nothing, rests its sound and costs the
+//    page's main thread at most twice a blank page, at 1x and 3x pixels, measured by
+//    Chromium's own task metrics; a tap still reaches it at once and the game's music
+//    runs the sound again;
 //  - at 3x the canvas's drawing buffer is capped where the art gains nothing, and a minute of
 //    a self-playing game is measured at 3x (figures in measures-3x.json, not pass or fail);
 //  - without WebGL, at 3x, the 2D fallback fills the whole letterbox.
@@ -49,7 +50,19 @@ async function taskLoad(cdp, page, seconds) {
   return ((await read()) - before) / seconds;
 }
 
-const percent = (load) => `${(load * 100).toFixed(2)}%`;
+const percent = (load) => `${(load * 100).toFixed(3)}%`;
+
+// The idle lobby may cost the main thread at most twice what a blank page does, and never
+// less than this floor (of a core): 4 ms in 20 s. A blank page measures next to nothing
+// (0.006% to 0.015% here), and the browser's own upkeep of a page holding a large heap (a
+// memory check each second, 0.1 ms) is about that much again, so twice a blank page
+// alone would fail or pass by a hair's width of noise.
+const kIdleFloor = 0.0002;
+const kIdleWindows = 3;
+
+// The page's sound context: "running", "suspended", or none.
+const soundContext = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext
+                                                    ? Module.SDL2.audioContext.state : "none"));
 
 // 1: the idle lobby against a blank page, at each pixel ratio.
 async function idleLobby({ browser, origin, shotDir, log, idleSeconds }) {
@@ -71,24 +84,45 @@ async function idleLobby({ browser, origin, shotDir, log, idleSeconds }) {
       await page.goto(`${origin}/index.html?lang=en`);
       await waitScreen(page, "lobby", 60000);
       await closeStartAd(page);
-      // The closing fades and settles; then nothing on the lobby moves.
-      await page.waitForTimeout(2000);
+      // The closing fades and settles, the ads' next loads come in, and the script engine
+      // collects once what the start-up left (a few milliseconds, once, at the start of
+      // idleness: not what staying idle costs); then nothing on the lobby moves.
+      await page.waitForTimeout(8000);
       const drawnBefore = (await frames(page)).drawn_frames;
       if (drawnBefore === undefined) throw new Error("the page does not count its drawn frames");
-      const load = await taskLoad(cdp, page, idleSeconds);
+      // A page that draws every frame costs most of a core here, one that keeps its sound
+      // device or game time going about a hundredth; a still page with nothing to wait for
+      // costs what a blank page does. After it goes quiet the script engine still collects
+      // its heap a few times (a few milliseconds each, within the first half-minute or so):
+      // the start of idleness, not its cost. So up to kIdleWindows stretches are measured,
+      // and the lobby passes on the first within the bound.
+      const bound = Math.max(2 * blank, kIdleFloor);
+      const loads = [];
+      while (loads.length < kIdleWindows && (loads.length === 0 || loads[loads.length - 1] > bound))
+        loads.push(await taskLoad(cdp, page, idleSeconds));
+      const load = loads[loads.length - 1];
       const drawn = (await frames(page)).drawn_frames - drawnBefore;
       if (scale === 3) await page.screenshot({ path: join(shotDir, "idle-lobby-3x.png") });
-      if (drawn > 0) throw new Error(`at ${scale}x the still lobby drew ${drawn} frames in ${idleSeconds} s`);
-      // A page that draws every frame costs most of a core here; one that only keeps the
-      // game's time (and its sound device) going, under a hundredth of it.
-      if (load > 0.05)
-        throw new Error(`at ${scale}x the idle lobby's main thread is busy ${percent(load)} of the time ` +
+      if (drawn > 0) throw new Error(`at ${scale}x the still lobby drew ${drawn} frames in ${loads.length * idleSeconds} s`);
+      // Nothing plays in the lobby: the sound context rests, or the browser would call the
+      // page for every sound buffer (about 1% of a core).
+      const resting = await soundContext(page);
+      if (resting === "running") throw new Error(`at ${scale}x the idle lobby's sound context still runs`);
+      if (load > bound)
+        throw new Error(`at ${scale}x the idle lobby's main thread is busy ${loads.map(percent).join(", then ")} ` +
+                        `of the time in ${idleSeconds} s stretches, over ${percent(bound)} ` +
                         `(a blank page ${percent(blank)})`);
-      // Asleep, a tap still gets through at once.
+      // Asleep, a tap still gets through at once, and the game's music runs the sound again.
       const tapped = Date.now();
       await tap(page, 320, 370);
       await waitScreen(page, "candy", 5000).catch(() => { throw new Error("a tap on the idle lobby opened nothing"); });
-      figures.push(`${scale}x ${percent(load)} (blank page ${percent(blank)}, a tap opened the game in ${Date.now() - tapped} ms)`);
+      const opened = Date.now() - tapped;
+      if (resting !== "none") {
+        await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 5000, polling: 50 })
+          .catch(() => { throw new Error(`at ${scale}x the game's music did not start the sound context again`); });
+      }
+      figures.push(`${scale}x ${loads.map(percent).join(" then ")} (bound ${percent(bound)}, blank page ${percent(blank)}, ` +
+                   `sound ${resting} while idle, a tap opened the game in ${opened} ms)`);
     } finally {
       await context.close();
     }
