@@ -55,9 +55,15 @@ struct Side {
   Broadphase broadphase;
   std::vector<btBroadphaseProxy*> balls;
 
+  std::vector<btBroadphaseProxy*> fixed;
+
   Side() {
-    void* user = nullptr;
-    for (const Box& b : FixedBoxes()) broadphase.createProxy(b.lo, b.hi, 0, user, kFixedGroup, kFixedMask, nullptr);
+    for (const Box& b : FixedBoxes())
+      fixed.push_back(broadphase.createProxy(b.lo, b.hi, 0, nullptr, kFixedGroup, kFixedMask, nullptr));
+  }
+  ~Side() {
+    for (btBroadphaseProxy* p : balls) broadphase.destroyProxy(p, nullptr);
+    for (btBroadphaseProxy* p : fixed) broadphase.destroyProxy(p, nullptr);
   }
   void add_ball(const btVector3& at) {
     const btVector3 r(12, 12, 12);
