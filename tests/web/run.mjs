@@ -227,14 +227,19 @@ try {
   if (want("saves")) sideBySide.push(timed("saves", () => savesChecks(browser, origin, shotDir)));
   // Recordings from the desktop replayed in the page, and from the page on the desktop.
   if (want("replays")) sideBySide.push(timed("replays", () => replayChecks({ browser, pageDir, fixtures, desktopGame })));
+  // The page as an installed, offline phone app; whole games.
+  if (want("app")) sideBySide.push(timed("app", () => appChecks(browser, chromiumPath, pageDir, shotDir, "untimed")));
+  if (want("games"))
+    sideBySide.push(timed("games", () => gameChecks({ browser, origin, shotDir, fixtures, desktopGame, part: "untimed" })));
   for (const r of await Promise.all(sideBySide)) count(r);
 
   // From here one check at a time: these measure, or hold figures a busy machine would spoil.
   setParallelChecks(1);
-  // The page as an installed, offline phone app.
-  if (want("app")) count(await timed("app", () => appChecks(browser, chromiumPath, pageDir, shotDir)));
-  // Whole games, the phone's held launch and the page's measures.
-  if (want("games")) count(await timed("games", () => gameChecks({ browser, origin, shotDir, fixtures, desktopGame })));
+  // The first visit's figures, then the first frame on a slow link.
+  if (want("app")) count(await timed("app, timed", () => appChecks(browser, chromiumPath, pageDir, shotDir, "timed")));
+  // The phone's held launch and the page's measures.
+  if (want("games"))
+    count(await timed("games, timed", () => gameChecks({ browser, origin, shotDir, fixtures, desktopGame, part: "timed" })));
   // What frames cost: an idle lobby, 3x pixels, no WebGL.
   if (want("frames")) count(await timed("frames", () => frameChecks({ browser, launch, origin, shotDir })));
 } finally {
