@@ -196,11 +196,11 @@ void Scene::run_fixed_step(float step_seconds) {
 }
 
 void Scene::run_update(float frame_seconds) {
+  run_hooked(update_hooks_, [&](Component& c) { c.on_update(frame_seconds); });
+  // Asked once all have run: a later component's work may have given an earlier one a
+  // timer (a load asked of an ad network, say).
   bool awaited = false;
-  run_hooked(update_hooks_, [&](Component& c) {
-    c.on_update(frame_seconds);
-    awaited = awaited || c.awaits_time();
-  });
+  run_hooked(update_hooks_, [&](Component& c) { awaited = awaited || c.awaits_time(); });
   // An unpaused fixed-step hook moves with time (a ball in flight).
   if (fixed_hooks_changed_) {
     awaited = awaited || std::any_of(fixed_hooks_.begin(), fixed_hooks_.end(),

@@ -59,6 +59,9 @@ struct PageLoop {
   // Asleep with nothing waiting on time (see nothing_waits): no pass comes and game time
   // stands still until something wakes the loop.
   bool time_stopped = false;
+  // Passes in a row that ended with nothing waiting: what one pass's work left for another
+  // component to poll is seen by the next before the loop stops.
+  int quiet_passes = 0;
 
   WindowReport& r() { return report ? *report : local; }
   EventTargets targets() { return {runtime, *window, options, clock, *pads}; }
@@ -131,7 +134,8 @@ bool PageLoop::nothing_waits() const {
 
 // From inside a pass: the runner schedules the next one by the timing set here.
 void PageLoop::pace(bool changed) {
-  const bool stop_time = still.asleep() && nothing_waits();
+  quiet_passes = nothing_waits() ? quiet_passes + 1 : 0;
+  const bool stop_time = still.asleep() && quiet_passes >= 2;
   if (!changed && stop_time == time_stopped) return;
   time_stopped = stop_time;
   if (!still.asleep())
