@@ -363,3 +363,67 @@ TEST_F(SceneFixture, DestroyScreenObjectsKeepsLongLivedObjectsAndTheirChildren) 
 }
 
 }  // namespace
+
+namespace {
+
+// A timer a component may be given by another's work in the same frame.
+class Timed : public pf::Component {
+ public:
+  void on_update(float) override {}
+  bool awaits_time() const override { return due_; }
+  bool due_ = false;
+};
+
+// Only polls: gives `target` a timer on its frame when told to.
+class Poller : public pf::Component {
+ public:
+  explicit Poller(Timed* target = nullptr) : target_(target) {}
+  void on_update(float) override {
+    if (arm_ && target_) target_->due_ = true;
+    arm_ = false;
+  }
+  bool awaits_time() const override { return false; }
+  bool arm_ = false;
+
+ private:
+  Timed* target_;
+};
+
+// Per-frame work with no word on time: it is taken to wait on it.
+class Plain : public pf::Component {
+ public:
+  void on_update(float) override {}
+};
+
+TEST_F(SceneFixture, TimeIsAwaitedWhileAShownComponentOrAMovingStepWaitsOnIt) {
+  auto& timer_object = make("timer");
+  auto& timer = timer_object.add<Timed>();
+  auto& poller = make("poller").add<Poller>(&timer);  // updates after the timer
+  frame();
+  EXPECT_FALSE(scene.time_awaited()) << "nothing waits";
+
+  poller.arm_ = true;
+  frame();
+  EXPECT_TRUE(scene.time_awaited()) << "a later component's work gave an earlier one a timer in this frame";
+  timer.due_ = false;
+  frame();
+  EXPECT_FALSE(scene.time_awaited());
+
+  auto& plain = make("plain");
+  plain.add<Plain>();
+  frame();
+  EXPECT_TRUE(scene.time_awaited()) << "per-frame work that says nothing about time is taken to wait on it";
+  plain.set_shown(false);
+  frame();
+  EXPECT_FALSE(scene.time_awaited()) << "a hidden object's work does not run, so it waits on nothing";
+
+  auto& stepper = make("stepper").add<Stepper>(journal, "s", 2);
+  frame();
+  EXPECT_TRUE(scene.time_awaited()) << "an unpaused fixed step moves with time";
+  frame();
+  ASSERT_TRUE(stepper.fixed_step_paused());
+  frame();
+  EXPECT_FALSE(scene.time_awaited()) << "a paused fixed step waits on nothing";
+}
+
+}  // namespace
