@@ -15,6 +15,7 @@
 #include "cli/game_resources.h"
 #include "game/ads/app_open_ad_manager.h"
 #include "game/data/game_session.h"
+#include "game/screens/my_lobby.h"
 #include "game/assets/asset_list.h"
 #include "game_setup.h"
 #include "game_state.h"
@@ -24,6 +25,7 @@
 #include "recorder.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/device/device.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/window.h"
@@ -87,10 +89,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_state() {
                {"saves_off", store.saves_off()},
                {"seed", std::to_string(g_seed)},  // as text: a double would round it
                {"failed_flushes", store.failed_flushes()},
-               {"save_problem", store.save_problem()}};
+               {"save_problem", store.save_problem()},
+               // The later pack still on its way, and the lobby's "loading" cover over a game
+               // that waits for it.
+               {"resources_arriving", pf::resources_arriving()},
+               {"pack_wait", [] {
+                  const pf::Object* wait = g_runtime->scene().find(kPackWaitName);
+                  return wait && !wait->destroy_pending() && wait->shown();
+                }()}};
   text = s.dump();
   return text.c_str();
 }
+
+// The page wrote the later pack's files under the resource root: what waited for them goes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void candy_resources_in() { pf::set_resources_arriving(false); }
 
 // The shown buttons as {"name", "x", "y", "w", "h"} in the canvas element's drawing-buffer
 // pixels (y down), placed as the letterbox places the canvas, and the least touch area a
@@ -189,6 +201,8 @@ int main(int argc, char** argv) {
   pf::set_stderr_level(o.verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
   o.resources = kResourceDir;
   if (!cli::use_game_resources("candy-pinball", o.resources, std::cerr)) return cli::kBadCommandLineExit;
+  // The start-up pack is in; the page says whether the later one still is not.
+  pf::set_resources_arriving(EM_ASM_INT({ return Module.cpResourcesArriving ? 1 : 0; }) != 0);
   if (o.data_dir.empty()) o.data_dir = kSaveDir;
   if (!o.record.empty()) {
     if (const std::string why = app::record_target_problem(o.record); !why.empty()) {
