@@ -223,7 +223,8 @@ function measureSlowLink(browser, pageDir, shotDir, measures) {
       await page.screenshot({ path: join(shotDir, "app-download-bar-phone.png") });
       await page.waitForFunction(() => globalThis.Module && Module.firstFrameAt, null, { timeout: 60000, polling: 100 });
       const ms = Math.round(await page.evaluate(() => Module.firstFrameAt));
-      const startBytes = srv.bytes();
+      // The server hands each body over whole: what the first frame waited for is all but the later pack.
+      const startBytes = srv.bytes() - (srv.sent.get("/later.data") ?? 0);
       // The later pack after it, for the figure: when a game could open at the earliest.
       await page.waitForFunction(() => Module.cpLaterAt, null, { timeout: 60000, polling: 100 })
         .catch(() => { throw new Error("the later pack never came in"); });
