@@ -1,6 +1,7 @@
 // The page as a phone's app: installable (manifest, icons, a worker with a fetch handler, as
 // Chromium itself judges it); its files sent compressed, with a bar counting their bytes;
-// the first screens need only the start-up files, a game waits for the later pack; a second visit and an offline one fetch no game file and play on with the saves; a new
+// the first screens need only the start-up files, a game waits for the later pack; a
+// second visit and an offline one fetch no game file and play on with the saves; a new
 // build served after the old one installs beside it, takes over on the next visit, drops
 // the old copy and keeps the saves; on every viewport no page control lies on a game control, and a phone
 // held sideways gets a hint; small buttons take a finger beside them; Quit ends on a page
@@ -258,7 +259,7 @@ function checkLaterPack(browser, pageDir, shotDir) {
       if (lines.some(missingResource))
         throw new Error("the first screens lack a picture: " + lines.filter(missingResource).join("; "));
       await press(page, 320, 375);
-      await waitState(page, (s) => s.page.pack_wait, "the lobby's loading cover over the candy game asked for", 5000);
+      await waitState(page, (s) => s.page.pack_wait, "the lobby's loading cover over the candy game asked for", 10000);
       // A tap on the other game meanwhile changes nothing.
       await press(page, 320, 565);
       await page.waitForTimeout(1000);
@@ -411,11 +412,11 @@ async function checkViewports(browser, pageDir, shotDir) {
     { w: 1280, h: 800, touch: false, fullscreen: true },
   ];
   const srv = await countingServer(() => [pageDir]);
-  let ok = true;
   try {
-    for (const c of cases) {
+    // Side by side: each has a context of its own.
+    return (await Promise.all(cases.map((c) => {
       const name = `${c.w}x${c.h}`;
-      ok = await runCheck(browser, `page controls off the game's at ${name}`,
+      return runCheck(browser, `page controls off the game's at ${name}`,
                      { viewport: { width: c.w, height: c.h }, hasTouch: c.touch, isMobile: c.touch },
                      async ({ page }) => {
         await page.goto(`${srv.origin}/`);
@@ -443,12 +444,11 @@ async function checkViewports(browser, pageDir, shotDir) {
             await page.screenshot({ path: join(shotDir, `app-${screen}-${name}.png`) });
         }
         return seen.join("; ");
-      }) && ok;
-    }
+      });
+    }))).every(Boolean);
   } finally {
     srv.server.close();
   }
-  return ok;
 }
 
 // 6. Thumb-sized: at 390x844 a tap just outside the exit and sound buttons' pictures (39
@@ -582,20 +582,27 @@ function checkWakeLock(browser, pageDir) {
   });
 }
 
-export async function appChecks(browser, chromiumPath, pageDir, shotDir) {
+// "timed": the checks whose figures a busy machine would spoil (the first frame, on a local
+// server and on a slow link), run alone; "untimed": the rest, side by side; "all": both.
+export async function appChecks(browser, chromiumPath, pageDir, shotDir, part = "all") {
   const measures = {};
-  const results = [
-    await checkInstallAndOffline(browser, pageDir, shotDir, measures),
-    await measureSlowLink(browser, pageDir, shotDir, measures),
-    await checkLaterPack(browser, pageDir, shotDir),
-    await checkUpdate(chromiumPath, pageDir),
-    await checkViewports(browser, pageDir, shotDir),
-    await checkTouchAreas(browser, pageDir),
-    await checkQuitPage(browser, pageDir, shotDir),
-    await checkOpenUrl(browser, pageDir),
-    await checkWakeLock(browser, pageDir),
-  ];
-  writeFileSync(join(shotDir, "app-measures.json"), JSON.stringify(measures, null, 2) + "\n");
-  console.log("app measures: " + JSON.stringify(measures));
+  const results = [];
+  if (part !== "untimed")
+    results.push(await checkInstallAndOffline(browser, pageDir, shotDir, measures),
+                 await measureSlowLink(browser, pageDir, shotDir, measures));
+  if (part !== "timed")
+    results.push(...await Promise.all([
+      checkLaterPack(browser, pageDir, shotDir),
+      checkUpdate(chromiumPath, pageDir),
+      checkViewports(browser, pageDir, shotDir),
+      checkTouchAreas(browser, pageDir),
+      checkQuitPage(browser, pageDir, shotDir),
+      checkOpenUrl(browser, pageDir),
+      checkWakeLock(browser, pageDir),
+    ]));
+  if (part !== "untimed") {
+    writeFileSync(join(shotDir, "app-measures.json"), JSON.stringify(measures, null, 2) + "\n");
+    console.log("app measures: " + JSON.stringify(measures));
+  }
   return { passed: results.filter(Boolean).length, failed: results.filter((r) => !r).length };
 }
