@@ -31,7 +31,7 @@ constexpr float kCandyRowY = 857;
 
 void AddPayoutTable(pf::Object& root, const Cs_PlayCandyBall& game) {
   SetCaption(play::Text(root, "Txt_CandyTable", kTableHeader, play::kOrderHud, 15, play::kGold).object(),
-             Caption::CandyTable);
+             candy_screen::kTableCaption);
   for (int n = assets::kFirstWinCount; n <= assets::kLastWinCount; ++n) {
     const float x = kFirstColumnX + kColumnPitch * static_cast<float>(n - assets::kFirstWinCount);
     play::Text(root, "Txt_TableHoles_" + std::to_string(n), {{x, kHolesRowY}, {34, 22}}, play::kOrderHud, 15)

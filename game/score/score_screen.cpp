@@ -54,7 +54,7 @@ constexpr pf::Vec2 kPlateSize{26, 18};
 void AddScoreDisplay(pf::Object& root, Cs_PlayScoreBall& game) {
   play::Picture(root, "ScorePlate", kScorePlate, assets::kInfoPlate, kOrderHud);
   pf::Label& score_caption = play::Text(root, "Txt_HiScore_Score", kScoreCaption, kOrderHud + 1, 22);
-  SetCaption(score_caption.object(), Caption::Score);
+  SetCaption(score_caption.object(), score_screen::kScoreCaption);
   game.Txt_HiScore_Score = &score_caption;
   game.Txt_Score = &play::Text(root, "Txt_Score", kScore, kOrderHud + 1, 36, kGold);
   game.Txt_Score->set_shrink_to_fit(true);
@@ -67,7 +67,7 @@ void AddScoreDisplay(pf::Object& root, Cs_PlayScoreBall& game) {
 }
 
 void AddCandyTable(pf::Object& root, Cs_PlayScoreBall& game) {
-  SetCaption(play::Text(root, "Txt_ScoreTable", kTableHeader, kOrderHud, 15, kGold).object(), Caption::ScoreTable);
+  SetCaption(play::Text(root, "Txt_ScoreTable", kTableHeader, kOrderHud, 15, kGold).object(), score_screen::kTableCaption);
   for (int i = 0; i < kListedBands; ++i) {
     const float x = kFirstColumnX + kColumnPitch * static_cast<float>(i);
     play::Text(root, "Txt_Band_" + std::to_string(i), {{x, kBandRowY}, {54, 22}}, kOrderHud, 16)
@@ -75,7 +75,7 @@ void AddCandyTable(pf::Object& root, Cs_PlayScoreBall& game) {
     game.Txt_CandyList.push_back(&play::Text(root, "Txt_CandyList_" + std::to_string(i), {{x, kCandyRowY}, {54, 22}},
                                              kOrderHud, 16, kGold));
   }
-  SetCaption(play::Text(root, "Txt_CandyBand", kBandCaption, kOrderHud, 15, kGold).object(), Caption::CandyBand);
+  SetCaption(play::Text(root, "Txt_CandyBand", kBandCaption, kOrderHud, 15, kGold).object(), score_screen::kBandCaption);
 }
 
 void AddHoleScores(pf::Object& root, Cs_PlayScoreBall& game) {
