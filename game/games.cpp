@@ -6,6 +6,7 @@
 
 #include "game/assets/asset_list.h"
 #include "game/assets/holes.h"
+#include "game/candy/candy_assets.h"
 #include "game/candy/candy_board_layout.h"
 #include "game/candy/candy_screen.h"
 #include "game/candy/cs_ball03.h"
@@ -13,6 +14,7 @@
 #include "game/data/game_session.h"
 #include "game/score/cs_play_score_ball.h"
 #include "game/score/cs_score_ball.h"
+#include "game/score/score_assets.h"
 #include "game/score/score_board_layout.h"
 #include "game/score/score_screen.h"
 #include "game/screens/caption_keys.h"
@@ -51,10 +53,12 @@ constexpr std::array kGames = {
          .template_path = candy_screen::kTemplate,
          .root = candy_screen::kRoot,
          .lobby_button = "BTN_PlayPinBall",
-         .lobby_art = assets::kLobbyCandyGame,
+         .lobby_art = candy_assets::kLobbyButton,
          .title_caption = candy_screen::kTitleCaption,
          .rule_caption = candy_screen::kRuleCaption,
          .captions = candy_screen::kCaptions,
+         .sprites = candy_assets::kSprites,
+         .sounds = candy_assets::kSounds,
          .add_templates = candy_screen::AddTemplates,
          .phase = CandyPhase,
          .balls = Cs_PlayCandyBall::kBalls,
@@ -75,10 +79,12 @@ constexpr std::array kGames = {
          .template_path = score_screen::kTemplate,
          .root = score_screen::kRoot,
          .lobby_button = "BTN_PlayPinBall_B",
-         .lobby_art = assets::kLobbyScoreGame,
+         .lobby_art = score_assets::kLobbyButton,
          .title_caption = score_screen::kTitleCaption,
          .rule_caption = score_screen::kRuleCaption,
          .captions = score_screen::kCaptions,
+         .sprites = score_assets::kSprites,
+         .sounds = score_assets::kSounds,
          .add_templates = score_screen::AddTemplates,
          .phase = ScorePhase,
          .balls = Cs_PlayScoreBall::kBalls,
@@ -133,6 +139,18 @@ std::string Choices(bool mark_default) {
     if (i == 0 && mark_default) out += " (default)";
   }
   return out;
+}
+
+std::vector<assets::SpriteAsset> Sprites() {
+  std::vector<assets::SpriteAsset> all(assets::kSprites.begin(), assets::kSprites.end());
+  for (const Game& g : kGames) all.insert(all.end(), g.sprites.begin(), g.sprites.end());
+  return all;
+}
+
+std::vector<assets::SoundAsset> Sounds() {
+  std::vector<assets::SoundAsset> all(assets::kSounds.begin(), assets::kSounds.end());
+  for (const Game& g : kGames) all.insert(all.end(), g.sounds.begin(), g.sounds.end());
+  return all;
 }
 
 std::vector<std::string_view> CaptionKeys() {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/assets/asset_list.h"
 #include "game/screens/lobby_template.h"
 
 namespace pf {
@@ -36,6 +37,10 @@ struct Game {
   // Every caption key only this game uses, its title and rule among them; the language
   // files are held to these beside the shared ones.
   std::span<const std::string_view> captions;
+  // The pictures and sounds only this game uses (its lobby picture among them): the
+  // generator writes them and the app loads them beside the shared ones.
+  std::span<const assets::SpriteAsset> sprites;
+  std::span<const assets::SoundAsset> sounds;
   void (*add_templates)(pf::Templates&);  // the screen and every template it builds from
   PhaseBoard& (*phase)(GameSession&);     // its phase board in the run's session
   int balls;
@@ -76,6 +81,9 @@ std::span<const std::string_view> Names();
 // The names as a choice reads: "candy or score"; with the default marked, "candy (default)
 // or score".
 std::string Choices(bool mark_default = false);
+// Every generated picture and sound: the shared ones, then each game's.
+std::vector<assets::SpriteAsset> Sprites();
+std::vector<assets::SoundAsset> Sounds();
 // Every caption key the language files are held to: the shared ones, then each game's.
 std::vector<std::string_view> CaptionKeys();
 // What is wrong with an entry's captions, one line each: a title or rule key missing or not

@@ -9,6 +9,7 @@
 #include "game/play/screen_parts.h"
 #include "game/play/screen_wiring.h"
 #include "game/score/cs_play_score_ball.h"
+#include "game/score/score_assets.h"
 #include "game/score/score_board.h"
 #include "game/score/score_board_layout.h"
 #include "game/screens/caption_keys.h"
@@ -29,7 +30,7 @@ using play::Spot;
 // The best game puts all ten balls in the best hole.
 constexpr int32_t kWidestBand = Cs_PlayScoreBall::kBalls * std::ranges::max(kHoldScore) / Cs_PlayScoreBall::kBandWidth;
 static_assert(kCandyNum.size() > kWidestBand, "every band a game can reach needs a candy entry");
-static_assert(kWidestBand <= assets::kLastScoreBand, "every band a game can reach needs a badge");
+static_assert(kWidestBand <= score_assets::kLastScoreBand, "every band a game can reach needs a badge");
 
 // The score and its captions, upper left of the field. The hi-score caption, on its own
 // plate, covers the score's caption while it is shown, so the number reads as the hi score.
@@ -101,7 +102,7 @@ void BuildScreen(pf::Engine&, pf::Object& root) {
   // One badge per score band.
   for (int b = 0; b <= kWidestBand; ++b)
     game.Img_WinCnt.push_back(
-        play::Picture(root, "Img_WinCnt_" + std::to_string(b), kBand, assets::band_sprite(b), kOrderBadge).ref());
+        play::Picture(root, "Img_WinCnt_" + std::to_string(b), kBand, score_assets::band_sprite(b), kOrderBadge).ref());
 
   play::HoleBadges& badges = play::AddHoleBadges(root, score_board::kRestHeight);
   badges.board = [&game]() -> const PhaseBoard& { return game.Phase(); };

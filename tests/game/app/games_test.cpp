@@ -131,18 +131,28 @@ TEST(GamesTable, EachEntrysCaptionsAreKeysTheLanguageFilesHold) {
                                       "third lists Quit, a key every screen shares"}));
 }
 
-// Every entry's lobby picture is a generated sprite of the lobby's game-button size.
-TEST(GamesTable, EachEntrysLobbyPictureIsAGeneratedSprite) {
-  std::set<std::string_view> arts;
+// Every entry lists its own pictures and sounds, none shared or another game's, its lobby
+// picture among them at the lobby's game-button size; the full lists are the shared ones and
+// every game's.
+TEST(GamesTable, EachEntryListsItsOwnAssetsItsLobbyPictureAmongThem) {
+  std::set<std::string_view> paths;
+  for (const auto& a : assets::kSprites) EXPECT_TRUE(paths.insert(a.path).second) << a.path;
+  for (const auto& a : assets::kSounds) EXPECT_TRUE(paths.insert(a.path).second) << a.path;
+  size_t sprites = assets::kSprites.size(), sounds = assets::kSounds.size();
   for (const Game& g : games::All()) {
     SCOPED_TRACE(std::string(g.name));
-    EXPECT_TRUE(arts.insert(g.lobby_art).second) << "picture used twice";
-    const auto it = std::find_if(assets::kSprites.begin(), assets::kSprites.end(),
+    for (const auto& a : g.sprites) EXPECT_TRUE(paths.insert(a.path).second) << a.path << " listed twice";
+    for (const auto& a : g.sounds) EXPECT_TRUE(paths.insert(a.path).second) << a.path << " listed twice";
+    const auto it = std::find_if(g.sprites.begin(), g.sprites.end(),
                                  [&](const assets::SpriteAsset& a) { return a.path == g.lobby_art; });
-    ASSERT_NE(it, assets::kSprites.end()) << g.lobby_art << " is not in the asset list";
+    ASSERT_NE(it, g.sprites.end()) << g.lobby_art << " is not among its sprites";
     EXPECT_EQ(it->display_width, 460);
     EXPECT_EQ(it->display_height, 170);
+    sprites += g.sprites.size();
+    sounds += g.sounds.size();
   }
+  EXPECT_EQ(games::Sprites().size(), sprites);
+  EXPECT_EQ(games::Sounds().size(), sounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, GamesTest, ::testing::ValuesIn(games::Names()), GameName);
