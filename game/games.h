@@ -29,7 +29,7 @@ struct Game {
   std::string_view template_path;  // its screen's template
   std::string_view root;           // the name of the screen's root object
   // The lobby's button that opens the screen, its picture and the caption keys of its title
-  // and its rule (each key also in Caption::All, so every language file is held to it).
+  // and its rule (both among its captions below).
   std::string_view lobby_button;
   std::string_view lobby_art;
   std::string_view title_caption;
