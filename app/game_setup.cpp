@@ -16,6 +16,18 @@
 
 namespace app {
 
+pf::RuntimeOptions runtime_options(const Options& o, bool windowed) {
+  pf::RuntimeOptions r;
+  r.seed = o.seed;
+  r.data_dir = o.data_dir;
+  r.language_override = o.lang;
+  r.real_audio = windowed;
+  r.sound_rate = assets::kSoundRate;
+  r.sound_channels = 1;  // the sounds are mono and nothing pans
+  r.windowed = windowed;
+  return r;
+}
+
 void register_templates(pf::Runtime& rt) {
   // Before anything is spawned: every game component reaches the run through it.
   NewGameSession(rt);

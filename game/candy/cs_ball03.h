@@ -7,7 +7,7 @@
 #include "game/candy/candy_board_layout.h"
 #include "game/pinball/pin_ball.h"
 
-class Cs_Ball03 : public PinBall {
+class Cs_Ball03 final : public PinBall {
  public:
   static constexpr float kRestHeight = candy_board::kRestHeight;
 

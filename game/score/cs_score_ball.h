@@ -5,7 +5,7 @@
 #include "game/pinball/pin_ball.h"
 #include "game/score/score_board_layout.h"
 
-class Cs_ScoreBall : public PinBall {
+class Cs_ScoreBall final : public PinBall {
  public:
   static constexpr float kRestHeight = score_board::kRestHeight;
   // Holes above this hold a ball without counting it.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contact_tracker.h"
+#include "fixed_set_broadphase.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/object.h"
@@ -147,7 +148,7 @@ struct PhysicsWorld::Impl {
   btSphereBoxCollisionAlgorithm::CreateFunc sphere_box, box_sphere;
   SphereCylinderCreateFunc sphere_cylinder, cylinder_sphere;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  FixedSetBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 

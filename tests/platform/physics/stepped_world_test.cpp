@@ -1,5 +1,5 @@
-// The world's own step skips passes that have nothing to do for our bodies and takes short
-// ways through others. Stepped side by side with Bullet's plain world on the same scene, it
+// The world's own step (with the engine's broadphase) skips passes that have nothing to do
+// for our bodies and takes short ways through others. Stepped side by side with Bullet's plain world on the same scene, it
 // must give the same numbers to the bit, step after step: slow and fast balls (past the
 // swept-test threshold), fixed colliders, a sleeping kinematic body, and bodies that may fall
 // asleep; Bullet's own bodies (damped, gyroscopic) and bodies made as the engine makes them
@@ -24,12 +24,12 @@ struct Launch {
 
 // One Bullet world with everything it needs, of either kind: fixed walls and pins, the
 // balls given, and a held ball.
-template <class World>
+template <class World, class Broadphase = btDbvtBroadphase>
 struct Rig {
   bool engine_bodies;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   World world{&dispatcher, &broadphase, &solver, &config};
   btSphereShape ball{kRadius};
@@ -140,7 +140,7 @@ class SteppedWorldCase : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(SteppedWorldCase, StepsLikeBulletsOwnWorldToTheBit) {
   Rig<btDiscreteDynamicsWorld> plain(GetParam().balls, GetParam().engine_bodies);
-  Rig<pf::SteppedWorld> ours(GetParam().balls, GetParam().engine_bodies);
+  Rig<pf::SteppedWorld, pf::FixedSetBroadphase> ours(GetParam().balls, GetParam().engine_bodies);
   for (int i = 0; i < 1000; ++i) {
     plain.step();
     ours.step();
