@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/core/worker_tasks.h"
 #include "platform/device/device.h"
 #include "platform/runtime/runtime.h"
@@ -114,6 +115,8 @@ void PageLoop::pass() {
     SDL_RenderPresent(window->sdl_renderer);
     ++r().frames_drawn;
   }
+  // The sounds came after the first frame: the device opens with them (once; a no-op after).
+  if (frames > 0 && !resources_arriving()) runtime.audio().open_device();
   worker_tasks().drain();
   // A replay or a scripted run keeps its frames: it is not a player looking at the screen.
   if (options.live_input && !options.frame_step) pace(still.frame(seconds_now(), drew));
@@ -126,10 +129,12 @@ void PageLoop::pass() {
 }
 
 // Nothing on a still screen needs time to pass: no sound heard or fading out of the
-// device, no component waiting on a timer or countdown, nothing handed over to run.
+// device, no component waiting on a timer or countdown, nothing handed over to run, and
+// the later resources are in (a game asked for waits for them, the sound device opens
+// with them).
 bool PageLoop::nothing_waits() const {
   return !runtime.audio().output_running() && !runtime.scene().time_awaited() && worker_tasks().pending() == 0 &&
-         runtime.engine().main_queue->pending() == 0;
+         runtime.engine().main_queue->pending() == 0 && !resources_arriving();
 }
 
 // From inside a pass: the runner schedules the next one by the timing set here.
