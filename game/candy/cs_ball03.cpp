@@ -29,77 +29,31 @@ void Cs_Ball03::ReadyFire() {
   m_Body->lock_axes(pf::AxisLock::RotZ);
 }
 
-void Cs_Ball03::on_contact_begin(pf::Object& other) {
-  if (!m_Body) return;
-  const pinball::PieceTag piece = pinball::TagOf(other);
-  const pf::Vec3 at = object().position();
-  if (canGo)
-    FlightRules(other, piece, at);
-  else
-    WaitingRules(piece.kind);
-}
-
-void Cs_Ball03::FlightRules(pf::Object& other, pinball::PieceTag piece, pf::Vec3 at) {
-  using pinball::PieceKind;
-  switch (piece.kind) {
-    case PieceKind::Ball:
-      StackOn(other.get<Cs_Ball03>(), at, *m_Body);
-      return;
-    case PieceKind::WallUp:
-      TurnAtWallUp(*m_Body);
-      return;
-    case PieceKind::Quiet:
-      return;
-    case PieceKind::Pin:
-      PlaySound(kSoundPin);
-      return;
-    case PieceKind::MiddlePin:
-      PlaySound(kSoundMiddlePin);
-      Capture(at);
-      return;
-    case PieceKind::Hole:
-      IsWallDown = piece.hole;
-      Capture(at);
-      if (IsWallDown == 16) pf::log_info("BallNum" + std::to_string(BallNum) + "IsWallDown:" + std::to_string(IsWallDown));
-      return;
-    // The channel floor and the score game's catcher are unlisted names here.
-    case PieceKind::ChannelFloor:
-    case PieceKind::Catcher:
-    case PieceKind::Other:
-      Capture(at);
-      return;
-  }
-}
+const PinBall* Cs_Ball03::SameGameBall(const pf::Object& other) const { return other.get<Cs_Ball03>(); }
 
 // Puts a ball that is not at rest back on the board plane; settles one that just found
 // its hole at the rest height and counts it.
-void Cs_Ball03::Capture(pf::Vec3 at) {
+void Cs_Ball03::Capture(pf::RigidBody& body, pf::Vec3 at) {
   if (IsWallDown <= 0) {
-    m_Body->teleport({at.x, at.y, kBoardZ});
+    body.teleport({at.x, at.y, kBoardZ});
     return;
   }
   PlaySound(kSoundHole);
-  m_Body->teleport({at.x, kRestHeight, kBoardZ});
-  Hold(*m_Body);
+  body.teleport({at.x, kRestHeight, kBoardZ});
+  Hold(body);
   // A stacked ball is at rest but in no hole: it never counts.
   if (IsWallDown <= PhaseBoard::kHoleCount) {
     int32_t& tally = Session(engine()).CandyPhase.Hold_Sw[static_cast<size_t>(IsWallDown - 1)];
     tally = sat::Add(tally, 1);
   }
-  m_Body->teleport({at.x, kRestHeight, kBoardZ});
+  body.teleport({at.x, kRestHeight, kBoardZ});
 }
 
-void Cs_Ball03::WaitingRules(pinball::PieceKind kind) {
-  if (kind == pinball::PieceKind::Ball) {
-    m_Body->set_kinematic(true);
-    PlaySound(kSoundBall);
-    return;
-  }
-  if (kind == pinball::PieceKind::ChannelFloor) {
-    m_Body->set_velocity(kChannelPush);
-    if (BallNum == 0) {
-      ReadyFire();
-      Session(engine()).CandyPhase.ChangePA(PhaseName::Play);
-    }
-  }
+void Cs_Ball03::AfterHole() {
+  if (IsWallDown == 16) pf::log_info("BallNum" + std::to_string(BallNum) + "IsWallDown:" + std::to_string(IsWallDown));
+}
+
+void Cs_Ball03::ReadyFromChannel(pf::RigidBody& /*body*/, pf::Vec3 /*at*/) {
+  ReadyFire();
+  Session(engine()).CandyPhase.ChangePA(PhaseName::Play);
 }

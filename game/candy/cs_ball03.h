@@ -1,11 +1,13 @@
 #pragma once
 // A ball of the candy game. The controller names it "Ball_<n>" and drives it with
 // ReSetBall, ReadyFire and Ball_Fire; the ball adds its own extra force every physics
-// step and acts on the name of whatever it first touches (read through its piece tag).
+// step and acts on the name of whatever it first touches, by the contact rules both games'
+// balls share. Its own: it stacks only on a candy ball, puts a ball not at rest back on the
+// board plane, counts all sixteen holes, logs hole 16, and has no catcher.
 #include "game/candy/candy_board_layout.h"
 #include "game/pinball/pin_ball.h"
 
-class Cs_Ball03 : public PinBall {
+class Cs_Ball03 final : public PinBall {
  public:
   static constexpr float kRestHeight = candy_board::kRestHeight;
 
@@ -13,15 +15,14 @@ class Cs_Ball03 : public PinBall {
   void ReadyFire();
 
   void on_created() override;
-  void on_contact_begin(pf::Object& other) override;
 
  protected:
   pf::RigidBody* Body() override { return m_Body; }
+  const PinBall* SameGameBall(const pf::Object& other) const override;
+  void Capture(pf::RigidBody& body, pf::Vec3 at) override;
+  void AfterHole() override;
+  void ReadyFromChannel(pf::RigidBody& body, pf::Vec3 at) override;
 
  private:
-  void FlightRules(pf::Object& other, pinball::PieceTag piece, pf::Vec3 at);
-  void WaitingRules(pinball::PieceKind kind);
-  void Capture(pf::Vec3 at);
-
   pf::RigidBody* m_Body = nullptr;
 };

@@ -12,7 +12,7 @@
 #include "game/data/game_session.h"
 #include "game/play/play_screen.h"
 
-class Cs_PlayCandyBall : public play::PlayScreenOf<Cs_Ball03, candy_board::kBalls> {
+class Cs_PlayCandyBall final : public play::PlayScreenOf<Cs_Ball03, candy_board::kBalls> {
  public:
   Cs_PlayCandyBall();
 

@@ -34,6 +34,64 @@ void PinBall::on_fixed_step(float /*step_seconds*/) {
   }
 }
 
+void PinBall::on_contact_begin(pf::Object& other) {
+  pf::RigidBody* body = Body();
+  if (!body) return;
+  const pinball::PieceTag piece = pinball::TagOf(other);
+  const pf::Vec3 at = object().position();
+  if (canGo)
+    FlightRules(*body, other, piece, at);
+  else
+    WaitingRules(*body, piece.kind, at);
+}
+
+void PinBall::FlightRules(pf::RigidBody& body, const pf::Object& other, pinball::PieceTag piece, pf::Vec3 at) {
+  using pinball::PieceKind;
+  switch (piece.kind) {
+    case PieceKind::Ball:
+      StackOn(SameGameBall(other), at, body);
+      return;
+    case PieceKind::WallUp:
+      TurnAtWallUp(body);
+      return;
+    case PieceKind::Quiet:
+      return;
+    case PieceKind::Pin:
+      PlaySound(kSoundPin);
+      return;
+    case PieceKind::MiddlePin:
+      PlaySound(kSoundMiddlePin);
+      Capture(body, at);
+      return;
+    case PieceKind::Hole:
+      IsWallDown = piece.hole;
+      Capture(body, at);
+      AfterHole();
+      return;
+    case PieceKind::Catcher:
+      if (HasCatcher()) IsWallDown = kStacked;
+      Capture(body, at);
+      return;
+    case PieceKind::ChannelFloor:
+    case PieceKind::Other:
+      Capture(body, at);
+      return;
+  }
+}
+
+void PinBall::WaitingRules(pf::RigidBody& body, pinball::PieceKind kind, pf::Vec3 at) {
+  using pinball::PieceKind;
+  if (kind == PieceKind::Ball) {
+    body.set_kinematic(true);
+    PlaySound(kSoundBall);
+  } else if (kind == PieceKind::Catcher && HasCatcher()) {
+    body.set_kinematic(true);
+  } else if (kind == PieceKind::ChannelFloor) {
+    body.set_velocity(kChannelPush);
+    if (BallNum == 0) ReadyFromChannel(body, at);
+  }
+}
+
 void PinBall::AddSoundSource() {
   Sound_Eft = &object().add<pf::AudioSource>();
   Sound_Eft->set_falloff(pf::DistanceFalloff::Linear);

@@ -1,7 +1,9 @@
 #pragma once
 // What the balls of both games have in common: their public state, the launch, the extra
-// force of every physics step, and what they do on meeting a ball or the top rail. Each
-// game's ball derives from this and keeps its own rules for holes, resting and waiting.
+// force of every physics step, and the one form of their contact rules (flight and
+// waiting). Each game's ball derives from this and fills in the hooks where the two games
+// differ: which ball it stacks on, its capture rule, the catcher, the log of a hole, and
+// how ball 0 reaches the launcher from the channel.
 #include <cstdint>
 #include <string>
 
@@ -55,21 +57,42 @@ class PinBall : public pf::Component {
   // else makes the body dynamic again, resumes it.
   void on_fixed_step(float step_seconds) override;
 
+  // Acts on what the ball first touches, read from its piece tag: the flight rules once the
+  // ball has been launched, the waiting rules before.
+  void on_contact_begin(pf::Object& other) final;
+
  protected:
   // The ball's rigid body (each game finds it its own way); nullptr when it has none.
   virtual pf::RigidBody* Body() = 0;
+
+  // The hooks where the two games' contact rules differ.
+  // The ball of this ball's own game on `other`, or nullptr: a ball stacks only on its kind.
+  virtual const PinBall* SameGameBall(const pf::Object& other) const = 0;
+  // The capture rule, run with IsWallDown already set (0 or less for a ball not at rest).
+  virtual void Capture(pf::RigidBody& body, pf::Vec3 at) = 0;
+  // Whether "Wall_Down00" is a catcher, holding a ball in flight uncounted and stopping a
+  // waiting one; where it is not, it is an unlisted name.
+  virtual bool HasCatcher() const { return false; }
+  // Run after the capture of a ball that touched a hole.
+  virtual void AfterHole() {}
+  // Ball 0, waiting, has reached the channel floor: onto the launcher, and its game is on.
+  virtual void ReadyFromChannel(pf::RigidBody& body, pf::Vec3 at) = 0;
+
   // The ball's own sound player, with linear roll-off.
   void AddSoundSource();
   // Replaces the clip of the ball's one source and starts it, cutting off the one playing.
   void PlaySound(const char* clip);
-  // The part of the flight rules both balls share: "Wall_Up" turns the ball down.
-  void TurnAtWallUp(pf::RigidBody& body);
-  // A ball in flight meeting `resting` (a ball of the same game, or nullptr): stacks on it,
-  // held where it is, when in the stacking zone and the other is at rest.
-  void StackOn(const PinBall* resting, pf::Vec3 at, pf::RigidBody& body);
   // Holds the ball still for good: kinematic with every axis frozen.
   static void Hold(pf::RigidBody& body);
 
  private:
+  void FlightRules(pf::RigidBody& body, const pf::Object& other, pinball::PieceTag piece, pf::Vec3 at);
+  void WaitingRules(pf::RigidBody& body, pinball::PieceKind kind, pf::Vec3 at);
+  // "Wall_Up" turns a ball moving right down.
+  void TurnAtWallUp(pf::RigidBody& body);
+  // A ball in flight meeting `resting` (a ball of the same game, or nullptr): stacks on it,
+  // held where it is, when in the stacking zone and the other is at rest.
+  void StackOn(const PinBall* resting, pf::Vec3 at, pf::RigidBody& body);
+
   pf::AudioSource* Sound_Eft = nullptr;
 };

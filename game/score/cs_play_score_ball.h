@@ -13,7 +13,7 @@
 #include "game/score/cs_score_ball.h"
 #include "game/score/score_board_layout.h"
 
-class Cs_PlayScoreBall : public play::PlayScreenOf<Cs_ScoreBall, score_board::kBalls> {
+class Cs_PlayScoreBall final : public play::PlayScreenOf<Cs_ScoreBall, score_board::kBalls> {
  public:
   static constexpr int kBandWidth = 50;
   // How long each of the hi score and the last score stays up between games.

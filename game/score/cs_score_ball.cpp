@@ -34,50 +34,7 @@ void Cs_ScoreBall::ReadyFire() {
   body->set_kinematic(true);
 }
 
-void Cs_ScoreBall::on_contact_begin(pf::Object& other) {
-  pf::RigidBody* body = Body();
-  if (!body) return;
-  const pinball::PieceTag piece = pinball::TagOf(other);
-  const pf::Vec3 at = object().position();
-  if (canGo)
-    FlightRules(*body, other, piece, at);
-  else
-    WaitingRules(*body, piece.kind, at);
-}
-
-void Cs_ScoreBall::FlightRules(pf::RigidBody& body, pf::Object& other, pinball::PieceTag piece, pf::Vec3 at) {
-  using pinball::PieceKind;
-  switch (piece.kind) {
-    case PieceKind::Ball:
-      StackOn(other.get<Cs_ScoreBall>(), at, body);
-      return;
-    case PieceKind::WallUp:
-      TurnAtWallUp(body);
-      return;
-    case PieceKind::Quiet:
-      return;
-    case PieceKind::Pin:
-      PlaySound(kSoundPin);
-      return;
-    case PieceKind::MiddlePin:
-      PlaySound(kSoundMiddlePin);
-      Capture(body, at);
-      return;
-    case PieceKind::Hole:
-      IsWallDown = piece.hole;
-      Capture(body, at);
-      return;
-    // The catcher holds a ball without counting it.
-    case PieceKind::Catcher:
-      IsWallDown = kStacked;
-      Capture(body, at);
-      return;
-    case PieceKind::ChannelFloor:
-    case PieceKind::Other:
-      Capture(body, at);
-      return;
-  }
-}
+const PinBall* Cs_ScoreBall::SameGameBall(const pf::Object& other) const { return other.get<Cs_ScoreBall>(); }
 
 // Settles a ball that just found its place at the rest height; only holes 1 to 10 count,
 // and a counted ball is heard with the line sound instead of the hole sound. A ball not at
@@ -94,23 +51,9 @@ void Cs_ScoreBall::Capture(pf::RigidBody& body, pf::Vec3 at) {
   PlaySound(kSoundLine);
 }
 
-void Cs_ScoreBall::WaitingRules(pf::RigidBody& body, pinball::PieceKind kind, pf::Vec3 at) {
-  if (kind == pinball::PieceKind::Ball) {
-    body.set_kinematic(true);
-    PlaySound(kSoundBall);
-    return;
-  }
-  if (kind == pinball::PieceKind::Catcher) {
-    body.set_kinematic(true);
-    return;
-  }
-  if (kind == pinball::PieceKind::ChannelFloor) {
-    body.set_velocity(kChannelPush);
-    if (BallNum == 0) {
-      // Straight onto the launcher, keeping its rest state and its freezes.
-      body.teleport({kLauncher.x, kLauncher.y, at.z});
-      body.set_kinematic(true);
-      Session(engine()).ScorePhase.ChangePA(PhaseName::Play);
-    }
-  }
+// Straight onto the launcher, keeping its rest state and its freezes.
+void Cs_ScoreBall::ReadyFromChannel(pf::RigidBody& body, pf::Vec3 at) {
+  body.teleport({kLauncher.x, kLauncher.y, at.z});
+  body.set_kinematic(true);
+  Session(engine()).ScorePhase.ChangePA(PhaseName::Play);
 }

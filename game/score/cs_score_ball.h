@@ -5,7 +5,7 @@
 #include "game/pinball/pin_ball.h"
 #include "game/score/score_board_layout.h"
 
-class Cs_ScoreBall : public PinBall {
+class Cs_ScoreBall final : public PinBall {
  public:
   static constexpr float kRestHeight = score_board::kRestHeight;
   // Holes above this hold a ball without counting it.
@@ -16,14 +16,12 @@ class Cs_ScoreBall : public PinBall {
   void ReadyFire();
 
   void on_created() override;
-  void on_contact_begin(pf::Object& other) override;
 
  protected:
   // Looked up whenever it is needed: the ball keeps no reference of its own.
   pf::RigidBody* Body() override;
-
- private:
-  void FlightRules(pf::RigidBody& body, pf::Object& other, pinball::PieceTag piece, pf::Vec3 at);
-  void WaitingRules(pf::RigidBody& body, pinball::PieceKind kind, pf::Vec3 at);
-  void Capture(pf::RigidBody& body, pf::Vec3 at);
+  const PinBall* SameGameBall(const pf::Object& other) const override;
+  void Capture(pf::RigidBody& body, pf::Vec3 at) override;
+  bool HasCatcher() const override { return true; }
+  void ReadyFromChannel(pf::RigidBody& body, pf::Vec3 at) override;
 };

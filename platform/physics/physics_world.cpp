@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -18,6 +19,28 @@ btScalar mean_restitution(const btCollisionObject* a, const btCollisionObject* b
 }
 btScalar mean_friction(const btCollisionObject* a, const btCollisionObject* b) {
   return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+
+// Whether Bullet's integration could change a body's rotation: a body with no spin whose
+// basis is exactly the identity gets the identity back (every term of the quaternion round
+// trip is 0 or 1), so only its origin moves. Compared bit for bit, w lanes and zero signs
+// included, so any other case takes Bullet's own path.
+bool may_turn(const btRigidBody& body) {
+  const auto bits = [](const btVector3& v, int k) { return std::bit_cast<uint32_t>(v.m_floats[k]); };
+  const btVector3& spin = body.getAngularVelocity();
+  if ((bits(spin, 0) | bits(spin, 1) | bits(spin, 2)) != 0) return true;
+  constexpr uint32_t kOne = std::bit_cast<uint32_t>(1.0f);
+  const btMatrix3x3& m = body.getWorldTransform().getBasis();
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 4; ++k)
+      if (bits(m[r], k) != (k == r ? kOne : 0u)) return true;
+  return false;
+}
+
+// btTransformUtil::integrateTransform for a body that may_turn() says does not turn.
+void integrate_unturned(const btRigidBody& body, btScalar step, btTransform& out) {
+  out.setOrigin(body.getWorldTransform().getOrigin() + body.getLinearVelocity() * step);
+  out.setBasis(body.getWorldTransform().getBasis());
 }
 
 }  // namespace
@@ -114,12 +137,16 @@ void SteppedWorld::clearForces() {
 }
 
 // Bullet's own pass: damping, then the place the body would reach unhindered.
+// Damping multiplies by pow(1 - damping, step), exactly 1 for no damping.
 void SteppedWorld::predictUnconstraintMotion(btScalar step) {
   refresh();
   for (int i = 0; i < dynamic_.size(); ++i) {
     btRigidBody* body = dynamic_[i];
-    body->applyDamping(step);
-    body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+    if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(step);
+    if (may_turn(*body))
+      body->predictIntegratedTransform(step, body->getInterpolationWorldTransform());
+    else
+      integrate_unturned(*body, step, body->getInterpolationWorldTransform());
   }
 }
 
@@ -154,7 +181,69 @@ void SteppedWorld::integrateTransforms(btScalar step) {
     btDiscreteDynamicsWorld::integrateTransforms(step);
     return;
   }
-  if (dynamic_.size() > 0) integrateTransformsInternal(&dynamic_[0], dynamic_.size(), step);
+  // Bullet's pass body by body, in its order; a body that does not turn and is not swept
+  // takes the short way.
+  for (int i = 0; i < dynamic_.size(); ++i) {
+    btRigidBody* body = dynamic_[i];
+    if (body->isActive() && !may_turn(*body)) {
+      btTransform predicted;
+      integrate_unturned(*body, step, predicted);
+      const btScalar square_motion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
+      const btScalar threshold = body->getCcdSquareMotionThreshold();
+      if (!(getDispatchInfo().m_useContinuous && threshold && threshold < square_motion)) {
+        body->setHitFraction(1.f);
+        body->proceedToTransform(predicted);
+        continue;
+      }
+    }
+    integrateTransformsInternal(&dynamic_[i], 1, step);
+  }
+}
+
+// With no contact point at or inside the solver's distance, no joint and no swept contact,
+// Bullet's solver only turns each body's forces into velocity: v + 0 + F / m * step (the
+// zero its unused impulse adds turns a -0 into +0) and its place written back unchanged
+// (bodies with a gyroscopic term, which ours never have, get more).
+// The island pass changes nothing here either: every dynamic body is awake for good and
+// kinematic ones are asleep, so they wake nothing. Anything else goes to Bullet.
+void SteppedWorld::solveConstraints(btContactSolverInfo& info) {
+  refresh();
+  bool solves = getNumConstraints() > 0 || m_predictiveManifolds.size() > 0;
+  for (int i = 0; i < m_dispatcher1->getNumManifolds() && !solves; ++i) {
+    const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+    for (int p = 0; p < m->getNumContacts() && !solves; ++p)
+      solves = m->getContactPoint(p).getDistance() <= m->getContactProcessingThreshold();
+    // An empty manifold still hands the solver its kinematic body.
+    const auto kinematic = [](const btCollisionObject* o) { return o->isKinematicObject(); };
+    solves = solves || kinematic(m->getBody0()) || kinematic(m->getBody1());
+  }
+  if (solves) {
+    btDiscreteDynamicsWorld::solveConstraints(info);
+    return;
+  }
+  const btVector3 none(0, 0, 0);
+  const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                         BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  for (int i = 0; i < dynamic_.size(); ++i) {
+    btRigidBody* body = dynamic_[i];
+    if (body->getActivationState() != DISABLE_DEACTIVATION || (body->getFlags() & gyroscopic)) {
+      btDiscreteDynamicsWorld::solveConstraints(info);
+      return;
+    }
+  }
+  for (int i = 0; i < dynamic_.size(); ++i) {
+    btRigidBody* body = dynamic_[i];
+    const btVector3 force = body->getTotalForce() * body->getInvMass() * info.m_timeStep;
+    const btVector3 torque = body->getTotalTorque() * body->getInvInertiaTensorWorld() * info.m_timeStep;
+    btVector3 linear = body->getLinearVelocity();
+    btVector3 angular = body->getAngularVelocity();
+    linear += none;
+    angular += none;
+    body->setLinearVelocity(linear + force);
+    body->setAngularVelocity(angular + torque);
+    body->setWorldTransform(btTransform(body->getWorldTransform()));
+    body->setCompanionId(-1);
+  }
 }
 
 // Bullet's pass only counts time towards sleep and changes states; a body that never
@@ -319,7 +408,9 @@ void PhysicsWorld::Impl::write_back() {
     const btTransform& t = b->body->getWorldTransform();
     Object& o = b->owner.object();
     const btMatrix3x3& m = t.getBasis();
-    PhysicsAccess::place(o, to_pf(t.getOrigin()), std::atan2(m[1][0], m[0][0]));
+    // atan2(+0, 1) is +0: an unturned body skips the call.
+    const bool unturned = m[0][0] == 1.0f && std::bit_cast<uint32_t>(m[1][0]) == 0;
+    PhysicsAccess::place(o, to_pf(t.getOrigin()), unturned ? 0.0f : std::atan2(m[1][0], m[0][0]));
     b->synced = o.position();
   }
 }

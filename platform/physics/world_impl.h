@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contact_tracker.h"
+#include "fixed_set_broadphase.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/object.h"
@@ -99,7 +100,10 @@ inline btDefaultCollisionConstructionInfo collision_pools() {
 // world's own order for what is left, so a step is the same to the bit. Bullet's passes that
 // do nothing for our bodies are skipped while that holds: activation with every dynamic
 // body awake for good, motion states we never set, swept tests for bodies far too slow for
-// them.
+// them, damping of bodies without any. Two passes take a short way that gives the same bits:
+// a body that does not turn and never has keeps its identity rotation through Bullet's
+// exponential map, and a step without a contact point, joint or swept contact leaves the
+// solver only each body's forces to add to its velocity.
 class SteppedWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -119,6 +123,7 @@ class SteppedWorld : public btDiscreteDynamicsWorld {
   void predictUnconstraintMotion(btScalar step) override;
   void createPredictiveContacts(btScalar step) override;
   void calculateSimulationIslands() override;
+  void solveConstraints(btContactSolverInfo& info) override;
   void integrateTransforms(btScalar step) override;
   void updateActivationState(btScalar step) override;
 
@@ -143,7 +148,7 @@ struct PhysicsWorld::Impl {
   btSphereBoxCollisionAlgorithm::CreateFunc sphere_box, box_sphere;
   SphereCylinderCreateFunc sphere_cylinder, cylinder_sphere;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  FixedSetBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
 

@@ -347,11 +347,11 @@ async function checkViewports(browser, pageDir, shotDir) {
     { w: 1280, h: 800, touch: false, fullscreen: true },
   ];
   const srv = await countingServer(() => [pageDir]);
-  let ok = true;
   try {
-    for (const c of cases) {
+    // Side by side: each has a context of its own.
+    return (await Promise.all(cases.map((c) => {
       const name = `${c.w}x${c.h}`;
-      ok = await runCheck(browser, `page controls off the game's at ${name}`,
+      return runCheck(browser, `page controls off the game's at ${name}`,
                      { viewport: { width: c.w, height: c.h }, hasTouch: c.touch, isMobile: c.touch },
                      async ({ page }) => {
         await page.goto(`${srv.origin}/`);
@@ -379,12 +379,11 @@ async function checkViewports(browser, pageDir, shotDir) {
             await page.screenshot({ path: join(shotDir, `app-${screen}-${name}.png`) });
         }
         return seen.join("; ");
-      }) && ok;
-    }
+      });
+    }))).every(Boolean);
   } finally {
     srv.server.close();
   }
-  return ok;
 }
 
 // 5. Thumb-sized: at 390x844 a tap just outside the exit and sound buttons' pictures (39
@@ -518,19 +517,26 @@ function checkWakeLock(browser, pageDir) {
   });
 }
 
-export async function appChecks(browser, chromiumPath, pageDir, shotDir) {
+// "timed": the checks whose figures a busy machine would spoil (the first frame, on a local
+// server and on a slow link), run alone; "untimed": the rest, side by side; "all": both.
+export async function appChecks(browser, chromiumPath, pageDir, shotDir, part = "all") {
   const measures = {};
-  const results = [
-    await checkInstallAndOffline(browser, pageDir, shotDir, measures),
-    await measureSlowLink(browser, pageDir, shotDir, measures),
-    await checkUpdate(chromiumPath, pageDir),
-    await checkViewports(browser, pageDir, shotDir),
-    await checkTouchAreas(browser, pageDir),
-    await checkQuitPage(browser, pageDir, shotDir),
-    await checkOpenUrl(browser, pageDir),
-    await checkWakeLock(browser, pageDir),
-  ];
-  writeFileSync(join(shotDir, "app-measures.json"), JSON.stringify(measures, null, 2) + "\n");
-  console.log("app measures: " + JSON.stringify(measures));
+  const results = [];
+  if (part !== "untimed")
+    results.push(await checkInstallAndOffline(browser, pageDir, shotDir, measures),
+                 await measureSlowLink(browser, pageDir, shotDir, measures));
+  if (part !== "timed")
+    results.push(...await Promise.all([
+      checkUpdate(chromiumPath, pageDir),
+      checkViewports(browser, pageDir, shotDir),
+      checkTouchAreas(browser, pageDir),
+      checkQuitPage(browser, pageDir, shotDir),
+      checkOpenUrl(browser, pageDir),
+      checkWakeLock(browser, pageDir),
+    ]));
+  if (part !== "untimed") {
+    writeFileSync(join(shotDir, "app-measures.json"), JSON.stringify(measures, null, 2) + "\n");
+    console.log("app measures: " + JSON.stringify(measures));
+  }
   return { passed: results.filter(Boolean).length, failed: results.filter((r) => !r).length };
 }

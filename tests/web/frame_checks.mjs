@@ -12,7 +12,7 @@
 import { writeFileSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
-import { animationFrameDeltas, percentile, state, waitScreen } from "./page_state.mjs";
+import { animationFrameDeltas, percentile, waitScreen } from "./page_state.mjs";
 
 // Buffer pixels per canvas unit at most (the engine's cap), and the 640x960 canvas.
 const kMaxPerUnit = 1.25;
@@ -26,22 +26,6 @@ async function tap(page, x, y) {
   const { w, h } = await page.evaluate(() => ({ w: innerWidth, h: innerHeight }));
   const scale = Math.min(w / kArt.w, h / kArt.h);
   await page.touchscreen.tap((w - kArt.w * scale) / 2 + x * scale, (h - kArt.h * scale) / 2 + y * scale);
-}
-
-// The app-open ad of the start-up closed by its corner control (live once its countdown ends).
-async function closeStartAd(page) {
-  const until = Date.now() + 20000;
-  while (Date.now() < until) {
-    const s = await state(page);
-    if (s.page.app_open_step === 2) break;
-    await page.waitForTimeout(100);
-  }
-  for (let tries = 0; tries < 30; ++tries) {
-    if ((await state(page)).page.app_open_step !== 2) return;
-    await tap(page, 570, 70);
-    await page.waitForTimeout(500);
-  }
-  throw new Error("the app-open ad did not close");
 }
 
 // Seconds of the renderer's main-thread tasks per second of wall time, over `seconds`.
@@ -73,8 +57,8 @@ async function idleLobby({ browser, origin, shotDir, log, idleSeconds }) {
       const page = await context.newPage();
       const cdp = await context.newCDPSession(page);
       await page.goto(`${origin}/index.html?lang=en`);
+      // On the way its opening ad is closed by its control, as soon as that takes a tap.
       await waitScreen(page, "lobby", 60000);
-      await closeStartAd(page);
       // The closing fades and settles; then nothing on the lobby moves.
       await page.waitForTimeout(2000);
       const drawnBefore = (await frames(page)).drawn_frames;

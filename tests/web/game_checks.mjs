@@ -11,7 +11,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { animationFrameDeltas, percentile, state, waitScreen } from "./page_state.mjs";
+import { animationFrameDeltas, inSlot, percentile, state, waitScreen } from "./page_state.mjs";
 
 const kGameCost = 50;
 const kNewCredit = 1000;
@@ -351,8 +351,10 @@ async function measures({ browser, origin, shotDir, log, seconds }) {
   }
 }
 
-// Runs every check; each prints its "ok" or "FAILED" line. Returns the counts.
-export async function gameChecks({ browser, origin, shotDir, fixtures, desktopGame, seconds = 60 }) {
+// Runs the checks; each prints its "ok" or "FAILED" line. Returns the counts. `part`:
+// "untimed" the whole games (side by side with other checks), "timed" the held launch and
+// the measures (alone: a busy machine would spoil their timing), "all" both.
+export async function gameChecks({ browser, origin, shotDir, fixtures, desktopGame, seconds = 60, part = "all" }) {
   let passed = 0, failed = 0;
   const log = (line) => console.log(line);
   const run = async (name, check) => {
@@ -365,9 +367,12 @@ export async function gameChecks({ browser, origin, shotDir, fixtures, desktopGa
     }
   };
   const args = { browser, origin, shotDir, fixtures, desktopGame, log, seconds };
-  await run("whole candy game", () => wholeGame(args));
-  await run("reload after the save", () => reloadAfterSave(args));
-  await run("phone touch hold", () => phoneHold(args));
-  await run("measures", () => measures(args));
+  if (part !== "timed")
+    await Promise.all([run("whole candy game", () => inSlot(() => wholeGame(args))),
+                       run("reload after the save", () => inSlot(() => reloadAfterSave(args)))]);
+  if (part !== "untimed") {
+    await run("phone touch hold", () => phoneHold(args));
+    await run("measures", () => measures(args));
+  }
   return { passed, failed };
 }

@@ -6,7 +6,9 @@
 // with the other checks of the page.
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { runCheck, state, waitScreen } from "./page_state.mjs";
+import { adClose, openAdClosable, press, runCheck, state, waitScreen } from "./page_state.mjs";
+
+export { press };
 
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 
@@ -23,31 +25,20 @@ export async function waitState(page, test, what, timeout = 15000) {
 
 const waitLobby = (page) => waitScreen(page, "lobby");
 
-// The app-open ad on screen, closed by its corner control (which works once its countdown ends).
+// The app-open ad on screen, closed by its corner control as soon as its countdown ends.
 export async function closeAd(page) {
-  await waitState(page, (s) => s.page.app_open_step === 2, "the app-open ad showing");
-  for (let tries = 0; tries < 20 && (await state(page)).page.app_open_step === 2; ++tries) {
-    await press(page, 570, 70);
-    await page.waitForTimeout(500);
-  }
-  await waitState(page, (s) => s.page.app_open_step !== 2, "the app-open ad closed", 2000);
+  await waitState(page, openAdClosable, "the app-open ad showing, its countdown over");
+  await press(page, ...adClose);
+  await waitState(page, (s) => s.page.app_open_step !== 2, "the app-open ad closed by a tap on its control", 3000);
 }
 
-// The app-open ad of the start-up, closed once it shows.
-export async function closeStartAd(page) {
-  await closeAd(page);
-  // The manager loads the next one by itself; a return to the foreground shows that one.
-  await waitState(page, (s) => s.page.app_open_ready, "the next app-open ad loaded");
-}
-
-// A point of the game's 640x960 canvas, through the letterbox, with a finger or the mouse.
-export async function press(page, x, y) {
-  const { w, h, touch } = await page.evaluate(() => ({
-    w: innerWidth, h: innerHeight, touch: navigator.maxTouchPoints > 0 }));
-  const scale = Math.min(w / 640, h / 960);
-  const px = (w - 640 * scale) / 2 + x * scale, py = (h - 960 * scale) / 2 + y * scale;
-  if (touch) await page.touchscreen.tap(px, py);
-  else await page.mouse.click(px, py);
+// The lobby as a player reaches it: the start-up's app-open ad closed by its control once it
+// takes a tap. The manager then loads the next one by itself; a return to the foreground
+// shows that one.
+export async function openLobby(page) {
+  const { closedAd } = await waitLobby(page);
+  if (!closedAd) throw new Error("no app-open ad to close at start-up");
+  return await waitState(page, (s) => s.page.app_open_ready, "the next app-open ad loaded");
 }
 
 // From the lobby: the candy game's screen, then its start button, which pays (and saves) 50.
@@ -84,12 +75,58 @@ export function run(browser, name, options, body) {
                   [holdFramesWhileHidden]);
 }
 
+// 0. The start-up's app-open ad as a player sees it: up over the loading screen, deaf to a
+// tap until its countdown ends, then closed by one; the lobby comes at once and the next ad
+// loads. Left alone, the loading screen gives up on it after its 101st blink (0.31 s each)
+// and builds the lobby under the ad, which the player still has to close.
+const kLoadingGivesUp = 101 * 0.31;
+
+export function checkOpeningAd(browser, origin, shotDir) {
+  return run(browser, "opening ad closed", phone, async (page) => {
+    await page.goto(`${origin}/index.html`);
+    await waitScreen(page, "loading");
+    const up = await waitState(page, (s) => s.page.app_open_step === 2 && /Close in/.test(s.labels.TestAd_Countdown ?? ""),
+                               "the app-open ad up, counting down", 20000);
+    if (up.screen !== "loading") throw new Error(`the app-open ad came up over the ${up.screen} screen`);
+    await press(page, ...adClose);
+    await page.waitForTimeout(300);
+    const early = await state(page);
+    if (early.page.app_open_step !== 2 || early.screen !== "loading")
+      throw new Error(`a tap during the countdown ("${up.labels.TestAd_Countdown}") closed the ad: ${JSON.stringify(early.page)}`);
+    const closable = await waitState(page, openAdClosable, "the ad's countdown over");
+    if (closable.screen !== "loading") throw new Error(`the loading screen did not wait for the ad: ${closable.screen}`);
+    await page.screenshot({ path: join(shotDir, "opening-ad-phone.png") });
+    await press(page, ...adClose);
+    const lobby = await waitState(page, (s) => s.screen === "lobby", "the lobby after the ad closed", 3000);
+    if (!(lobby.page.app_open_step > 2)) throw new Error(`the lobby came with the ad at step ${lobby.page.app_open_step}`);
+    const next = await waitState(page, (s) => s.page.app_open_ready, "the next app-open ad loaded");
+    return `up at ${up.time.toFixed(2)} s over the loading screen, an early tap ignored, closable at ` +
+           `${closable.time.toFixed(2)} s, lobby at ${lobby.time.toFixed(2)} s, the next ad loaded at ${next.time.toFixed(2)} s`;
+  });
+}
+
+export function checkOpeningAdLeftAlone(browser, origin) {
+  return run(browser, "opening ad left alone", phone, async (page) => {
+    await page.goto(`${origin}/index.html`);
+    const { closedAd } = await waitScreen(page, "lobby", 120000, { openingAd: "leave" });
+    const lobby = await state(page);
+    if (closedAd) throw new Error("the ad was closed");
+    if (lobby.page.app_open_step !== 2) throw new Error(`the lobby came with the ad at step ${lobby.page.app_open_step}, not still up`);
+    if (!(lobby.time > kLoadingGivesUp))
+      throw new Error(`the loading screen gave up on the ad at ${lobby.time.toFixed(2)} s, before its ${kLoadingGivesUp.toFixed(2)} s`);
+    await closeAd(page);
+    const closed = await state(page);
+    if (closed.screen !== "lobby") throw new Error(`closing the ad left the ${closed.screen} screen`);
+    return `the lobby built under the ad at ${lobby.time.toFixed(2)} s (after ${kLoadingGivesUp.toFixed(2)} s), ` +
+           "the ad up until closed by its control";
+  });
+}
+
 // 1. Hidden = background: game time stops and, on return, the app-open ad shows.
 export function checkHiddenTab(browser, origin, shotDir) {
   return run(browser, "hidden tab", phone, async (page) => {
     await page.goto(`${origin}/index.html`);
-    await waitLobby(page);
-    await closeStartAd(page);
+    await openLobby(page);
     const before = await state(page);
     if (before.page.background) throw new Error("in the background before the page was hidden");
     await setHidden(page, true);
@@ -148,8 +185,7 @@ async function failedCopiesToldAndMended(page, lines, { origin, what, why, shot,
 export function checkSyncOnHide(browser, origin, shotDir) {
   return run(browser, "sync on hide", phone, async (page, lines) => {
     await page.goto(`${origin}/index.html`);
-    await waitLobby(page);
-    await closeStartAd(page);
+    await openLobby(page);
     await page.waitForFunction(() => (Module.saveSyncs ?? 0) >= 1 && !Module.cpSaveSync.running, null,
                                { timeout: 15000, polling: 100 });
     const copies = await page.evaluate(() => Module.saveSyncs);
@@ -200,13 +236,11 @@ export async function checkLostWrite(browser, origin, shotDir) {
     { lose: "refused", why: /ConstraintError/ },
     { lose: "stale", why: /IndexedDB kept a different copy of the saves/ },
   ];
-  let ok = true;
-  for (const c of cases) {
-    ok = await run(browser, `lost write: ${c.lose}`, phone, async (page, lines, context) => {
+  return (await Promise.all(cases.map((c) =>
+    run(browser, `lost write: ${c.lose}`, phone, async (page, lines, context) => {
       await context.addInitScript(loseSavesWhenAsked);
       await page.goto(`${origin}/index.html`);
-      await waitLobby(page);
-      await closeStartAd(page);
+      await openLobby(page);
       await page.waitForFunction(() => (Module.saveSyncs ?? 0) >= 1 && !Module.cpSaveSync.running, null,
                                  { timeout: 15000, polling: 100 });
       await page.evaluate((lose) => { globalThis.cpLoseSaves = lose; }, c.lose);
@@ -216,9 +250,7 @@ export async function checkLostWrite(browser, origin, shotDir) {
       });
       return `${logged.length} lost cop${logged.length === 1 ? "y" : "ies"} logged (${logged[0].replace(/.*IndexedDB: /, "")}), ` +
              `the player told once, credit ${credit} kept once IndexedDB worked again`;
-    }) && ok;
-  }
-  return ok;
+    })))).every(Boolean);
 }
 
 // 3. Full screen from the page's control and from F11; the canvas still fills the page.
@@ -263,7 +295,6 @@ export async function checkLanguage(browser, origin) {
     { locale: "zh-TW", query: "?lang=en", mode: 1, lang: "en" },
     { locale: "en-GB", query: "?lang=zh_TW", mode: 0, lang: "zh-Hant" },
   ];
-  // Four pages at a time: each only waits for its lobby.
   const one = (c) => run(browser, `language ${c.locale}${c.query}`, { viewport: { width: 390, height: 844 }, locale: c.locale },
       async (page) => {
         await page.goto(`${origin}/index.html${c.query}`);
@@ -274,10 +305,7 @@ export async function checkLanguage(browser, origin) {
         if (lang !== c.lang) throw new Error(`the page says its language is ${lang}, not ${c.lang}`);
         return `language mode ${s.language_mode}, page in ${lang}`;
       });
-  let ok = true;
-  for (let i = 0; i < cases.length; i += 4)
-    for (const passed of await Promise.all(cases.slice(i, i + 4).map(one))) ok = passed && ok;
-  return ok;
+  return (await Promise.all(cases.map(one))).every(Boolean);
 }
 
 // 4b. Each page session draws its own seed from the browser; ?seed= plays a given one.
@@ -318,60 +346,63 @@ export async function checkBadInput(browser, origin, pageDir, shotDir) {
     await page.screenshot({ path: join(shotDir, `${name}-phone.png`) });
     return text.replace(/\s+/g, " ").slice(0, 60) + "…";
   };
-  let ok = await run(browser, "bad input: file://", phone, async (page) => {
-    await page.goto(pathToFileURL(join(pageDir, "index.html")).href);
-    return await message(page, "problem-file", /web address/);
-  });
-  ok = await run(browser, "bad input: file:// in Chinese", { ...phone, locale: "zh-TW" }, async (page) => {
-    await page.goto(pathToFileURL(join(pageDir, "index.html")).href);
-    return await message(page, "problem-file-zh", /網址/);
-  }) && ok;
-  ok = await run(browser, "bad input: no WebAssembly", phone, async (page, lines, context) => {
-    await context.addInitScript(() => { delete globalThis.WebAssembly; });
-    await page.goto(`${origin}/index.html`);
-    const how = await message(page, "problem-no-wasm", /WebAssembly/);
-    if (await page.evaluate(() => typeof Module.calledRun !== "undefined" || typeof Module.asm !== "undefined"))
-      throw new Error("the game's script ran anyway");
-    return how;
-  }) && ok;
-  ok = await run(browser, "bad input: a missing game file", phone, async (page) => {
-    await page.route("**/index.wasm", (route) => route.fulfill({ status: 404, body: "not found" }));
-    await page.goto(`${origin}/index.html`);
-    return await message(page, "problem-missing-wasm", /could not start/);
-  }) && ok;
-  ok = await run(browser, "bad input: IndexedDB refused", phone, async (page, lines, context) => {
-    await context.addInitScript(() => {
-      IDBFactory.prototype.open = () => { throw new DOMException("The user denied permission.", "SecurityError"); };
-    });
-    await page.goto(`${origin}/index.html`);
-    // The start-up's first save tells it, for a few seconds.
-    await page.waitForFunction(() => globalThis.Module && Module.calledRun, null, { timeout: 60000, polling: 100 });
-    const s = await waitState(page, (s) => s.page.save_notice.showing, "the notice that saves last this visit only", 30000);
-    if (!/this visit only/.test(s.labels.SaveNotice_Text)) throw new Error("the notice reads " + s.labels.SaveNotice_Text);
-    if (await page.locator("#status.problem").count()) throw new Error("a message stops the game");
-    await page.waitForTimeout(500);
-    await page.screenshot({ path: join(shotDir, "indexeddb-refused-phone.png") });
-    await waitLobby(page);
-    // It plays: the ad closes and a game opens, and the player is told only once.
-    await closeStartAd(page);
-    await startCandyGame(page, s.credit);
-    const told = lines.filter((l) => l.includes("told the player that progress cannot be saved"));
-    if (told.length !== 1) throw new Error(`${told.length} lines telling the player, not one`);
-    if (lines.some((l) => l.includes("saves not copied"))) throw new Error("copies were tried anyway");
-    return "the game plays, the player is told once that saves last this visit only";
-  }) && ok;
-  return ok;
+  return (await Promise.all([
+    run(browser, "bad input: file://", phone, async (page) => {
+      await page.goto(pathToFileURL(join(pageDir, "index.html")).href);
+      return await message(page, "problem-file", /web address/);
+    }),
+    run(browser, "bad input: file:// in Chinese", { ...phone, locale: "zh-TW" }, async (page) => {
+      await page.goto(pathToFileURL(join(pageDir, "index.html")).href);
+      return await message(page, "problem-file-zh", /網址/);
+    }),
+    run(browser, "bad input: no WebAssembly", phone, async (page, lines, context) => {
+      await context.addInitScript(() => { delete globalThis.WebAssembly; });
+      await page.goto(`${origin}/index.html`);
+      const how = await message(page, "problem-no-wasm", /WebAssembly/);
+      if (await page.evaluate(() => typeof Module.calledRun !== "undefined" || typeof Module.asm !== "undefined"))
+        throw new Error("the game's script ran anyway");
+      return how;
+    }),
+    run(browser, "bad input: a missing game file", phone, async (page) => {
+      await page.route("**/index.wasm", (route) => route.fulfill({ status: 404, body: "not found" }));
+      await page.goto(`${origin}/index.html`);
+      return await message(page, "problem-missing-wasm", /could not start/);
+    }),
+    run(browser, "bad input: IndexedDB refused", phone, async (page, lines, context) => {
+      await context.addInitScript(() => {
+        IDBFactory.prototype.open = () => { throw new DOMException("The user denied permission.", "SecurityError"); };
+      });
+      await page.goto(`${origin}/index.html`);
+      // The start-up's first save tells it, for a few seconds.
+      await page.waitForFunction(() => globalThis.Module && Module.calledRun, null, { timeout: 60000, polling: 100 });
+      const s = await waitState(page, (s) => s.page.save_notice.showing, "the notice that saves last this visit only", 30000);
+      if (!/this visit only/.test(s.labels.SaveNotice_Text)) throw new Error("the notice reads " + s.labels.SaveNotice_Text);
+      if (await page.locator("#status.problem").count()) throw new Error("a message stops the game");
+      await page.waitForTimeout(500);
+      await page.screenshot({ path: join(shotDir, "indexeddb-refused-phone.png") });
+      // It plays: the ad closes and a game opens, and the player is told only once.
+      await openLobby(page);
+      await startCandyGame(page, s.credit);
+      const told = lines.filter((l) => l.includes("told the player that progress cannot be saved"));
+      if (told.length !== 1) throw new Error(`${told.length} lines telling the player, not one`);
+      if (lines.some((l) => l.includes("saves not copied"))) throw new Error("copies were tried anyway");
+      return "the game plays, the player is told once that saves last this visit only";
+    }),
+  ])).every(Boolean);
 }
 
+// Each check has a context of its own: they run side by side, as many as the slots allow.
 export async function pageChecks(browser, origin, pageDir, shotDir) {
-  const results = [
-    await checkHiddenTab(browser, origin, shotDir),
-    await checkSyncOnHide(browser, origin, shotDir),
-    await checkLostWrite(browser, origin, shotDir),
-    await checkFullScreen(browser, origin, shotDir),
-    await checkLanguage(browser, origin),
-    await checkSeed(browser, origin),
-    await checkBadInput(browser, origin, pageDir, shotDir),
-  ];
+  const results = await Promise.all([
+    checkOpeningAd(browser, origin, shotDir),
+    checkOpeningAdLeftAlone(browser, origin),
+    checkHiddenTab(browser, origin, shotDir),
+    checkSyncOnHide(browser, origin, shotDir),
+    checkLostWrite(browser, origin, shotDir),
+    checkFullScreen(browser, origin, shotDir),
+    checkLanguage(browser, origin),
+    checkSeed(browser, origin),
+    checkBadInput(browser, origin, pageDir, shotDir),
+  ]);
   return { passed: results.filter(Boolean).length, failed: results.filter((r) => !r).length };
 }

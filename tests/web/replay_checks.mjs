@@ -4,11 +4,20 @@
 //  - a whole candy game recorded in the page (?script= with ?record=) replays on the desktop
 //    to the page recording's end hash.
 // Run by run.mjs in the same browser, on a server of its own that serves the recordings.
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFile } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { inSlot } from "./page_state.mjs";
 import { serve } from "./serve.mjs";
+
+// A program's exit status and output, run beside the other checks' pages (not blocking them).
+function program(file, args, timeout = 120000) {
+  return new Promise((ok) => {
+    execFile(file, args, { encoding: "utf8", timeout, maxBuffer: 64 << 20 }, (error, stdout, stderr) =>
+      ok({ status: error ? (typeof error.code === "number" ? error.code : -1) : 0, stdout, stderr, error }));
+  });
+}
 
 // The frame count and end hash a recording claims.
 function endOf(text) {
@@ -23,19 +32,25 @@ async function inPage(browser, url, exitKey) {
   const lines = [];
   page.on("console", (m) => lines.push(m.text()));
   page.on("pageerror", (e) => lines.push(String(e)));
-  await page.goto(url);
-  await page.waitForFunction((key) => globalThis.Module && Module[key] !== undefined, exitKey,
-                             { timeout: 180000, polling: 100 });
-  const rc = await page.evaluate((key) => Module[key], exitKey);
-  return { context, page, lines, rc };
+  try {
+    await page.goto(url);
+    await page.waitForFunction((key) => globalThis.Module && Module[key] !== undefined, exitKey,
+                               { timeout: 180000, polling: 100 });
+    const rc = await page.evaluate((key) => Module[key], exitKey);
+    return { context, page, lines, rc };
+  } catch (e) {
+    await context.close();
+    throw e;
+  }
 }
 
 async function desktopToPage(browser, origin, desktopGame, scratch, game) {
   const name = `desktop-${game}.rec`;
   const data = join(scratch, `data-${game}`);
-  execFileSync(desktopGame, ["--headless", "--autoplay", game, "--lang", "en", "--ads", "flaky", "--data-dir", data,
-                             "--screenshot", join(data, "result.png"), "--record", join(scratch, name)],
-               { stdio: ["ignore", "ignore", "ignore"], timeout: 120000 });
+  const recorded = await program(desktopGame, ["--headless", "--autoplay", game, "--lang", "en", "--ads", "flaky",
+                                                "--data-dir", data, "--screenshot", join(data, "result.png"),
+                                                "--record", join(scratch, name)]);
+  if (recorded.status !== 0) throw new Error(`the desktop's ${game} game ended ${recorded.status}: ${recorded.error?.message}`);
   const end = endOf(readFileSync(join(scratch, name), "utf8"));
   const run = await inPage(browser, `${origin}/index.html?replay=${name}`, "replayExit");
   try {
@@ -62,7 +77,7 @@ async function pageToDesktop(browser, origin, desktopGame, scratch) {
   const file = join(scratch, name);
   writeFileSync(file, text);
   const end = endOf(text);
-  const desktop = spawnSync(desktopGame, ["--headless", "--replay", file], { encoding: "utf8", timeout: 120000 });
+  const desktop = await program(desktopGame, ["--headless", "--replay", file]);
   const want = `replay matches ${file}: ${end.frames} frames, state ${end.hash}`;
   if (desktop.status !== 0 || !desktop.stdout.split("\n").includes(want))
     throw new Error(`the desktop's replay of the page's candy game ended ${desktop.status}: ` +
@@ -89,10 +104,12 @@ export async function replayChecks({ browser, pageDir, fixtures, desktopGame }) 
   const server = await serve([pageDir, fixtures, scratch], 0);
   const origin = `http://127.0.0.1:${server.address().port}`;
   try {
-    for (const game of ["candy", "score"])
-      await check(`desktop recording replayed in the page (${game})`,
-                  () => desktopToPage(browser, origin, desktopGame, scratch, game));
-    await check("page recording replayed on the desktop", () => pageToDesktop(browser, origin, desktopGame, scratch));
+    // Side by side, each holding one of the page checks' slots.
+    await Promise.all([
+      ...["candy", "score"].map((game) => check(`desktop recording replayed in the page (${game})`,
+        () => inSlot(() => desktopToPage(browser, origin, desktopGame, scratch, game)))),
+      check("page recording replayed on the desktop", () => inSlot(() => pageToDesktop(browser, origin, desktopGame, scratch))),
+    ]);
   } finally {
     server.close();
     rmSync(scratch, { recursive: true, force: true });

@@ -3,8 +3,8 @@
 // holds, the lasting mark while saves are off, and a lost keyboard focus that is no
 // background. Each check returns true when it passed; screenshots go to shotDir.
 import { join } from "node:path";
-import { state, waitScreen } from "./page_state.mjs";
-import { closeAd, closeStartAd, phone, press, run, setHidden, startCandyGame, waitState } from "./page_checks.mjs";
+import { press, state, waitScreen } from "./page_state.mjs";
+import { closeAd, openLobby, phone, run, setHidden, startCandyGame, waitState } from "./page_checks.mjs";
 
 // The mark's centre on the 640x960 canvas, from the top.
 const mark = [616, 960 - 320];
@@ -35,8 +35,7 @@ async function noticeText(page, id) {
 export function checkTwoTabs(browser, origin, shotDir) {
   return run(browser, "two tabs", phone, async (a, aLines, context) => {
     await a.goto(`${origin}/index.html`);
-    await waitScreen(a, "lobby");
-    await closeStartAd(a);
+    await openLobby(a);
     await startCandyGame(a, 1000);
     await copiesDone(a);
     if ((await state(a)).page.saves_off) throw new Error("the first tab does not own the saves");
@@ -44,14 +43,13 @@ export function checkTwoTabs(browser, origin, shotDir) {
     const { page: b, lines: bLines } = await openTab(context, `${origin}/index.html`);
     const told = await noticeText(b, "saves-elsewhere");
     if (!/open in another tab/.test(told)) throw new Error("the second tab's notice reads " + told);
-    await waitScreen(b, "lobby");
+    await openLobby(b);
     const seen = await waitState(b, (s) => s.page.save_notice.mark, "the second tab's saves-off mark");
     if (seen.credit !== 950) throw new Error(`the second tab shows credit ${seen.credit}, not the first tab's 950`);
     if (!/another tab/.test(seen.page.saves_off)) throw new Error("saves off because " + seen.page.saves_off);
     await b.waitForTimeout(300);
     await b.screenshot({ path: join(shotDir, "two-tabs-second-phone.png") });
     await b.locator("#saves-elsewhere button", { hasText: "Not now" }).click();
-    await closeStartAd(b);
     await startCandyGame(b, 950);
     await waitState(b, (s) => s.page.failed_flushes >= 1, "the second tab's unsaved game counted");
     if (await b.evaluate(() => Module.saveSyncs ?? 0)) throw new Error("the second tab wrote to IndexedDB");
@@ -65,7 +63,7 @@ export function checkTwoTabs(browser, origin, shotDir) {
     const moved = await noticeText(a, "saves-moved");
     if (!/moved to another tab/.test(moved)) throw new Error("the first tab's notice reads " + moved);
     await reloaded;
-    await waitScreen(b, "lobby");
+    await openLobby(b);
     const owner = await state(b);
     if (owner.page.saves_off) throw new Error("after taking over, saves are still off: " + owner.page.saves_off);
     if (owner.credit !== 950) throw new Error(`after taking over the credit is ${owner.credit}, not the 950 kept`);
@@ -74,7 +72,6 @@ export function checkTwoTabs(browser, origin, shotDir) {
       throw new Error("the first tab plays on: " + JSON.stringify(left.page));
     await a.screenshot({ path: join(shotDir, "two-tabs-moved-phone.png") });
     const aCopies = await a.evaluate(() => Module.saveSyncs ?? 0);
-    await closeStartAd(b);
     await startCandyGame(b, 950);
     await copiesDone(b);
     if (await b.evaluate(() => Module.saveSyncErrors ?? 0)) throw new Error("the new owner's copies failed");
@@ -120,10 +117,9 @@ export function checkFailedRead(browser, origin, shotDir) {
     await copiesDone(page);
 
     await page.goto(`${origin}/index.html?emptylisting`);
-    await waitScreen(page, "lobby");
+    await openLobby(page);
     const off = await waitState(page, (s) => s.page.save_notice.mark, "the saves-off mark", 10000);
     if (!/could not be read/.test(off.page.saves_off)) throw new Error("saves off because " + off.page.saves_off);
-    await closeStartAd(page);
     await startCandyGame(page, off.credit);
     await page.waitForTimeout(500);
     const tapped = await page.evaluate(() => Module.saveSyncs ?? 0);
@@ -147,8 +143,7 @@ export function checkFailedRead(browser, origin, shotDir) {
 export function checkBlurIsNotBackground(browser, origin, shotDir) {
   return run(browser, "focus lost", phone, async (page) => {
     await page.goto(`${origin}/index.html`);
-    await waitScreen(page, "lobby");
-    await closeStartAd(page);
+    await openLobby(page);
     await page.evaluate(() => window.dispatchEvent(new FocusEvent("blur")));
     const blurred = await state(page);
     await page.waitForTimeout(1000);
@@ -170,10 +165,10 @@ export function checkBlurIsNotBackground(browser, origin, shotDir) {
 }
 
 export async function savesChecks(browser, origin, shotDir) {
-  const results = [
-    await checkTwoTabs(browser, origin, shotDir),
-    await checkFailedRead(browser, origin, shotDir),
-    await checkBlurIsNotBackground(browser, origin, shotDir),
-  ];
+  const results = await Promise.all([
+    checkTwoTabs(browser, origin, shotDir),
+    checkFailedRead(browser, origin, shotDir),
+    checkBlurIsNotBackground(browser, origin, shotDir),
+  ]);
   return { passed: results.filter(Boolean).length, failed: results.filter((r) => !r).length };
 }

@@ -34,6 +34,8 @@ namespace {
 struct Flight {
   size_t record = 0;
   pf::ObjectRef ball;
+  // The ball's component, found once: components live as long as their object.
+  const PinBall* rules = nullptr;
   bool open = true;
 };
 
@@ -80,7 +82,7 @@ class Watcher {
     if (fire_inx >= 0) last_fire_inx_ = fire_inx;
     for (Flight& f : flights_) {
       if (!f.open) continue;
-      const PinBall* ball = BallOf(f.ball);
+      const PinBall* ball = f.ball.get() ? f.rules : nullptr;
       if (!ball || ball->IsWallDown <= 0) continue;
       f.open = false;
       LaunchRecord& r = launches_[f.record];
@@ -125,11 +127,6 @@ class Watcher {
     return std::abs(c.x - at.x) < 0.5f && std::abs(c.y - at.y) < 0.5f;
   }
 
-  static const PinBall* BallOf(const pf::ObjectRef& ref) {
-    const pf::Object* o = ref.get();
-    return o ? o->get<PinBall>() : nullptr;
-  }
-
   // The game screen's next ball to launch; -1 while no game screen is up.
   int FireIndex() {
     pf::Object* o = screen_.get();
@@ -155,7 +152,7 @@ class Watcher {
     pf::Object* o = rt_.scene().find("Ball_" + std::to_string(ball));
     if (const PinBall* b = o ? o->get<PinBall>() : nullptr) r.power = b->Power;
     launches_.push_back(r);
-    flights_.push_back({launches_.size() - 1, o ? o->ref() : pf::ObjectRef{}});
+    flights_.push_back({launches_.size() - 1, o ? o->ref() : pf::ObjectRef{}, o ? o->get<PinBall>() : nullptr});
   }
 
   pf::HeadlessRuntime& rt_;

@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         FlightCase{"WallDown01", Effect::Rest, kHole, 1}, FlightCase{"WallDown07", Effect::Rest, kHole, 7},
         FlightCase{"WallDown10", Effect::Rest, kHole, 10}, FlightCase{"WallDown16", Effect::Rest, kHole, 16},
         // Unlisted: only put back on the board plane.
-        FlightCase{"Wall_Down", Effect::PlaneOnly, ""}, FlightCase{"釘子", Effect::PlaneOnly, ""},
+        // The score board's catcher is no catcher here.
+        FlightCase{"Wall_Down", Effect::PlaneOnly, ""}, FlightCase{"Wall_Down00", Effect::PlaneOnly, ""},
+        FlightCase{"釘子", Effect::PlaneOnly, ""},
         FlightCase{"釘子L13", Effect::PlaneOnly, ""}, FlightCase{"釘子R1", Effect::PlaneOnly, ""},
         FlightCase{"釘子m007", Effect::PlaneOnly, ""}, FlightCase{"WallDown00", Effect::PlaneOnly, ""},
         FlightCase{"WallDown17", Effect::PlaneOnly, ""}, FlightCase{"WallDown7", Effect::PlaneOnly, ""},

@@ -9,6 +9,7 @@
 #include "game/candy/ball_fixture.h"
 #include "game/candy/candy_board_layout.h"
 #include "game/data/game_session.h"
+#include "game/pinball/pin_ball.h"
 #include "game/score/score_board_layout.h"
 #include "game/score/score_fixture.h"
 #include "platform/audio/audio_source.h"
@@ -28,6 +29,7 @@ struct CandyBall : cptest::CandyBoard {
   static Vec3 Start(int i) { return candy_board::StartSpot(i); }
   static PhaseBoard& Own(GameSession& s) { return s.CandyPhase; }
   static PhaseBoard& Other(GameSession& s) { return s.ScorePhase; }
+  using OtherBall = Cs_ScoreBall;
 };
 struct ScoreBall : cptest::ScoreBoard {
   static constexpr const char* kName = "Score";
@@ -36,6 +38,7 @@ struct ScoreBall : cptest::ScoreBoard {
   static Vec3 Start(int i) { return score_board::StartSpot(i); }
   static PhaseBoard& Own(GameSession& s) { return s.ScorePhase; }
   static PhaseBoard& Other(GameSession& s) { return s.CandyPhase; }
+  using OtherBall = Cs_Ball03;
 };
 
 template <class Board>
@@ -158,6 +161,29 @@ TYPED_TEST(BothBalls, StacksInTheZoneOnARestingBall) {
     for (int h : this->Own().Hold_Sw) EXPECT_EQ(h, 0);
     for (int h : this->Other().Hold_Sw) EXPECT_EQ(h, 0);
     ++k;
+  }
+}
+
+// The contact rules are one form for both games, but a ball stacks only on a resting ball of
+// its own game: the other game's ball, at rest at the same spot, is only a ball name.
+TYPED_TEST(BothBalls, StacksOnlyOnABallOfItsOwnGame) {
+  struct Case {
+    bool own_game;
+    bool stacks;
+  };
+  for (const Case& c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.own_game ? "own game's ball" : "other game's ball");
+    pf::Object& other = this->MakeNamed("Ball_4");
+    PinBall& resting = c.own_game ? static_cast<PinBall&>(other.template add<typename TypeParam::Ball>())
+                                  : other.template add<typename TypeParam::OtherBall>();
+    resting.IsWallDown = 5;
+    auto& ball = this->MakeBall("Ball_9", TypeParam::Start(9));
+    this->InFlight(ball, 90, {300, 500, 4}, kV);
+    ball.on_contact_begin(other);
+    EXPECT_EQ(ball.IsWallDown, c.stacks ? 99 : 0);
+    EXPECT_EQ(this->Body(ball).kinematic(), c.stacks);
+    EXPECT_EQ(this->Sound(ball), c.stacks ? "Sounds/PinBallGame/ballhitball" : "");
+    ExpectNear(this->Pos(ball), {300, 500, 4});
   }
 }
 

@@ -1,7 +1,10 @@
-// The world's own step skips passes that have nothing to do for our bodies. Stepped side by
-// side with Bullet's plain world on the same scene, it must give the same numbers to the
-// bit, step after step: slow and fast balls (past the swept-test threshold), fixed
-// colliders, a sleeping kinematic body, and bodies that may fall asleep.
+// The world's own step (with the engine's broadphase) skips passes that have nothing to do
+// for our bodies and takes short ways through others. Stepped side by side with Bullet's plain world on the same scene, it
+// must give the same numbers to the bit, step after step: slow and fast balls (past the
+// swept-test threshold), fixed colliders, a sleeping kinematic body, and bodies that may fall
+// asleep; Bullet's own bodies (damped, gyroscopic) and bodies made as the engine makes them
+// (undamped, turning about z only, pulled by a force, solving only touching points), which
+// fly free, spin off pins and settle.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,11 +24,12 @@ struct Launch {
 
 // One Bullet world with everything it needs, of either kind: fixed walls and pins, the
 // balls given, and a held ball.
-template <class World>
+template <class World, class Broadphase = btDbvtBroadphase>
 struct Rig {
+  bool engine_bodies;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   World world{&dispatcher, &broadphase, &solver, &config};
   btSphereShape ball{kRadius};
@@ -34,7 +38,7 @@ struct Rig {
   std::vector<std::unique_ptr<btCollisionObject>> fixed;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
 
-  explicit Rig(const std::vector<Launch>& launches) {
+  Rig(const std::vector<Launch>& launches, bool engine_like) : engine_bodies(engine_like) {
     world.setGravity(btVector3(0, -110, 0));
     world.setForceUpdateAllAabbs(false);
     btContactSolverInfo& info = world.getSolverInfo();
@@ -49,6 +53,7 @@ struct Rig {
       o->setActivationState(ISLAND_SLEEPING);
       o->setRestitution(0.5f);
       o->setFriction(0.2f);
+      if (engine_bodies) o->setContactProcessingThreshold(0);
       btTransform t = btTransform::getIdentity();
       t.setOrigin(is_wall ? btVector3(btScalar(-200 + 100 * (i / 6)), 0, 4)
                           : btVector3(btScalar(-150 + 40 * (i % 6)), btScalar(-120 + 60 * (i / 6)), 4));
@@ -61,7 +66,7 @@ struct Rig {
       b.setLinearVelocity(l.velocity);
       b.setCcdMotionThreshold(kRadius);
       b.setCcdSweptSphereRadius(kRadius * 0.8f);
-      b.setDamping(0.1f, 0.1f);
+      if (!engine_bodies) b.setDamping(0.1f, 0.1f);
       b.forceActivationState(DISABLE_DEACTIVATION);
     }
     // A kinematic ball asleep in the middle of the field, as a held ball is.
@@ -80,6 +85,13 @@ struct Rig {
     b->setInterpolationWorldTransform(b->getWorldTransform());
     b->setRestitution(0.5f);
     b->setFriction(0.2f);
+    if (engine_bodies && mass > 0) {
+      b->setFlags(BT_DISABLE_WORLD_GRAVITY);
+      b->setGravity(btVector3(0, 0, 0));
+      b->setLinearFactor(btVector3(1, 1, 0));
+      b->setAngularFactor(btVector3(0, 0, 1));
+      b->setContactProcessingThreshold(0);
+    }
     if (mass > 0)
       world.addRigidBody(b.get());
     else
@@ -88,7 +100,12 @@ struct Rig {
     return *b;
   }
 
-  void step() { world.stepSimulation(kStep, 1, kStep); }
+  void step() {
+    if (engine_bodies)
+      for (auto& b : bodies)
+        if (b->getInvMass() > 0 && b->getActivationState() == DISABLE_DEACTIVATION) b->applyCentralForce(btVector3(0, -110, 0) / b->getInvMass());
+    world.stepSimulation(kStep, 1, kStep);
+  }
 };
 
 void ExpectSame(const btVector3& a, const btVector3& b, const std::string& what) {
@@ -116,13 +133,14 @@ void ExpectSameWorlds(A& plain, B& ours, int step) {
 struct Scene {
   const char* what;
   std::vector<Launch> balls;
+  bool engine_bodies = false;
 };
 
 class SteppedWorldCase : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(SteppedWorldCase, StepsLikeBulletsOwnWorldToTheBit) {
-  Rig<btDiscreteDynamicsWorld> plain(GetParam().balls);
-  Rig<pf::SteppedWorld> ours(GetParam().balls);
+  Rig<btDiscreteDynamicsWorld> plain(GetParam().balls, GetParam().engine_bodies);
+  Rig<pf::SteppedWorld, pf::FixedSetBroadphase> ours(GetParam().balls, GetParam().engine_bodies);
   for (int i = 0; i < 1000; ++i) {
     plain.step();
     ours.step();
@@ -158,7 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
         // finds the wall (one ball, as a faster one would have every body swept).
         Scene{"just_past_the_sweep_speed", {{{-81, 250, 4}, {-2650, 0, 0}}}},
         // Only just below it: no sweep, the ball meets the wall by its contact.
-        Scene{"just_below_the_sweep_speed", {{{-81, 250, 4}, {-2630, 0, 0}}}}),
+        Scene{"just_below_the_sweep_speed", {{{-81, 250, 4}, {-2630, 0, 0}}}},
+        // The engine's balls: one up through open space and back, one dropping onto a pin
+        // row, one sideways into a wall, one fast enough to be swept.
+        Scene{"engine_bodies",
+              {{{-250, 100, 4}, {0, 300, 0}},
+               {{-113, 200, 4}, {0, -50, 0}},
+               {{-75, -100, 4}, {-600, 40, 0}},
+               {{30, 250, 4}, {3000, -200, 0}}},
+              true}),
     [](const auto& row) { return std::string(row.param.what); });
 
 }  // namespace

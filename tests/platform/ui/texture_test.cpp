@@ -127,13 +127,13 @@ TEST(Texture, ApplyBumpsTheVersionAndIdsAreNeverShared) {
 class SpriteFiles : public UiFixture {
  protected:
   // Top half red, bottom half blue, as a viewer sees the file.
-  void write_split_png(const std::string& resource) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 6, 32, SDL_PIXELFORMAT_RGBA32);
+  void write_split_png(const std::string& resource, int width = 4, int height = 6) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(s, nullptr);
-    for (int row = 0; row < 6; ++row) {
+    for (int row = 0; row < height; ++row) {
       auto* p = static_cast<uint8_t*>(s->pixels) + row * s->pitch;
-      for (int x = 0; x < 4; ++x) {
-        const bool top = row < 3;
+      for (int x = 0; x < width; ++x) {
+        const bool top = row < height / 2;
         const uint8_t px[4] = {uint8_t(top ? 255 : 0), uint8_t(x * 10), uint8_t(top ? 0 : 255), 255};
         std::copy(px, px + 4, p + 4 * x);
       }
@@ -156,6 +156,31 @@ TEST_F(SpriteFiles, LoadedPixelsHaveRowZeroAtTheBottom) {
   // A loaded texture is the caller's own: writing it leaves the shared sprite alone.
   t->set_pixel(0, 0, {1, 1, 1, 1});
   EXPECT_EQ(load_sprite("Sprites/Gauge/Full")->get_pixel(0, 0), (Color{0, 0, 255, 255}));
+}
+
+// Loads after the first reuse the decoded picture, yet each is a texture of its own, and a
+// file written again is read again.
+TEST_F(SpriteFiles, EveryLoadIsItsOwnTextureOfTheFileAsItIsNow) {
+  write_split_png("Sprites/Gauge/Empty");
+  auto first = Texture::load("Sprites/Gauge/Empty");
+  ASSERT_NE(first, nullptr);
+  first->set_pixel(0, 0, {1, 1, 1, 1});
+  auto second = Texture::load("Sprites/Gauge/Empty");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->id(), first->id());
+  EXPECT_EQ(second->get_pixel(0, 0), (Color{0, 0, 255, 255}));
+  EXPECT_EQ(second->pixels().size(), 24u);
+
+  write_split_png("Sprites/Gauge/Empty", 2, 8);
+  auto rewritten = Texture::load("Sprites/Gauge/Empty");
+  ASSERT_NE(rewritten, nullptr);
+  EXPECT_EQ(rewritten->width(), 2);
+  EXPECT_EQ(rewritten->height(), 8);
+  EXPECT_EQ(rewritten->get_pixel(1, 7), (Color{255, 10, 0, 255}));
+
+  std::filesystem::remove(root_ / "Sprites/Gauge/Empty.png");
+  LogCapture log;
+  EXPECT_EQ(Texture::load("Sprites/Gauge/Empty"), nullptr);
 }
 
 TEST_F(SpriteFiles, MissingSpriteWarnsOncePerPath) {
