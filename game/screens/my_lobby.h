@@ -47,12 +47,13 @@ class MyLobby : public pf::Component {
   void No_UsePinBall022() {}
   void No_UsePinBall023() {}
   void No_UsePinBall024() {}
+  // Builds the screen handed for `button`; a button no game was handed for keeps the lobby.
+  void OpenGame(std::string_view button);
 
   void on_start() override;
   void on_update(float frame_seconds) override;
 
  private:
-  void OpenGame(std::string_view button);
   void Grant();
   void OpenPage(const std::string& url);
   void ShowPageNotice(const std::string& url);

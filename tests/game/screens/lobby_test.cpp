@@ -19,6 +19,7 @@
 #include "platform/scene/templates.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_rect.h"
 #include "support/game_boards.h"
 #include "support/mediation_ready.h"
 #include "support/temp_dir.h"
@@ -266,6 +267,48 @@ TEST_F(LobbyTest, AButtonWithNoGameHandedKeepsTheLobby) {
   EXPECT_EQ(log().count("no game screen for BTN_PlayPinBall; staying on this one"), 1);
   // The other button opens what it was handed.
   ASSERT_TRUE(click("BTN_PlayPinBall_B"));
+  EXPECT_EQ(find("MyLobby"), nullptr);
+  EXPECT_NE(find("Play_CandyBall"), nullptr);
+}
+
+// A game the lobby has no handler named for gets its button from its entry alone: its
+// picture, captions and a place in the stack, clear of the others and of the counters and
+// free coins; its press opens its screen. The named buttons keep their places' order.
+TEST_F(LobbyTest, AGameWithoutANamedHandlerGetsItsButtonFromItsEntry) {
+  restart();
+  std::vector<LobbyGame> handed = games::LobbyGames();
+  handed.push_back({.button = "BTN_PlayThird",
+                    .path = std::string(games::Find("candy")->template_path),
+                    .art = std::string(games::Find("candy")->lobby_art),
+                    .title = std::string(games::Find("candy")->title_caption),
+                    .rule = std::string(games::Find("candy")->rule_caption)});
+  AddLobbyTemplate(rt().templates(), handed);
+  rt().templates().add(std::string(games::Find("candy")->template_path), [](pf::Engine&, pf::Object&) {});
+  Open();
+  struct Box {
+    float bottom, top;
+  };
+  auto box = [&](const char* name) {
+    const pf::UiRect& r = *find(name)->get<pf::UiRect>();
+    return Box{r.center().y - r.size().y / 2, r.center().y + r.size().y / 2};
+  };
+  const Box counters = box("CoinsPlate"), free_coins = box("BTN_FreeCoins");
+  float below = counters.bottom;
+  for (const LobbyGame& g : handed) {
+    SCOPED_TRACE(g.button);
+    ASSERT_NE(find(g.button), nullptr);
+    const Box b = box(g.button.c_str());
+    EXPECT_LE(b.top, below) << "overlaps the button above it";
+    EXPECT_GT(b.bottom, free_coins.top);
+    below = b.bottom;
+    ASSERT_NE(find(g.button + "_Title"), nullptr);
+    ASSERT_NE(find(g.button + "_Rule"), nullptr);
+    EXPECT_FALSE(find(g.button + "_Title")->get<pf::Label>()->text().empty());
+  }
+  // Its captions are its entry's keys: here the candy game's.
+  EXPECT_EQ(Text("BTN_PlayThird_Title"), Text("BTN_PlayPinBall_Title"));
+  EXPECT_EQ(Text("BTN_PlayThird_Rule"), Text("BTN_PlayPinBall_Rule"));
+  ASSERT_TRUE(click("BTN_PlayThird"));
   EXPECT_EQ(find("MyLobby"), nullptr);
   EXPECT_NE(find("Play_CandyBall"), nullptr);
 }
