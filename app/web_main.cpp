@@ -14,14 +14,17 @@
 #include "cli/command_line.h"
 #include "game/ads/app_open_ad_manager.h"
 #include "game/data/game_session.h"
+#include "game/screens/my_lobby.h"
 #include "game_state.h"
 #include "options.h"
 #include "player.h"
+#include "platform/core/resources.h"
 #include "platform/device/device.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/window.h"
 #include "platform/store/preference_store.h"
 #include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
@@ -75,10 +78,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* candy_state() {
                {"saves_off", store.saves_off()},
                {"seed", std::to_string(g_session->options().seed)},  // as text: a double would round it
                {"failed_flushes", store.failed_flushes()},
-               {"save_problem", store.save_problem()}};
+               {"save_problem", store.save_problem()},
+               // The later pack still on its way, and the lobby's "loading" cover over a game
+               // that waits for it.
+               {"resources_arriving", pf::resources_arriving()},
+               {"pack_wait", [&rt] {
+                  const pf::Object* wait = rt.scene().find(kPackWaitName);
+                  return wait && !wait->destroy_pending() && wait->shown();
+                }()}};
   text = s.dump();
   return text.c_str();
 }
+
+// The page wrote the later pack's files under the resource root: what waited for them goes on.
+extern "C" EMSCRIPTEN_KEEPALIVE void candy_resources_in() { pf::set_resources_arriving(false); }
 
 // The shown buttons as {"name", "x", "y", "w", "h"} in the canvas element's drawing-buffer
 // pixels (y down), placed as the letterbox places the canvas, and the least touch area a
@@ -135,6 +148,8 @@ int main(int argc, char** argv) {
   o.resources = kResourceDir;
   if (o.data_dir.empty()) o.data_dir = kSaveDir;
   if (const std::optional<int> bad = app::start_run(o, std::cerr)) return *bad;
+  // The start-up pack is in; the page says whether the later one still is not.
+  pf::set_resources_arriving(EM_ASM_INT({ return Module.cpResourcesArriving ? 1 : 0; }) != 0);
   // A replay runs headless to its end inside this call, its verdict on the console.
   if (!o.replay.empty()) {
     o.headless = true;

@@ -108,6 +108,27 @@ inline constexpr auto kSprites = std::to_array<SpriteAsset>({
     {"Sprites/Lobby/btn_small", 180, 72, 180, 72},
 });
 
+// What the first screen and the lobby show (its dialog included), by resource path or
+// folder ("/" at the end): the page fetches these before its first frame and everything
+// else (the boards, the games' pictures, every sound) right after it.
+inline constexpr auto kStartupResources = std::to_array<std::string_view>({
+    "English.txt",
+    "Chinese.txt",
+    "ChineseTraditional.txt",
+    "Fonts/",
+    "Sprites/Lobby/",
+    "Sprites/UI/app_icon",
+    "Sprites/UI/loading_backdrop",
+    "Sprites/UI/loading_emblem",
+    "Sprites/UI/waiting",
+    "Sprites/UI/info_plate",
+    "Sprites/UI/icon_coin",
+    "Sprites/UI/icon_candy",
+    "Sprites/UI/btn_free_coins",
+    "Sprites/UI/dialog_panel",
+    "Sprites/UI/btn_blank",
+});
+
 // ---- Sounds ----
 inline constexpr std::string_view kSoundPinTick = "Sounds/PinBallGame/mar1";
 inline constexpr std::string_view kSoundPinTock = "Sounds/PinBallGame/mar11";

@@ -55,6 +55,11 @@ constexpr Spot kFreeCoinsCaption{{320, 185}, {300, 34}};
 constexpr Spot kPolicy{{120, 96}, {180, 72}};
 constexpr Spot kMoreGame{{320, 96}, {180, 72}};
 constexpr Spot kQuit{{520, 96}, {180, 72}};
+// Over everything while a game waits for its pictures and sounds (the page fetches them
+// after its first frame); the caption below the spinner.
+constexpr Spot kPackWait{{320, 480}, {640, 960}};
+constexpr Spot kPackWaitCaption{{320, 370}, {500, 60}};
+constexpr int kOrderPackWait = 600;
 // A game button's captions sit right of its picture (at a full-size button).
 constexpr pf::Vec2 kGameTitleOffset{70, 42};
 constexpr pf::Vec2 kGameRuleOffset{70, -26};
@@ -180,6 +185,15 @@ void BuildLobby(pf::Object& root, const std::vector<LobbyGame>& games) {
 
   lobby.Cs_Tip = &BuildMsgTip(root);
   lobby.MsgTip = lobby.Cs_Tip->object().ref();
+
+  // It takes the pointer while shown, so nothing else starts meanwhile.
+  pf::Object& wait = Control(root, std::string(kPackWaitName), kPackWait, kOrderPackWait, true);
+  wait.add<pf::Image>(pf::ImageDef{.sprite = std::string(assets::kWaiting)});
+  pf::Object& caption = Control(wait, "Txt_PackWait", kPackWaitCaption, kOrderPackWait + 1, false);
+  caption.add<pf::Label>(pf::LabelDef{.font_size = 34, .color = kWhite, .outline_width = 2, .outline_color = kPlum});
+  SetCaption(caption, "Loading");
+  wait.set_shown(false);
+  lobby.PackWait = wait.ref();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/screens/lobby_template.h"
 #include "game/screens/my_lobby.h"
 #include "game/screens/screen_change.h"
+#include "platform/core/resources.h"
 #include "platform/device/device.h"
 #include "platform/scene/templates.h"
 #include "platform/store/preference_store.h"
@@ -244,6 +245,29 @@ TEST_F(LobbyTest, TheCheckStaysActiveInEveryLaterLobby) {
 TEST_F(LobbyTest, TheCandyButtonLeavesForTheCandyGame) {
   Open();
   ASSERT_TRUE(click("BTN_PlayPinBall"));
+  EXPECT_EQ(find("MyLobby"), nullptr);
+  EXPECT_NE(find("Play_CandyBall"), nullptr);
+}
+
+// The page fetches the games' pictures and sounds after its first frame: a game asked for
+// before they are in waits under the lobby's "loading" cover, which takes every tap, and
+// opens by itself once they are.
+TEST_F(LobbyTest, AGameAskedForWhileItsResourcesArriveOpensOnceTheyAreIn) {
+  struct Arriving {
+    Arriving() { pf::set_resources_arriving(true); }
+    ~Arriving() { pf::set_resources_arriving(false); }
+  } arriving;
+  Open();
+  EXPECT_FALSE(find(kPackWaitName)->shown());
+  ASSERT_TRUE(click("BTN_PlayPinBall"));
+  step_frames(30);
+  ASSERT_NE(find("MyLobby"), nullptr);
+  EXPECT_TRUE(find(kPackWaitName)->shown());
+  // Under the cover the other game's button is not reached (its screen could not be built).
+  EXPECT_TRUE(click("BTN_PlayPinBall_B"));
+  EXPECT_EQ(log().count("cannot build the screen Prefabs/CandyPinBall/Play_ScoreBall; staying on this one"), 0);
+  pf::set_resources_arriving(false);
+  step_frames(1);
   EXPECT_EQ(find("MyLobby"), nullptr);
   EXPECT_NE(find("Play_CandyBall"), nullptr);
 }
