@@ -1,7 +1,7 @@
 # make run   install what is missing, build the game (only it), run it
 # make test  install what is missing, build, run the whole test suite; one verdict line
 # make package  install what is missing, build the Debian package into build/package/
-# make web   install the web toolchain, build the page into build/web/ (index.html, .js, .wasm, .data)
+# make web   install the web toolchain, build the page into build/web/ (index.html, .js, .wasm, .data, later.data)
 # make web-test  build the page, then check it in headless Chromium (screenshots in build/web-test/)
 # make web-serve  build the page and serve it on http://127.0.0.1:8080/ (PORT=...)
 PRESET ?= release
@@ -67,7 +67,7 @@ web: web-deps
 	@NODE_PATH=/usr/share/nodejs cmake --preset web -DCP_WEB_RESOURCES=$(CURDIR)/$(BUILD)/resources \
 	  -DCP_WEB_ICONS=$(CURDIR)/$(BUILD)/web-icons >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web --target candy-pinball -j $(JOBS)
-	@ls -l build/web/index.html build/web/index.js build/web/index.wasm build/web/index.data build/web/sw.js
+	@ls -l build/web/index.html build/web/index.js build/web/index.wasm build/web/index.data build/web/later.data build/web/sw.js
 
 # Serves build/web on http://127.0.0.1:$(PORT)/ with its compressed copies, as a host should
 # (a phone's browser keeps the game offline only from https or this machine's own address).

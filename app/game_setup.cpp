@@ -8,12 +8,25 @@
 #include "game/assets/asset_list.h"
 #include "game/data/game_session.h"
 #include "game/game_app.h"
+#include "game/games.h"
 #include "platform/ads/ad_behaviour.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene/object.h"
 #include "platform/scene/scene.h"
 
 namespace app {
+
+pf::RuntimeOptions runtime_options(const Options& o, bool windowed) {
+  pf::RuntimeOptions r;
+  r.seed = o.seed;
+  r.data_dir = o.data_dir;
+  r.language_override = o.lang;
+  r.real_audio = windowed;
+  r.sound_rate = assets::kSoundRate;
+  r.sound_channels = 1;  // the sounds are mono and nothing pans
+  r.windowed = windowed;
+  return r;
+}
 
 void register_templates(pf::Runtime& rt) {
   // Before anything is spawned: every game component reaches the run through it.
@@ -35,14 +48,14 @@ void start_game(pf::Runtime& rt, const Options& o, bool self_closing_ads) {
 
 std::vector<std::string> sounds(bool tunes) {
   std::vector<std::string> clips;
-  for (const auto& sound : assets::kSounds)
+  for (const auto& sound : games::Sounds())
     if ((sound.kind == assets::SoundKind::Tune) == tunes) clips.emplace_back(sound.path);
   return clips;
 }
 
 std::vector<std::string> sprites_to_warm() {
   std::vector<std::string> paths;
-  for (const auto& sprite : assets::kSprites) paths.emplace_back(sprite.path);
+  for (const auto& sprite : games::Sprites()) paths.emplace_back(sprite.path);
   std::stable_partition(paths.begin(), paths.end(),
                         [](const std::string& p) { return p.rfind("Sprites/Lobby/", 0) == 0; });
   return paths;

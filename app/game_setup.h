@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "options.h"
-
-namespace pf {
-class Runtime;
-}
+#include "platform/runtime/runtime.h"
 
 namespace app {
+
+// The runtime's options every front end starts from: the seed, the language and the sound
+// as the game's sounds are made; a window's runtime plays real sound. The saves go to
+// --data-dir (empty: the user's data folder), no log file.
+pf::RuntimeOptions runtime_options(const Options& o, bool windowed);
 
 void register_templates(pf::Runtime& rt);
 // The long-lived objects, then the start-up screen. Shown ads close by themselves when

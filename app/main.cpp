@@ -14,18 +14,16 @@
 #include <vector>
 
 #include "autoplay.h"
+#include "autoplay_run.h"
 #include "game/assets/asset_list.h"
 #include "cli/command_line.h"
-#include "cli/game_resources.h"
 #include "game_setup.h"
 #include "game_state.h"
-#include "keys.h"
 #include "lab/launch_lab.h"
 #include "options.h"
 #include "player.h"
 #include "recorder.h"
 #include "rules_id.h"
-#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/render/screenshot.h"
@@ -37,9 +35,10 @@
 #include "platform/scene/templates.h"
 #include "platform/store/preference_store.h"
 #include "run_end.h"
-#include "save_notice.h"
+#include "run_start.h"
 #include "scenario.h"
 #include "session_seed.h"
+#include "windowed.h"
 
 namespace {
 
@@ -72,46 +71,19 @@ std::optional<DataFolder> choose_data_folder(const app::Options& o) {
   return folder;
 }
 
-pf::RuntimeOptions runtime_options(const app::Options& o, const DataFolder& data, bool windowed) {
-  pf::RuntimeOptions r;
-  r.seed = o.seed;
+// Where the runtime keeps the saves and the log: in the folder chosen, or in memory when it
+// cannot be used.
+void use_data_folder(pf::RuntimeOptions& r, const DataFolder& data) {
   r.data_dir = data.dir;
   r.in_memory_store = !data.usable;
   r.unsaved_reason = data.why;  // the run's saves are lost: its end says so
-  r.language_override = o.lang;
-  r.real_audio = windowed;
-  r.sound_rate = assets::kSoundRate;
-  r.sound_channels = 1;  // the sounds are mono and nothing pans
-  r.windowed = windowed;
   r.log_file = data.usable;
+}
+
+pf::RuntimeOptions headless_runtime(const app::Options& o, const DataFolder& data) {
+  pf::RuntimeOptions r = app::runtime_options(o, false);
+  use_data_folder(r, data);
   return r;
-}
-
-app::AutoPlayer& add_player(pf::Runtime& rt, const app::Options& o, app::AutoGame game) {
-  app::AutoplaySetup setup;
-  setup.game = game;
-  setup.games = static_cast<int>(o.games.value_or(1));
-  setup.seed = o.seed;
-  return app::AddAutoPlayer(rt, setup);
-}
-
-// Whether the player played every game it was asked for; says why not on standard error. A
-// stop signal is the orderly end the user asked for, not a failure.
-bool player_done(const app::AutoPlayer& player, const app::Options& o) {
-  const unsigned long long asked = o.games.value_or(1);
-  const size_t played = player.results().size();
-  if (!player.failure().empty()) {
-    std::fprintf(stderr, "candy-pinball: autoplay gave up after %zu of %llu games: %s\n", played, asked,
-                 player.failure().c_str());
-    return false;
-  }
-  if (played >= asked) return true;
-  if (pf::stop_signal() != 0) {
-    std::fprintf(stderr, "candy-pinball: autoplay stopped by signal after %zu of %llu games\n", played, asked);
-    return true;
-  }
-  std::fprintf(stderr, "candy-pinball: autoplay stopped after %zu of %llu games\n", played, asked);
-  return false;
 }
 
 // The picture a run writes into the data folder unasked; none where the folder holds no
@@ -122,12 +94,12 @@ std::filesystem::path default_picture(const DataFolder& data, pf::Runtime& rt, c
 }
 
 int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::AutoGame game) {
-  pf::HeadlessRuntime rt(runtime_options(o, data, false));
+  pf::HeadlessRuntime rt(headless_runtime(o, data));
   std::optional<app::Recorder> recorder;
   if (!o.record.empty()) recorder.emplace(rt, o, true);
   app::register_templates(rt);
   app::start_game(rt, o, true);
-  app::AutoPlayer& player = add_player(rt, o, game);
+  app::AutoPlayer& player = app::AddAutoPlayer(rt, o, game);
   const size_t asked = static_cast<size_t>(o.games.value_or(1));
   // A result is waiting for its picture: only the last game's is drawn, once.
   bool shot_due = false;
@@ -156,7 +128,7 @@ int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::Au
   }
   // Ended before the last game (a stop signal, a failure): the result still shown, if any.
   if (shot_due && !shot.empty() && player.ResultOnScreen() && !take_shot()) rc = 1;
-  if (!player_done(player, o)) rc = 1;
+  if (!app::autoplay_done(player, o)) rc = 1;
   if (recorder && !recorder->finish(std::cerr)) rc = 1;
   rc = app::finish_run(rt, {.front_end = "autoplay", .rc = rc});
   if (shot_written) std::printf("screenshot: %s\n", shot.string().c_str());
@@ -166,7 +138,7 @@ int run_autoplay_headless(const app::Options& o, const DataFolder& data, app::Au
 int run_headless(const app::Options& o, const DataFolder& data) {
   app::log_seed(o.seed, false);
   if (!o.autoplay.empty()) return run_autoplay_headless(o, data, *app::parse_auto_game(o.autoplay));
-  pf::HeadlessRuntime rt(runtime_options(o, data, false));
+  pf::HeadlessRuntime rt(headless_runtime(o, data));
   std::optional<app::Recorder> recorder;
   if (!o.record.empty()) recorder.emplace(rt, o, true);
   app::register_templates(rt);
@@ -192,43 +164,12 @@ int run_launch_lab(const app::Options& o, const DataFolder& data) {
   return RunLaunchLab(lab);
 }
 
-int run_windowed(app::Options o, const DataFolder& data, std::chrono::steady_clock::time_point launched) {
-  // Before anything reads the seed: the runtime, the recording and the self-player all use it.
-  o.seed = app::session_seed(o, app::system_entropy);
-  app::log_seed(o.seed, !o.seed_given);
-  pf::Runtime rt(runtime_options(o, data, true));
-  std::optional<app::Recorder> recorder;
-  const bool autoplay = !o.autoplay.empty();
-  if (!o.record.empty()) recorder.emplace(rt, o, autoplay);
-  app::register_templates(rt);
-  app::start_game(rt, o, autoplay);
-  rt.audio().preload(app::sounds(false));
-  rt.audio().preload_later(app::sounds(true));
-  app::AutoPlayer* player = nullptr;
-  if (autoplay) {
-    const app::AutoGame game = *app::parse_auto_game(o.autoplay);
-    player = &add_player(rt, o, game);
-    player->on_result = [game](const app::GameResult& r) {
-      std::printf("%s\n", app::result_line(game, r).c_str());
-      std::fflush(stdout);
-    };
-  }
-  pf::WindowOptions w;
-  w.max_frames = o.frames;
+int run_windowed(const app::Options& o, const DataFolder& data, std::chrono::steady_clock::time_point launched) {
+  app::WindowedSession session(o, {.entropy = app::system_entropy,
+                                   .saves = [&data](pf::RuntimeOptions& r) { use_data_folder(r, data); }});
+  pf::WindowOptions w = session.window_options(launched);
   w.icon = std::string(assets::kAppIcon);
-  w.launched = launched;
-  w.warm_sprites = app::sprites_to_warm();
-  w.on_key = [&rt](pf::Key key, bool down) { app::handle_key(rt, key, down); };
-  app::add_save_notice(rt.scene());
-  pf::WindowReport report;
-  int rc = pf::run_window(rt, w, &report);
-  if (report.first_frame_seconds >= 0)
-    std::printf("first frame after %.0f ms (%s)\n", report.first_frame_seconds * 1000,
-                report.vsync ? "vsync" : "no vsync, capped at 60 Hz");
-  std::printf("%s\n", pf::summary_line(report.frame_times.summary()).c_str());
-  if (player && !player_done(*player, o)) rc = 1;
-  if (recorder && !recorder->finish(std::cerr)) rc = 1;
-  return app::finish_run(rt, {.front_end = "window", .picture = o.screenshot, .rc = rc});
+  return session.finish(pf::run_window(session.runtime(), w, &session.report()));
 }
 
 // Lines for standard output that never got there are a failure, said on standard error;
@@ -254,16 +195,7 @@ int run_main(int argc, char** argv, bool& answered) {
   if (answered)
     return cli::answer(parsed.asked, {"candy-pinball", app::usage(), app::rules_id()}, std::cout, std::cerr);
   app::Options o = parsed.options;
-  // Before anything logs; every front end, the lab and scenarios alike, follows it.
-  pf::set_stderr_level(o.verbose ? pf::LogLevel::Info : pf::LogLevel::Warning);
-  // Before the run: a recording replaces nothing but a recording.
-  if (!o.record.empty()) {
-    if (const std::string why = app::record_target_problem(o.record); !why.empty()) {
-      std::cerr << "candy-pinball: will not write the recording to " << o.record << ": " << why << "\n";
-      return cli::kBadCommandLineExit;
-    }
-  }
-  if (!cli::use_game_resources("candy-pinball", o.resources, std::cerr)) return cli::kBadCommandLineExit;
+  if (const std::optional<int> bad = app::start_run(o, std::cerr)) return *bad;
   // The desktop entry's StartupWMClass; SDL would otherwise take the file name, which a
   // renamed copy changes.
   pf::set_window_class("candy-pinball");

@@ -14,7 +14,7 @@ void AddGameTemplates(pf::Templates& templates) {
 
 void AddLongLivedObjects(pf::Engine& engine, const AdObjectsSetup& ads) {
   AddAdObjects(engine, ads);
-  CreateLanguageMar(engine);
+  CreateLanguageMar(engine, pf::Language::English, games::CaptionKeys());
 }
 
 pf::ObjectRef StartGame(pf::Engine& engine) { return engine.spawn(kLoadingTemplate); }

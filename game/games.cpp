@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
+#include "game/assets/asset_list.h"
 #include "game/assets/holes.h"
+#include "game/candy/candy_assets.h"
 #include "game/candy/candy_board_layout.h"
 #include "game/candy/candy_screen.h"
 #include "game/candy/cs_ball03.h"
@@ -11,8 +14,10 @@
 #include "game/data/game_session.h"
 #include "game/score/cs_play_score_ball.h"
 #include "game/score/cs_score_ball.h"
+#include "game/score/score_assets.h"
 #include "game/score/score_board_layout.h"
 #include "game/score/score_screen.h"
+#include "game/screens/caption_keys.h"
 #include "platform/scene/object.h"
 
 namespace games {
@@ -48,6 +53,12 @@ constexpr std::array kGames = {
          .template_path = candy_screen::kTemplate,
          .root = candy_screen::kRoot,
          .lobby_button = "BTN_PlayPinBall",
+         .lobby_art = candy_assets::kLobbyButton,
+         .title_caption = candy_screen::kTitleCaption,
+         .rule_caption = candy_screen::kRuleCaption,
+         .captions = candy_screen::kCaptions,
+         .sprites = candy_assets::kSprites,
+         .sounds = candy_assets::kSounds,
          .add_templates = candy_screen::AddTemplates,
          .phase = CandyPhase,
          .balls = Cs_PlayCandyBall::kBalls,
@@ -57,6 +68,8 @@ constexpr std::array kGames = {
          .result = Result::FilledHoles,
          .result_before = "",
          .result_after = " filled holes",
+         .band_width = 0,
+         .hole_scores = {},
          .is_screen = IsScreen<Cs_PlayCandyBall>,
          .fire_index = FireIndex<Cs_PlayCandyBall>,
          .ball_at = BallAt<Cs_PlayCandyBall>,
@@ -66,6 +79,12 @@ constexpr std::array kGames = {
          .template_path = score_screen::kTemplate,
          .root = score_screen::kRoot,
          .lobby_button = "BTN_PlayPinBall_B",
+         .lobby_art = score_assets::kLobbyButton,
+         .title_caption = score_screen::kTitleCaption,
+         .rule_caption = score_screen::kRuleCaption,
+         .captions = score_screen::kCaptions,
+         .sprites = score_assets::kSprites,
+         .sounds = score_assets::kSounds,
          .add_templates = score_screen::AddTemplates,
          .phase = ScorePhase,
          .balls = Cs_PlayScoreBall::kBalls,
@@ -75,6 +94,8 @@ constexpr std::array kGames = {
          .result = Result::Score,
          .result_before = "score ",
          .result_after = "",
+         .band_width = Cs_PlayScoreBall::kBandWidth,
+         .hole_scores = score_screen::kHoldScore,
          .is_screen = IsScreen<Cs_PlayScoreBall>,
          .fire_index = FireIndex<Cs_PlayScoreBall>,
          .ball_at = BallAt<Cs_PlayScoreBall>,
@@ -95,7 +116,12 @@ std::span<const std::string_view> Names() { return kNames; }
 
 std::vector<LobbyGame> LobbyGames() {
   std::vector<LobbyGame> out;
-  for (const Game& g : kGames) out.push_back({std::string(g.lobby_button), std::string(g.template_path)});
+  for (const Game& g : kGames)
+    out.push_back({.button = std::string(g.lobby_button),
+                   .path = std::string(g.template_path),
+                   .art = std::string(g.lobby_art),
+                   .title = std::string(g.title_caption),
+                   .rule = std::string(g.rule_caption)});
   return out;
 }
 
@@ -111,6 +137,43 @@ std::string Choices(bool mark_default) {
     if (i > 0) out += i + 1 == kGames.size() ? " or " : ", ";
     out += kGames[i].name;
     if (i == 0 && mark_default) out += " (default)";
+  }
+  return out;
+}
+
+std::vector<assets::SpriteAsset> Sprites() {
+  std::vector<assets::SpriteAsset> all(assets::kSprites.begin(), assets::kSprites.end());
+  for (const Game& g : kGames) all.insert(all.end(), g.sprites.begin(), g.sprites.end());
+  return all;
+}
+
+std::vector<assets::SoundAsset> Sounds() {
+  std::vector<assets::SoundAsset> all(assets::kSounds.begin(), assets::kSounds.end());
+  for (const Game& g : kGames) all.insert(all.end(), g.sounds.begin(), g.sounds.end());
+  return all;
+}
+
+std::vector<std::string_view> CaptionKeys() {
+  std::vector<std::string_view> keys(Caption::All.begin(), Caption::All.end());
+  for (const Game& g : kGames) keys.insert(keys.end(), g.captions.begin(), g.captions.end());
+  return keys;
+}
+
+std::vector<std::string> CaptionFaults(const Game& game) {
+  const std::string name(game.name);
+  auto has = [](auto keys, std::string_view key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+  std::vector<std::string> out;
+  for (const auto& [what, key] : {std::pair{"title", game.title_caption}, std::pair{"rule", game.rule_caption}}) {
+    if (key.empty())
+      out.push_back(name + " has no " + what + " caption key");
+    else if (!has(game.captions, key))
+      out.push_back(name + "'s " + what + " caption " + std::string(key) +
+                    " is not among its caption keys, so no language file is held to it");
+  }
+  for (const std::string_view key : game.captions) {
+    if (key.empty()) out.push_back(name + " lists an empty caption key");
+    if (has(std::span(Caption::All), key))
+      out.push_back(name + " lists " + std::string(key) + ", a key every screen shares");
   }
   return out;
 }

@@ -66,7 +66,7 @@ class LabBoard {
     NewGameSession(rt_);
     game_.add_templates(rt_.templates());
     // The screens' captions read the language table, as in the game.
-    CreateLanguageMar(rt_.engine());
+    CreateLanguageMar(rt_.engine(), pf::Language::English, games::CaptionKeys());
     // The exit button needs a lobby to go to; the lab's has nothing on it.
     rt_.templates().add(std::string(kLobbyTemplate), [](pf::Engine&, pf::Object&) {});
     OpenScreen();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/assets/asset_list.h"
+#include "game/candy/candy_assets.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/object.h"
 
@@ -13,5 +14,5 @@ void CandyBallLook::on_start() {
   int number = 0;
   if (cut != std::string::npos) std::from_chars(name.data() + cut + 1, name.data() + name.size(), number);
   if (auto* sprite = object().get<pf::SpriteRenderer>())
-    sprite->set_sprite(assets::ball_sprite(((number % assets::kBallColours) + assets::kBallColours) % assets::kBallColours));
+    sprite->set_sprite(candy_assets::ball_sprite(((number % candy_assets::kBallColours) + candy_assets::kBallColours) % candy_assets::kBallColours));
 }

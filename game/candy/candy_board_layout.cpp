@@ -1,6 +1,7 @@
 #include "game/candy/candy_board_layout.h"
 
 #include "game/assets/asset_list.h"
+#include "game/candy/candy_assets.h"
 #include "game/pinball/board_pieces.h"
 #include "game/pinball/board_shell.h"
 #include "game/pinball/pin_field.h"
@@ -16,7 +17,7 @@ constexpr pinball::PinGrid kPins{};
 
 // Every cup holds and counts a ball; each has its own numbered plate.
 void AddCups(Layout& out) {
-  AddCupsAndChannel(out, {.rest_height = kRestHeight, .plate = [](int n) { return assets::hole_sprite(n); }});
+  AddCupsAndChannel(out, {.rest_height = kRestHeight, .plate = [](int n) { return candy_assets::hole_sprite(n); }});
 }
 
 Layout Build() {

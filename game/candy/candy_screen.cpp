@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/assets/asset_list.h"
+#include "game/candy/candy_assets.h"
 #include "game/candy/candy_board.h"
 #include "game/candy/candy_board_layout.h"
 #include "game/candy/cs_play_candy_ball.h"
@@ -31,9 +32,9 @@ constexpr float kCandyRowY = 857;
 
 void AddPayoutTable(pf::Object& root, const Cs_PlayCandyBall& game) {
   SetCaption(play::Text(root, "Txt_CandyTable", kTableHeader, play::kOrderHud, 15, play::kGold).object(),
-             Caption::CandyTable);
-  for (int n = assets::kFirstWinCount; n <= assets::kLastWinCount; ++n) {
-    const float x = kFirstColumnX + kColumnPitch * static_cast<float>(n - assets::kFirstWinCount);
+             candy_screen::kTableCaption);
+  for (int n = candy_assets::kFirstWinCount; n <= candy_assets::kLastWinCount; ++n) {
+    const float x = kFirstColumnX + kColumnPitch * static_cast<float>(n - candy_assets::kFirstWinCount);
     play::Text(root, "Txt_TableHoles_" + std::to_string(n), {{x, kHolesRowY}, {34, 22}}, play::kOrderHud, 15)
         .set_text(std::to_string(n));
     play::Text(root, "Txt_TableCandy_" + std::to_string(n), {{x, kCandyRowY}, {34, 22}}, play::kOrderHud, 15,
@@ -51,9 +52,9 @@ void BuildScreen(pf::Engine&, pf::Object& root) {
   play::WireControls(root, game);
 
   // One badge per number of filled holes, 3 to 16.
-  for (int n = assets::kFirstWinCount; n <= assets::kLastWinCount; ++n)
+  for (int n = candy_assets::kFirstWinCount; n <= candy_assets::kLastWinCount; ++n)
     game.Img_WinCnt.push_back(
-        play::Picture(root, "Img_WinCnt_" + std::to_string(n), kWinCnt, assets::wincnt_sprite(n), play::kOrderBadge)
+        play::Picture(root, "Img_WinCnt_" + std::to_string(n), kWinCnt, candy_assets::wincnt_sprite(n), play::kOrderBadge)
             .ref());
 
   AddPayoutTable(root, game);

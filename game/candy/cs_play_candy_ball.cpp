@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/assets/asset_list.h"
+#include "game/candy/candy_assets.h"
 #include "game/screens/game_texts.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
@@ -14,7 +15,7 @@ constexpr std::array<int32_t, Cs_PlayCandyBall::kBalls> kPayout = {0,  0,  200, 
                                                                    1,  1,  5,   10,  30, 50, 100, 200};
 
 // "MUSIC02".."MUSIC07" at start-up, "MUSIC09".."MUSIC014" after a game.
-constexpr play::GameMusic kMusic{2, 7, 9, 14, assets::music_path};
+constexpr play::GameMusic kMusic{2, 7, 9, 14, candy_assets::music_path};
 
 }  // namespace
 

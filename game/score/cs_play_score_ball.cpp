@@ -7,6 +7,7 @@
 #include "game/data/saturating.h"
 #include "game/data/saved_value.h"
 #include "game/data/status_names.h"
+#include "game/score/score_assets.h"
 #include "game/score/score_screen.h"
 #include "game/screens/game_texts.h"
 #include "platform/core/log.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // The score game's tunes are "MUSIC10".."MUSIC14", at start-up and after a game alike.
-constexpr play::GameMusic kMusic{10, 14, 10, 14, assets::score_music_path};
+constexpr play::GameMusic kMusic{10, 14, 10, 14, score_assets::music_path};
 // Txt_CandyList shows this many bands of the candy table.
 constexpr size_t kListedBands = score_screen::kListedBands;
 

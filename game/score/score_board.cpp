@@ -6,6 +6,7 @@
 #include "game/pinball/piece_kind.h"
 #include "game/score/cs_bar_move.h"
 #include "game/score/cs_score_ball.h"
+#include "game/score/score_assets.h"
 #include "game/score/score_board_layout.h"
 #include "platform/physics/physics.h"
 #include "platform/render/sprite_renderer.h"
@@ -35,7 +36,7 @@ PlayfieldRefs BuildPlayfield(pf::Object& root) {
   bar.set_rotation_z(def.tilt);
   bar.add<pf::Collider>(BarShape());
   bar.add<pf::RigidBody>(pf::BodyDef{.kinematic = true, .falls = false, .locked = pf::AxisLock::All});
-  bar.add<pf::SpriteRenderer>(pf::SpriteDef{.sprite = std::string(assets::kBar),
+  bar.add<pf::SpriteRenderer>(pf::SpriteDef{.sprite = std::string(score_assets::kBar),
                                             .size = {2 * def.half.x, 2 * def.half.y + 2},
                                             .order = pinball::kOrderPins});
   bar.add<Cs_BarMove>();

@@ -6,6 +6,7 @@
 #include "game/pinball/board_pieces.h"
 #include "game/pinball/board_shell.h"
 #include "game/pinball/pin_field.h"
+#include "game/score/score_assets.h"
 
 namespace score_board {
 namespace {
@@ -33,7 +34,7 @@ void AddCups(Layout& out) {
   AddCupsAndChannel(out, {.rest_height = kRestHeight,
                           .first_caught = kFirstCaughtCup,
                           .plate = [](int n) {
-                            return std::string(n <= kCountedHoles ? assets::kScoreCup : assets::kScoreCupOff);
+                            return std::string(n <= kCountedHoles ? score_assets::kScoreCup : score_assets::kScoreCupOff);
                           }});
 }
 

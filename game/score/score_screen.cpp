@@ -9,6 +9,7 @@
 #include "game/play/screen_parts.h"
 #include "game/play/screen_wiring.h"
 #include "game/score/cs_play_score_ball.h"
+#include "game/score/score_assets.h"
 #include "game/score/score_board.h"
 #include "game/score/score_board_layout.h"
 #include "game/screens/caption_keys.h"
@@ -29,7 +30,7 @@ using play::Spot;
 // The best game puts all ten balls in the best hole.
 constexpr int32_t kWidestBand = Cs_PlayScoreBall::kBalls * std::ranges::max(kHoldScore) / Cs_PlayScoreBall::kBandWidth;
 static_assert(kCandyNum.size() > kWidestBand, "every band a game can reach needs a candy entry");
-static_assert(kWidestBand <= assets::kLastScoreBand, "every band a game can reach needs a badge");
+static_assert(kWidestBand <= score_assets::kLastScoreBand, "every band a game can reach needs a badge");
 
 // The score and its captions, upper left of the field. The hi-score caption, on its own
 // plate, covers the score's caption while it is shown, so the number reads as the hi score.
@@ -54,7 +55,7 @@ constexpr pf::Vec2 kPlateSize{26, 18};
 void AddScoreDisplay(pf::Object& root, Cs_PlayScoreBall& game) {
   play::Picture(root, "ScorePlate", kScorePlate, assets::kInfoPlate, kOrderHud);
   pf::Label& score_caption = play::Text(root, "Txt_HiScore_Score", kScoreCaption, kOrderHud + 1, 22);
-  SetCaption(score_caption.object(), Caption::Score);
+  SetCaption(score_caption.object(), score_screen::kScoreCaption);
   game.Txt_HiScore_Score = &score_caption;
   game.Txt_Score = &play::Text(root, "Txt_Score", kScore, kOrderHud + 1, 36, kGold);
   game.Txt_Score->set_shrink_to_fit(true);
@@ -67,7 +68,7 @@ void AddScoreDisplay(pf::Object& root, Cs_PlayScoreBall& game) {
 }
 
 void AddCandyTable(pf::Object& root, Cs_PlayScoreBall& game) {
-  SetCaption(play::Text(root, "Txt_ScoreTable", kTableHeader, kOrderHud, 15, kGold).object(), Caption::ScoreTable);
+  SetCaption(play::Text(root, "Txt_ScoreTable", kTableHeader, kOrderHud, 15, kGold).object(), score_screen::kTableCaption);
   for (int i = 0; i < kListedBands; ++i) {
     const float x = kFirstColumnX + kColumnPitch * static_cast<float>(i);
     play::Text(root, "Txt_Band_" + std::to_string(i), {{x, kBandRowY}, {54, 22}}, kOrderHud, 16)
@@ -75,7 +76,7 @@ void AddCandyTable(pf::Object& root, Cs_PlayScoreBall& game) {
     game.Txt_CandyList.push_back(&play::Text(root, "Txt_CandyList_" + std::to_string(i), {{x, kCandyRowY}, {54, 22}},
                                              kOrderHud, 16, kGold));
   }
-  SetCaption(play::Text(root, "Txt_CandyBand", kBandCaption, kOrderHud, 15, kGold).object(), Caption::CandyBand);
+  SetCaption(play::Text(root, "Txt_CandyBand", kBandCaption, kOrderHud, 15, kGold).object(), score_screen::kBandCaption);
 }
 
 void AddHoleScores(pf::Object& root, Cs_PlayScoreBall& game) {
@@ -101,7 +102,7 @@ void BuildScreen(pf::Engine&, pf::Object& root) {
   // One badge per score band.
   for (int b = 0; b <= kWidestBand; ++b)
     game.Img_WinCnt.push_back(
-        play::Picture(root, "Img_WinCnt_" + std::to_string(b), kBand, assets::band_sprite(b), kOrderBadge).ref());
+        play::Picture(root, "Img_WinCnt_" + std::to_string(b), kBand, score_assets::band_sprite(b), kOrderBadge).ref());
 
   play::HoleBadges& badges = play::AddHoleBadges(root, score_board::kRestHeight);
   badges.board = [&game]() -> const PhaseBoard& { return game.Phase(); };

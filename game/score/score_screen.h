@@ -19,6 +19,15 @@ inline constexpr std::string_view kTemplate = "Prefabs/CandyPinBall/Play_ScoreBa
 // The screen's root object, named after the template.
 inline constexpr std::string_view kRoot = "Play_ScoreBall";
 
+// The caption keys only this game uses: its lobby button's title and rule, and its screen's.
+inline constexpr std::string_view kTitleCaption = "ScoreGame";
+inline constexpr std::string_view kRuleCaption = "ScoreGameRule";
+inline constexpr std::string_view kScoreCaption = "Score";
+inline constexpr std::string_view kTableCaption = "ScoreTable";
+inline constexpr std::string_view kBandCaption = "CandyBand";
+inline constexpr std::array<std::string_view, 7> kCaptions = {
+    kTitleCaption, kRuleCaption, "ScoreTitle", kScoreCaption, kTableCaption, "HoleScores", kBandCaption};
+
 // The template's data: the score of holes 1 to 10, and the candies of each score band of
 // 50 points. Every band a game can reach (up to 10 x the largest hole score) has an entry;
 // holes that balls reach least score most, and rarer bands pay more.

@@ -1,7 +1,8 @@
 #pragma once
-// Every key a fixed caption of a screen template may name. Templates take their keys from
-// here, and a test checks that each language file holds each of them, so a screen added
-// with a new caption must add its key (and its three texts) here first.
+// Every key a fixed caption of a shared screen template may name (start-up, lobby, what both
+// games show, the message dialog). Each game lists the keys only it uses (its lobby button's
+// title and rule, its screen's own) in its entry of the table of games; the language table
+// and the language files' check are held to both lists.
 #include <array>
 #include <string_view>
 
@@ -10,15 +11,10 @@
   /* start-up */                                                                             \
   X(GameTitle) X(Loading)                                                                    \
   /* lobby */                                                                                \
-  X(CandyGame) X(CandyGameRule) X(ScoreGame) X(ScoreGameRule) X(FreeCoins) X(Privacy)        \
-  X(MoreGames) X(Quit) X(Credit) X(Candy)                                                    \
+  X(FreeCoins) X(Privacy) X(MoreGames) X(Quit) X(Credit) X(Candy) X(HiScore)                 \
   /* both games */                                                                           \
   X(StartValue) X(Fire) X(FireHint) X(Ok) X(BackToLobby) X(Sound) X(BallsLeft) X(PleaseWait)     \
   X(WinTitle)                                                                                \
-  /* candy game */                                                                           \
-  X(CandyTitle) X(FilledHoles) X(CandyTable)                                                 \
-  /* score game */                                                                           \
-  X(ScoreTitle) X(HiScore) X(Score) X(ScoreTable) X(HoleScores) X(CandyBand)                \
   /* message dialog */                                                                       \
   X(Message) X(Yes) X(No) X(Next)
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "game/data/game_session.h"
 #include "game/screens/caption_keys.h"
@@ -77,7 +78,7 @@ void LanguageMar::LoadLanguage() {
 
 void LanguageMar::ReportCaptionsWithoutText(const std::string& file, std::string_view problem) {
   std::string keys;
-  for (const std::string_view key : Caption::All) {
+  for (const std::string& key : keys_) {
     if (dict.count(key)) continue;
     reported_keys.emplace(key);
     keys += (keys.empty() ? "" : ", ") + std::string(key);
@@ -100,10 +101,11 @@ int32_t LanguageModeFor(pf::Language system_language) {
   return system_language == pf::Language::ChineseTraditional || system_language == pf::Language::Chinese ? 0 : 1;
 }
 
-pf::ObjectRef CreateLanguageMar(pf::Engine& engine, pf::Language default_language) {
+pf::ObjectRef CreateLanguageMar(pf::Engine& engine, pf::Language default_language,
+                                std::vector<std::string_view> keys) {
   const pf::ObjectRef ref = engine.scene->create("LanguageMar");
   pf::Object& o = *engine.scene->get(ref);
   o.set_keeps_across_screens(true);
-  o.add<LanguageMar>(default_language);
+  o.add<LanguageMar>(default_language, std::move(keys));
   return ref;
 }

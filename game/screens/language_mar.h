@@ -9,8 +9,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/data/game_session.h"
+#include "game/screens/caption_keys.h"
 #include "platform/device/language.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object_ref.h"
@@ -22,9 +24,10 @@ struct Engine;
 class LanguageMar : public pf::Component {
  public:
   // `language` is the template's default, used unless the system is set to Traditional
-  // Chinese or to generic Chinese.
-  explicit LanguageMar(pf::Language default_language = pf::Language::English)
-      : language(default_language) {}
+  // Chinese or to generic Chinese. `keys` are the caption keys the loaded file is held to.
+  explicit LanguageMar(pf::Language default_language = pf::Language::English,
+                       std::vector<std::string_view> keys = {Caption::All.begin(), Caption::All.end()})
+      : language(default_language), keys_(keys.begin(), keys.end()) {}
   ~LanguageMar() override;
 
   // The table in use in the run of `engine`; nullptr before one is created or after it is
@@ -50,6 +53,7 @@ class LanguageMar : public pf::Component {
   // Where this table published itself, so it can withdraw without reaching the engine.
   LanguageMarBoard* board_ = nullptr;
   pf::Language language;
+  std::vector<std::string> keys_;
   std::map<std::string, std::string, std::less<>> dict;
   std::set<std::string, std::less<>> reported_keys;
 
@@ -61,5 +65,7 @@ class LanguageMar : public pf::Component {
 // simplified Chinese included: the rule the start-up sequence sets GsData.LanguageMode by.
 int32_t LanguageModeFor(pf::Language system_language);
 
-// A long-lived object holding the table, made before any screen.
-pf::ObjectRef CreateLanguageMar(pf::Engine& engine, pf::Language default_language = pf::Language::English);
+// A long-lived object holding the table, made before any screen; its file is held to `keys`
+// (the app hands it the shared keys and every game's).
+pf::ObjectRef CreateLanguageMar(pf::Engine& engine, pf::Language default_language = pf::Language::English,
+                                std::vector<std::string_view> keys = {Caption::All.begin(), Caption::All.end()});

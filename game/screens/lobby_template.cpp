@@ -1,5 +1,8 @@
 #include "game/screens/lobby_template.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -41,17 +44,43 @@ constexpr Spot kCandys{{342, 735}, {128, 50}};
 constexpr Spot kHiPlate{{518, 735}, {190, 56}};
 constexpr Spot kHiCaption{{518, 775}, {190, 26}};
 constexpr Spot kHiScore{{518, 735}, {170, 50}};
-constexpr Spot kCandyGame{{320, 585}, {460, 170}};
-constexpr Spot kScoreGame{{320, 395}, {460, 170}};
+// The game buttons stack in this band, each at most kGameButton, kGameGap apart.
+constexpr float kGamesTop = 670;
+constexpr float kGamesBottom = 310;
+constexpr pf::Vec2 kGameButton{460, 170};
+constexpr float kGameGap = 20;
 constexpr Spot kFreeCoins{{320, 245}, {220, 96}};
 constexpr Spot kFreeCoinsCaption{{320, 185}, {300, 34}};
 // The bottom row stands clear of the banner strip (the bottom 50 rows).
 constexpr Spot kPolicy{{120, 96}, {180, 72}};
 constexpr Spot kMoreGame{{320, 96}, {180, 72}};
 constexpr Spot kQuit{{520, 96}, {180, 72}};
-// A game button's captions sit right of its picture.
+// Over everything while a game waits for its pictures and sounds (the page fetches them
+// after its first frame); the caption below the spinner.
+constexpr Spot kPackWait{{320, 480}, {640, 960}};
+constexpr Spot kPackWaitCaption{{320, 370}, {500, 60}};
+constexpr int kOrderPackWait = 600;
+// A game button's captions sit right of its picture (at a full-size button).
 constexpr pf::Vec2 kGameTitleOffset{70, 42};
 constexpr pf::Vec2 kGameRuleOffset{70, -26};
+
+// The buttons whose handlers the lobby names, each with its handler.
+struct NamedGameButton {
+  std::string_view name;
+  void (MyLobby::*handler)();
+};
+constexpr NamedGameButton kNamedGameButtons[] = {{"BTN_PlayPinBall", &MyLobby::BTN_PlayPinBall},
+                                                 {"BTN_PlayPinBall_B", &MyLobby::BTN_PlayPinBall_B}};
+
+// The place of game button i of n: full size while they fit, smaller (keeping the picture's
+// shape) when more games share the band; the stack is centred in it.
+Spot GameSpot(int i, int n) {
+  const float band = kGamesTop - kGamesBottom;
+  const float h = std::min(kGameButton.y, (band + kGameGap) / static_cast<float>(n) - kGameGap);
+  const float stack = static_cast<float>(n) * h + static_cast<float>(n - 1) * kGameGap;
+  const float top = (kGamesTop + kGamesBottom) / 2 + stack / 2;
+  return {{320, top - h / 2 - static_cast<float>(i) * (h + kGameGap)}, {kGameButton.x * h / kGameButton.y, h}};
+}
 
 pf::Object& Control(pf::Object& parent, std::string name, const Spot& spot, int order, bool hits) {
   pf::Object& o = *parent.scene().create(std::move(name), &parent).get();
@@ -72,26 +101,52 @@ pf::Object& TextAt(pf::Object& parent, std::string name, const Spot& spot, std::
   return o;
 }
 
-pf::Object& ButtonAt(pf::Object& parent, std::string name, const Spot& spot, std::string_view sprite, MyLobby& lobby,
-                     void (MyLobby::*handler)()) {
+pf::Object& ButtonAt(pf::Object& parent, std::string name, const Spot& spot, std::string_view sprite,
+                     std::function<void()> press) {
   pf::Object& o = Control(parent, std::move(name), spot, 10, true);
   o.add<pf::Image>(pf::ImageDef{.sprite = std::string(sprite)});
-  o.add<pf::Button>(pf::ButtonDef{.pressed_tint = pf::Color{210, 210, 210, 255}})
-      .add_listener([&lobby, handler] { (lobby.*handler)(); });
+  o.add<pf::Button>(pf::ButtonDef{.pressed_tint = pf::Color{210, 210, 210, 255}}).add_listener(std::move(press));
   return o;
 }
 
-void GameButton(pf::Object& root, std::string name, const Spot& spot, std::string_view sprite, std::string_view title,
-                std::string_view rule, MyLobby& lobby, void (MyLobby::*handler)()) {
-  pf::Object& b = ButtonAt(root, std::move(name), spot, sprite, lobby, handler);
+std::function<void()> Runs(MyLobby& lobby, void (MyLobby::*handler)()) {
+  return [&lobby, handler] { (lobby.*handler)(); };
+}
+
+// A game's button: the handler named for it when the lobby has one, else a press that opens
+// the screen it was handed.
+void GameButton(pf::Object& root, const LobbyGame& game, const Spot& spot, MyLobby& lobby) {
+  std::function<void()> press = [&lobby, name = game.button] { lobby.OpenGame(name); };
+  for (const NamedGameButton& n : kNamedGameButtons)
+    if (n.name == game.button) press = Runs(lobby, n.handler);
+  pf::Object& b =
+      ButtonAt(root, game.button, spot, game.art.empty() ? assets::kButtonBlank : std::string_view(game.art),
+               std::move(press));
+  const float s = spot.size.y / kGameButton.y;
   const pf::Vec2 c = spot.at;
-  TextAt(b, b.name() + "_Title", {{c.x + kGameTitleOffset.x, c.y + kGameTitleOffset.y}, {280, 56}}, title, 40, kGold);
-  TextAt(b, b.name() + "_Rule", {{c.x + kGameRuleOffset.x, c.y + kGameRuleOffset.y}, {280, 70}}, rule, 18);
+  auto caption = [&](const char* suffix, pf::Vec2 offset, pf::Vec2 size, const std::string& key, int font,
+                     pf::Color color) {
+    if (key.empty()) return;
+    TextAt(b, b.name() + suffix, {{c.x + offset.x * s, c.y + offset.y * s}, {size.x * s, size.y * s}}, key,
+           static_cast<int>(std::lround(static_cast<float>(font) * s)), color);
+  };
+  caption("_Title", kGameTitleOffset, {280, 56}, game.title, 40, kGold);
+  caption("_Rule", kGameRuleOffset, {280, 70}, game.rule, 18, kWhite);
+}
+
+// The games handed, then each named button no game was handed for.
+std::vector<LobbyGame> GameButtons(const std::vector<LobbyGame>& games) {
+  std::vector<LobbyGame> out = games;
+  for (const NamedGameButton& n : kNamedGameButtons)
+    if (std::none_of(games.begin(), games.end(), [&](const LobbyGame& g) { return g.button == n.name; }))
+      out.push_back({.button = std::string(n.name), .path = ""});
+  return out;
 }
 
 void BuildLobby(pf::Object& root, const std::vector<LobbyGame>& games) {
   MyLobby& lobby = root.add<MyLobby>();
-  for (const LobbyGame& g : games) lobby.GameScreens[g.button] = g.path;
+  for (const LobbyGame& g : games)
+    if (!g.path.empty()) lobby.GameScreens[g.button] = g.path;
   lobby.PolicyUrl = std::string(kPolicyUrl);
   lobby.MoreGameUrl = std::string(kMoreGameUrl);
 
@@ -110,11 +165,10 @@ void BuildLobby(pf::Object& root, const std::vector<LobbyGame>& games) {
   lobby.Txt_HiScore = TextAt(root, "Txt_HiScore", kHiScore, "", 32, kGold).get<pf::Label>();
   lobby.Txt_HiScore->set_shrink_to_fit(true);
 
-  GameButton(root, "BTN_PlayPinBall", kCandyGame, assets::kLobbyCandyGame, Caption::CandyGame, Caption::CandyGameRule,
-             lobby, &MyLobby::BTN_PlayPinBall);
-  GameButton(root, "BTN_PlayPinBall_B", kScoreGame, assets::kLobbyScoreGame, Caption::ScoreGame,
-             Caption::ScoreGameRule, lobby, &MyLobby::BTN_PlayPinBall_B);
-  ButtonAt(root, "BTN_FreeCoins", kFreeCoins, assets::kButtonFreeCoins, lobby, &MyLobby::BTN_FreeCoins);
+  const std::vector<LobbyGame> buttons = GameButtons(games);
+  const int n = static_cast<int>(buttons.size());
+  for (int i = 0; i < n; ++i) GameButton(root, buttons[static_cast<size_t>(i)], GameSpot(i, n), lobby);
+  ButtonAt(root, "BTN_FreeCoins", kFreeCoins, assets::kButtonFreeCoins, Runs(lobby, &MyLobby::BTN_FreeCoins));
   TextAt(root, "Txt_FreeCoins", kFreeCoinsCaption, Caption::FreeCoins, 26, kGold);
   struct Small {
     const char* name;
@@ -125,12 +179,21 @@ void BuildLobby(pf::Object& root, const std::vector<LobbyGame>& games) {
   for (const Small& s : {Small{"BTN_Policy", kPolicy, Caption::Privacy, &MyLobby::BTN_Policy},
                          Small{"BTN_MoreGame", kMoreGame, Caption::MoreGames, &MyLobby::BTN_MoreGame},
                          Small{"BTN_QUIT", kQuit, Caption::Quit, &MyLobby::BTN_QUIT}}) {
-    pf::Object& b = ButtonAt(root, s.name, s.spot, assets::kLobbySmall, lobby, s.handler);
+    pf::Object& b = ButtonAt(root, s.name, s.spot, assets::kLobbySmall, Runs(lobby, s.handler));
     TextAt(b, std::string(s.name) + "_Caption", {s.spot.at, {170, 60}}, s.key, 24);
   }
 
   lobby.Cs_Tip = &BuildMsgTip(root);
   lobby.MsgTip = lobby.Cs_Tip->object().ref();
+
+  // It takes the pointer while shown, so nothing else starts meanwhile.
+  pf::Object& wait = Control(root, std::string(kPackWaitName), kPackWait, kOrderPackWait, true);
+  wait.add<pf::Image>(pf::ImageDef{.sprite = std::string(assets::kWaiting)});
+  pf::Object& caption = Control(wait, "Txt_PackWait", kPackWaitCaption, kOrderPackWait + 1, false);
+  caption.add<pf::Label>(pf::LabelDef{.font_size = 34, .color = kWhite, .outline_width = 2, .outline_color = kPlum});
+  SetCaption(caption, "Loading");
+  wait.set_shown(false);
+  lobby.PackWait = wait.ref();
 }
 
 }  // namespace

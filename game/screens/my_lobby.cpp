@@ -1,6 +1,7 @@
 #include "game/screens/my_lobby.h"
 
 #include <string>
+#include <utility>
 
 #include "game/ads/ads.h"
 #include "game/data/game_session.h"
@@ -11,6 +12,7 @@
 #include "game/screens/rewarded_choice.h"
 #include "game/screens/screen_change.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/device/device.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -52,7 +54,15 @@ void MyLobby::on_start() {
     SaveValue(store, SaveKey::AdsCnt, Session(engine()).GsData.Ads_Cnt);
 }
 
-void MyLobby::on_update(float /*frame_seconds*/) { Check_Ads_Coins(); }
+void MyLobby::on_update(float /*frame_seconds*/) {
+  if (!WaitingFor.empty() && !pf::resources_arriving()) {
+    const std::string path = std::exchange(WaitingFor, {});
+    if (pf::Object* wait = PackWait.get()) wait->set_shown(false);
+    // This lobby is gone once the game is built.
+    if (ChangeScreen(object(), path)) return;
+  }
+  Check_Ads_Coins();
+}
 
 void MyLobby::BTN_PlayPinBall() { OpenGame("BTN_PlayPinBall"); }
 void MyLobby::BTN_PlayPinBall_B() { OpenGame("BTN_PlayPinBall_B"); }
@@ -62,6 +72,12 @@ void MyLobby::OpenGame(std::string_view button) {
   const auto it = GameScreens.find(button);
   if (it == GameScreens.end()) {
     pf::log_error("no game screen for " + std::string(button) + "; staying on this one");
+    return;
+  }
+  if (pf::resources_arriving()) {
+    // The game's pictures and sounds are not all in yet: a short "loading", then the game.
+    WaitingFor = it->second;
+    if (pf::Object* wait = PackWait.get()) wait->set_shown(true);
     return;
   }
   ChangeScreen(object(), it->second);

@@ -17,6 +17,9 @@ class Label;
 }
 class Cs_MsgTip;
 
+// The lobby's "loading" cover, shown while a game waits for resources still on their way.
+inline constexpr std::string_view kPackWaitName = "Img_PackWait";
+
 class MyLobby : public pf::Component {
  public:
   static constexpr int kVideoReward = Credits::VideoReward;
@@ -26,6 +29,9 @@ class MyLobby : public pf::Component {
   pf::Label* Txt_MyCandys = nullptr;
   pf::Label* Txt_HiScore = nullptr;  // the score game's best, beside credit and candies
   pf::ObjectRef MsgTip;
+  pf::ObjectRef PackWait;
+  // The game screen asked for while its resources are still on their way; opened once in.
+  std::string WaitingFor;
   Cs_MsgTip* Cs_Tip = nullptr;
   // This lobby's own turn for free credit: 0 the mediation network next, 1 the direct one.
   int32_t Ads_mode = 0;
@@ -47,12 +53,13 @@ class MyLobby : public pf::Component {
   void No_UsePinBall022() {}
   void No_UsePinBall023() {}
   void No_UsePinBall024() {}
+  // Builds the screen handed for `button`; a button no game was handed for keeps the lobby.
+  void OpenGame(std::string_view button);
 
   void on_start() override;
   void on_update(float frame_seconds) override;
 
  private:
-  void OpenGame(std::string_view button);
   void Grant();
   void OpenPage(const std::string& url);
   void ShowPageNotice(const std::string& url);

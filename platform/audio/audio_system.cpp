@@ -209,7 +209,12 @@ bool AudioSystem::play(int voice, std::string_view clip) {
   backend_->stop(voice);
   v.clip.clear();
   v.waiting.clear();
-  const auto file = clip_file(clip, true);
+  std::optional<std::filesystem::path> file;
+  if (const auto it = found_.find(clip);
+      it != found_.end() && it->second.first == resource_root() && clips_.count(it->second.second) != 0)
+    file = it->second.second;
+  else
+    file = clip_file(clip, true);
   if (!file) return false;
   if (waits_for_worker(*file)) {
     // Decoding it here would stall the frame: it starts when the worker hands it over,
@@ -225,6 +230,10 @@ bool AudioSystem::play(int voice, std::string_view clip) {
   }
   const Clip* loaded = load_clip(clip, *file, true);
   if (!loaded) return false;
+  if (auto it = found_.find(clip); it == found_.end())
+    found_.emplace(std::string(clip), std::pair{resource_root(), *file});
+  else if (it->second.second != *file || it->second.first != resource_root())
+    it->second = {resource_root(), *file};
   v.clip = std::string(clip);
   start(voice, loaded);
   return true;

@@ -1,5 +1,6 @@
 #include "platform/core/resources.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -47,9 +48,15 @@ ResourceRootChoice checked(const std::filesystem::path& root, const std::string&
   c.root = root;
   return c;
 }
+
+std::atomic<bool> g_arriving{false};
 }  // namespace
 
 void set_resource_root(const std::filesystem::path& root) { root_storage() = root; }
+
+void set_resources_arriving(bool arriving) { g_arriving = arriving; }
+
+bool resources_arriving() { return g_arriving; }
 
 const std::filesystem::path& resource_root() { return root_storage(); }
 

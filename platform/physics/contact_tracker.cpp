@@ -13,6 +13,8 @@ std::vector<ContactBegin> ContactTracker::update(btDispatcher& dispatcher) {
   using physics_tuning::kTouchDistance;
   touches_.clear();
   const int manifolds = dispatcher.getNumManifolds();
+  // Nothing near anything and nothing still touching: nothing begins or ends.
+  if (manifolds == 0 && tracked_.empty()) return {};
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     bool touching = false, solved = false;

@@ -74,18 +74,27 @@ bool FixedSetBroadphase::index_ready() {
   columns_ = static_cast<int>((x1 - x0_) / cell_) + 1;
   rows_ = static_cast<int>((y1 - y0_) / cell_) + 1;
   cell_start_.assign(static_cast<size_t>(columns_) * rows_ + 1, 0);
-  // The cells whose queries can reach the leaf, with a unit to spare for rounding.
-  auto each_cell = [&](const btDbvtNode* n, auto&& f) {
+  // The cells whose queries can reach each leaf, with a unit to spare for rounding.
+  spans_.clear();
+  for (const btDbvtNode* n : walk_) {
     const btVector3& lo = n->volume.Mins();
     const btVector3& hi = n->volume.Maxs();
-    for (int r = row(lo.y() - kReach - 1); r <= row(hi.y() + 1); ++r)
-      for (int c = column(lo.x() - kReach - 1); c <= column(hi.x() + 1); ++c) f(static_cast<size_t>(r) * columns_ + c);
-  };
-  for (const btDbvtNode* n : walk_) each_cell(n, [&](size_t cell) { ++cell_start_[cell + 1]; });
+    spans_.push_back({row(lo.y() - kReach - 1), row(hi.y() + 1), column(lo.x() - kReach - 1), column(hi.x() + 1)});
+  }
+  for (const Span& a : spans_)
+    for (int r = a.row0; r <= a.row1; ++r)
+      for (int c = a.column0; c <= a.column1; ++c) ++cell_start_[static_cast<size_t>(r) * columns_ + c + 1];
   for (size_t i = 1; i < cell_start_.size(); ++i) cell_start_[i] += cell_start_[i - 1];
-  cell_leaves_.assign(static_cast<size_t>(cell_start_.back()), nullptr);
+  cell_leaves_.resize(static_cast<size_t>(cell_start_.back()));
   fill_.assign(cell_start_.begin(), cell_start_.end() - 1);
-  for (const btDbvtNode* n : walk_) each_cell(n, [&](size_t cell) { cell_leaves_[static_cast<size_t>(fill_[cell]++)] = n; });
+  for (size_t i = 0; i < walk_.size(); ++i) {
+    const btDbvtNode* n = walk_[i];
+    const Entry e{n->volume.Mins().x(), n->volume.Mins().y(), n->volume.Maxs().x(), n->volume.Maxs().y(), n};
+    const Span& a = spans_[i];
+    for (int r = a.row0; r <= a.row1; ++r)
+      for (int c = a.column0; c <= a.column1; ++c)
+        cell_leaves_[static_cast<size_t>(fill_[static_cast<size_t>(r) * columns_ + c]++)] = e;
+  }
   stale_ = false;
   note_fixed_tree();
   return true;
@@ -109,11 +118,14 @@ bool FixedSetBroadphase::fixed_leaves_meeting(const btDbvtVolume& box, std::vect
   // Also false for a box with a NaN or an infinity in x or y; z only matters to Intersect.
   if (!(hi.x() - lo.x() <= kReach && hi.y() - lo.y() <= kReach) || !index_ready()) return false;
   const size_t cell = static_cast<size_t>(row(lo.y())) * columns_ + column(lo.x());
+  const btScalar lo_x = lo.x(), lo_y = lo.y(), hi_x = hi.x(), hi_y = hi.y();
   for (int i = cell_start_[cell]; i < cell_start_[cell + 1]; ++i) {
-    const btDbvtNode* leaf = cell_leaves_[static_cast<size_t>(i)];
-    // A gone leaf may have been freed: it is looked up before it is read.
-    if ((gone_.empty() || std::find(gone_.begin(), gone_.end(), leaf) == gone_.end()) && Intersect(leaf->volume, box))
-      out.push_back(leaf);
+    const Entry& e = cell_leaves_[static_cast<size_t>(i)];
+    // Intersect's own test in x and y first, on finite numbers; a gone leaf may have been
+    // freed, so it is looked up before it is read.
+    if (e.lo_x > hi_x || e.hi_x < lo_x || e.lo_y > hi_y || e.hi_y < lo_y) continue;
+    if ((gone_.empty() || std::find(gone_.begin(), gone_.end(), e.leaf) == gone_.end()) && Intersect(e.leaf->volume, box))
+      out.push_back(e.leaf);
   }
   return true;
 }

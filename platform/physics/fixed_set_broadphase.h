@@ -41,8 +41,16 @@ class FixedSetBroadphase : public btDbvtBroadphase {
   double x0_ = 0, y0_ = 0, cell_ = 1, per_cell_ = 1;
   int columns_ = 0, rows_ = 0;
   std::vector<int> cell_start_;                 // per cell, where its leaves start
-  std::vector<const btDbvtNode*> cell_leaves_;  // in walk order within a cell
+  struct Entry {
+    btScalar lo_x, lo_y, hi_x, hi_y;  // the leaf's bounds in x and y
+    const btDbvtNode* leaf;
+  };
+  std::vector<Entry> cell_leaves_;  // in walk order within a cell
   std::vector<int> fill_;
+  struct Span {
+    int row0, row1, column0, column1;
+  };
+  std::vector<Span> spans_;
   std::vector<const btDbvtNode*> stack_;
   std::vector<const btDbvtNode*> meeting_;
 };

@@ -2,7 +2,6 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 
 #include "platform/physics/physics.h"
@@ -27,10 +26,15 @@ btScalar mean_friction(const btCollisionObject* a, const btCollisionObject* b) {
 // trip is 0 or 1), so only its origin moves. Compared bit for bit, w lanes and zero signs
 // included, so any other case takes Bullet's own path.
 bool may_turn(const btRigidBody& body) {
-  static const btMatrix3x3 identity = btMatrix3x3::getIdentity();
-  static const float still[3] = {0, 0, 0};
-  return std::memcmp(body.getAngularVelocity().m_floats, still, sizeof still) != 0 ||
-         std::memcmp(&body.getWorldTransform().getBasis(), &identity, sizeof identity) != 0;
+  const auto bits = [](const btVector3& v, int k) { return std::bit_cast<uint32_t>(v.m_floats[k]); };
+  const btVector3& spin = body.getAngularVelocity();
+  if ((bits(spin, 0) | bits(spin, 1) | bits(spin, 2)) != 0) return true;
+  constexpr uint32_t kOne = std::bit_cast<uint32_t>(1.0f);
+  const btMatrix3x3& m = body.getWorldTransform().getBasis();
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 4; ++k)
+      if (bits(m[r], k) != (k == r ? kOne : 0u)) return true;
+  return false;
 }
 
 // btTransformUtil::integrateTransform for a body that may_turn() says does not turn.

@@ -49,7 +49,16 @@ struct Renderer::Impl {
   };
   Start first_shown(const std::vector<Object*>& list) const;
 
-  void draw_world(const Viewport& vp);
+  struct Item {
+    const Object* object;
+    const SpriteRenderer* sprite;
+  };
+  // The world's sprites in drawing order.
+  std::vector<Item> world_items() const;
+  // Whether the first of them paints the whole canvas opaque (a board's backdrop): then the
+  // canvas's clear colour under it is never seen.
+  bool world_covers_canvas(const std::vector<Item>& items);
+  void draw_world(const Viewport& vp, const std::vector<Item>& items);
   void draw_ui(const Viewport& vp, const std::vector<Object*>& list, Start start);
   void submit(const std::shared_ptr<const Texture>& texture);
 };
@@ -76,11 +85,7 @@ void Renderer::Impl::submit(const std::shared_ptr<const Texture>& texture) {
   batch.draw(gpu, vertices);
 }
 
-void Renderer::Impl::draw_world(const Viewport& vp) {
-  struct Item {
-    const Object* object;
-    const SpriteRenderer* sprite;
-  };
+std::vector<Renderer::Impl::Item> Renderer::Impl::world_items() const {
   std::vector<Item> items;
   for (const Object* o : scene.objects()) {
     if (o->destroy_pending() || !o->shown()) continue;
@@ -88,6 +93,27 @@ void Renderer::Impl::draw_world(const Viewport& vp) {
   }
   std::stable_sort(items.begin(), items.end(),
                    [](const Item& a, const Item& b) { return a.sprite->order() < b.sprite->order(); });
+  return items;
+}
+
+bool Renderer::Impl::world_covers_canvas(const std::vector<Item>& items) {
+  const auto first = std::find_if(items.begin(), items.end(), [](const Item& i) { return i.sprite->drawable(); });
+  if (first == items.end()) return false;
+  if (first->object->rotation_z() != 0 || first->sprite->tint().a != 255) return false;
+  const Vec3 p = first->object->position();
+  const Vec2 half = first->sprite->size() * 0.5f;
+  if (p.x - std::fabs(half.x) > 0 || p.y - std::fabs(half.y) > 0 || p.x + std::fabs(half.x) < kCanvasWidth ||
+      p.y + std::fabs(half.y) < kCanvasHeight)
+    return false;
+  // Asked only for a picture that covers the canvas, so every band draws it anyway.
+  const auto texture = first->sprite->texture();
+  SDL_Texture* gpu = texture ? uploads.get(texture) : nullptr;
+  // Opaque pictures are uploaded to draw without blending (see texture_uploads.cpp).
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  return gpu && SDL_GetTextureBlendMode(gpu, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+}
+
+void Renderer::Impl::draw_world(const Viewport& vp, const std::vector<Item>& items) {
   for (const Item& item : items) {
     if (!item.sprite->drawable()) continue;
     const Vec3 p = item.object->position();
@@ -231,14 +257,19 @@ void Renderer::draw_band(int output_w, int output_h, int first_row) {
   SDL_RenderClear(r);
   if (viewport_.w > 0 && viewport_.h > 0) {
     const SDL_Rect canvas{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-    SDL_SetRenderDrawColor(r, clear_color_.r, clear_color_.g, clear_color_.b, clear_color_.a);
-    SDL_RenderFillRect(r, &canvas);
+    const std::vector<Object*> controls = impl_->ui.draw_list();
+    const Impl::Start start = impl_->first_shown(controls);
+    const std::vector<Impl::Item> world = start.covered ? std::vector<Impl::Item>{} : impl_->world_items();
+    // Under an opaque cover the clear colour is never seen: filling the canvas with it is
+    // a whole canvas of pixels for nothing, the largest fill of a frame on a software GPU.
+    if (!start.covered && !impl_->world_covers_canvas(world)) {
+      SDL_SetRenderDrawColor(r, clear_color_.r, clear_color_.g, clear_color_.b, clear_color_.a);
+      SDL_RenderFillRect(r, &canvas);
+    }
     // Nothing may spill into the bars.
     SDL_RenderSetClipRect(r, &canvas);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    const std::vector<Object*> controls = impl_->ui.draw_list();
-    const Impl::Start start = impl_->first_shown(controls);
-    if (!start.covered) impl_->draw_world(viewport_);
+    if (!start.covered) impl_->draw_world(viewport_, world);
     impl_->draw_ui(viewport_, controls, start);
     SDL_RenderSetClipRect(r, nullptr);
   }

@@ -371,8 +371,9 @@ void after_first_frame(Runtime& runtime, const WindowOptions& options, OpenWindo
   if (options.launched)
     report.first_frame_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - *options.launched).count();
-  // SDL is set up by now and nothing here initialises any more of it.
-  runtime.audio().open_device();
+  // SDL is set up by now and nothing here initialises any more of it. Sounds still on their
+  // way: the page's loop opens the device once they are in.
+  if (!resources_arriving()) runtime.audio().open_device();
   // The first screen has read its own sprites; the worker reads the rest.
   if (!options.warm_sprites.empty()) warmer = std::make_unique<SpriteWarmer>(*w.renderer, options.warm_sprites);
 }

@@ -1,6 +1,7 @@
 // The page as a phone's app: installable (manifest, icons, a worker with a fetch handler, as
 // Chromium itself judges it); its files sent compressed, with a bar counting their bytes;
-// a second visit and an offline one fetch no game file and play on with the saves; a new
+// the first screens need only the start-up files, a game waits for the later pack; a
+// second visit and an offline one fetch no game file and play on with the saves; a new
 // build served after the old one installs beside it, takes over on the next visit, drops
 // the old copy and keeps the saves; on every viewport no page control lies on a game control, and a phone
 // held sideways gets a hint; small buttons take a finger beside them; Quit ends on a page
@@ -13,33 +14,39 @@ import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { files, serve } from "./serve.mjs";
+import { files } from "./serve.mjs";
 import { runCheck, state } from "./page_state.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const sourceRoot = resolve(here, "../..");
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const gameFiles = ["index.js", "index.wasm", "index.data"];
+const gameFiles = ["index.js", "index.wasm", "index.data", "later.data"];
 const MB = 1024 * 1024;
 
 // A server of `roots()` (asked per request, so a check can switch builds) that counts the
-// body bytes it sent per path.
-async function countingServer(roots) {
+// body bytes it sent per path; the path `hold` is answered only once release() is called.
+async function countingServer(roots, { hold } = {}) {
   const sent = new Map();
-  const server = await serve(roots, 0);
-  server.prependListener("request", (req, res) => {
-    // The test's own look at a file is not the page's transfer.
-    if (req.headers["x-test-fetch"]) return;
+  let release = () => {};
+  const held = hold ? new Promise((ok) => { release = ok; }) : null;
+  const handle = files(roots);
+  const server = createServer(async (req, res) => {
     const path = new URL(req.url, "http://x").pathname;
-    const write = res.end.bind(res);
-    res.end = (body, ...rest) => {
-      if (body && res.statusCode === 200) sent.set(path, (sent.get(path) ?? 0) + body.length);
-      return write(body, ...rest);
-    };
+    // The test's own look at a file is not the page's transfer.
+    if (!req.headers["x-test-fetch"]) {
+      const write = res.end.bind(res);
+      res.end = (body, ...rest) => {
+        if (body && res.statusCode === 200) sent.set(path, (sent.get(path) ?? 0) + body.length);
+        return write(body, ...rest);
+      };
+    }
+    if (held && path === hold) await held;
+    handle(req, res);
   });
+  await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
   const origin = `http://127.0.0.1:${server.address().port}`;
   const bytes = (paths) => [...sent].filter(([p]) => !paths || paths.includes(p)).reduce((n, [, b]) => n + b, 0);
-  return { server, origin, sent, bytes, game: () => bytes(gameFiles.map((f) => "/" + f)) };
+  return { server, origin, sent, bytes, release, game: () => bytes(gameFiles.map((f) => "/" + f)) };
 }
 
 async function press(page, x, y) {
@@ -114,7 +121,7 @@ function checkInstallAndOffline(browser, pageDir, shotDir, measures) {
       const barText = await bar.innerText().catch(() => "");
       await reachLobby(page);
       const firstFrame = await page.evaluate(() => Module.firstFrameAt);
-      for (const f of ["index.wasm", "index.data"])
+      for (const f of ["index.wasm", "index.data", "later.data"])
         if (!/br|gzip/.test(encodings[f] ?? "")) throw new Error(`${f} came with encoding ${encodings[f]}`);
 
       // The manifest and what it names, as the browser fetches them.
@@ -217,9 +224,67 @@ function measureSlowLink(browser, pageDir, shotDir, measures) {
       await page.screenshot({ path: join(shotDir, "app-download-bar-phone.png") });
       await page.waitForFunction(() => globalThis.Module && Module.firstFrameAt, null, { timeout: 60000, polling: 100 });
       const ms = Math.round(await page.evaluate(() => Module.firstFrameAt));
-      Object.assign(measures, { first_frame_9mbit_ms: ms, first_frame_9mbit_bytes: srv.bytes() });
-      return `first frame at ${ms} ms after ${(srv.bytes() / MB).toFixed(2)} MB`;
+      // The server hands each body over whole: what the first frame waited for is all but the later pack.
+      const startBytes = srv.bytes() - (srv.sent.get("/later.data") ?? 0);
+      // The later pack after it, for the figure: when a game could open at the earliest.
+      await page.waitForFunction(() => Module.cpLaterAt, null, { timeout: 60000, polling: 100 })
+        .catch(() => { throw new Error("the later pack never came in"); });
+      const later = Math.round(await page.evaluate(() => Module.cpLaterAt));
+      Object.assign(measures, { first_frame_9mbit_ms: ms, first_frame_9mbit_bytes: startBytes,
+                                later_pack_9mbit_ms: later, all_files_9mbit_bytes: srv.bytes() });
+      return `first frame at ${ms} ms after ${(startBytes / MB).toFixed(2)} MB; the later pack in at ${later} ms ` +
+             `(${(srv.bytes() / MB).toFixed(2)} MB in all)`;
     } finally {
+      srv.server.close();
+    }
+  });
+}
+
+// What the game logs for a picture or a sound it looked for and did not find.
+const missingResource = (line) => /\bsprite \S+ not found|Audio: clip not found/.test(line);
+
+// 3. The first screens first: with the later pack (the games' pictures, every sound) held
+// at the server the first screen and the lobby show whole; a game asked for shows the
+// lobby's "loading" (which takes the taps meanwhile) and opens by itself, whole and with
+// sound, once the pack is in.
+function checkLaterPack(browser, pageDir, shotDir) {
+  return runCheck(browser, "games wait for the later pack", phone, async ({ page, lines }) => {
+    const srv = await countingServer(() => [pageDir], { hold: "/later.data" });
+    try {
+      await page.goto(`${srv.origin}/`);
+      const lobby = await reachLobby(page);
+      if (!lobby.page.resources_arriving) throw new Error("the game says the later pack is in while the server holds it");
+      await page.waitForTimeout(800);
+      await page.screenshot({ path: join(shotDir, "app-lobby-before-later-pack-phone.png") });
+      if (lines.some(missingResource))
+        throw new Error("the first screens lack a picture: " + lines.filter(missingResource).join("; "));
+      await press(page, 320, 375);
+      await waitState(page, (s) => s.page.pack_wait, "the lobby's loading cover over the candy game asked for", 10000);
+      // A tap on the other game meanwhile changes nothing.
+      await press(page, 320, 565);
+      await page.waitForTimeout(1000);
+      const waiting = await state(page);
+      if (waiting.screen !== "lobby" || !waiting.page.pack_wait)
+        throw new Error(`without the later pack the screen is ${waiting.screen}, the cover ${waiting.page.pack_wait}`);
+      if (!/^Loading/.test(waiting.labels.Txt_PackWait ?? ""))
+        throw new Error(`the cover reads ${JSON.stringify(waiting.labels.Txt_PackWait)}`);
+      await page.screenshot({ path: join(shotDir, "app-game-waits-for-pack-phone.png") });
+      const asked = Date.now();
+      srv.release();
+      const opened = await waitState(page, (s) => s.screen !== "lobby", "a game once the later pack is in", 20000);
+      if (opened.screen !== "candy") throw new Error(`the ${opened.screen} screen opened, not the candy game asked for`);
+      if (opened.page.resources_arriving) throw new Error("the game opened while its pack was still arriving");
+      const took = Date.now() - asked;
+      await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, { timeout: 10000 })
+        .catch(() => { throw new Error("no sound device after the later pack came in"); });
+      await page.waitForTimeout(1000);
+      await page.screenshot({ path: join(shotDir, "app-game-after-pack-phone.png") });
+      if (lines.some(missingResource))
+        throw new Error("a picture or sound is missing: " + lines.filter(missingResource).join("; "));
+      return `lobby whole without the later pack; the candy game waited under "${waiting.labels.Txt_PackWait}" ` +
+             `and opened ${took} ms after the pack was let through, with sound`;
+    } finally {
+      srv.release();
       srv.server.close();
     }
   });
@@ -238,7 +303,7 @@ function nextBuild(pageDir, dir) {
                { stdio: ["ignore", "ignore", "inherit"] });
 }
 
-// 3. An update: build A under /game/, then build B in its place. Driven by a page of its
+// 4. An update: build A under /game/, then build B in its place. Driven by a page of its
 // own (fixtures/update-check.html) in a Chromium with no test driver attached: the driver's
 // hold on workers keeps a page's check for a new worker from ever finishing.
 async function checkUpdate(chromiumPath, pageDir) {
@@ -335,7 +400,7 @@ function overlaps(a, b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-// 4. Every viewport: the page's controls off the game's, in the lobby and in a game; the
+// 5. Every viewport: the page's controls off the game's, in the lobby and in a game; the
 // full-screen control offered wherever a bar has room; sideways phones get the hint.
 async function checkViewports(browser, pageDir, shotDir) {
   const cases = [
@@ -386,7 +451,7 @@ async function checkViewports(browser, pageDir, shotDir) {
   }
 }
 
-// 5. Thumb-sized: at 390x844 a tap just outside the exit and sound buttons' pictures (39
+// 6. Thumb-sized: at 390x844 a tap just outside the exit and sound buttons' pictures (39
 // CSS px) still reaches them; so does one on the picture itself.
 function checkTouchAreas(browser, pageDir) {
   return runCheck(browser, "touch areas of small buttons", phone, async ({ page, lines }) => {
@@ -417,7 +482,7 @@ function checkTouchAreas(browser, pageDir) {
   });
 }
 
-// 6. Quit: a page of its own, "Thanks for playing", and a button that starts again.
+// 7. Quit: a page of its own, "Thanks for playing", and a button that starts again.
 function checkQuitPage(browser, pageDir, shotDir) {
   return runCheck(browser, "quit page", phone, async ({ page }) => {
     const srv = await countingServer(() => [pageDir]);
@@ -446,7 +511,7 @@ function checkQuitPage(browser, pageDir, shotDir) {
   });
 }
 
-// 7. Privacy and more games: a new tab at the address, opened inside the tap, with no
+// 8. Privacy and more games: a new tab at the address, opened inside the tap, with no
 // window.opener back to the game.
 function checkOpenUrl(browser, pageDir) {
   return runCheck(browser, "open the privacy and more-games pages", phone, async ({ context, page }) => {
@@ -478,7 +543,7 @@ function checkOpenUrl(browser, pageDir) {
   });
 }
 
-// 8. The screen stays on while the page shows; taken again when it returns.
+// 9. The screen stays on while the page shows; taken again when it returns.
 function checkWakeLock(browser, pageDir) {
   return runCheck(browser, "screen kept on", phone, async ({ context, page }) => {
     await context.addInitScript(() => {
@@ -527,6 +592,7 @@ export async function appChecks(browser, chromiumPath, pageDir, shotDir, part = 
                  await measureSlowLink(browser, pageDir, shotDir, measures));
   if (part !== "timed")
     results.push(...await Promise.all([
+      checkLaterPack(browser, pageDir, shotDir),
       checkUpdate(chromiumPath, pageDir),
       checkViewports(browser, pageDir, shotDir),
       checkTouchAreas(browser, pageDir),

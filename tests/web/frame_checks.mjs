@@ -3,15 +3,19 @@
 //    little, at 1x and 3x pixels, measured by Chromium's own task metrics against a blank
 //    page; a tap still reaches it at once;
 //  - at 3x the canvas's drawing buffer is capped where the art gains nothing, and a minute of
-//    a self-playing game is measured at 3x (figures in measures-3x.json, not pass or fail);
+//    a self-playing game is measured at 3x beside a bare canvas of the same buffer size that
+//    only clears each frame (canvas-probe.html): the probe's figures are what this machine's
+//    browser can show at all, the difference is the page's (figures in measures-3x.json, not
+//    pass or fail: they depend on the machine and its load, recorded beside them);
 //  - without WebGL, at 3x, the 2D fallback fills the whole letterbox.
-// Pictures: idle-lobby-3x.png, no-webgl-3x.png.
+// Pictures: idle-lobby-3x.png, candy-3x.png, no-webgl-3x.png.
 import { writeFileSync } from "node:fs";
+import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
 import { animationFrameDeltas, percentile, waitScreen } from "./page_state.mjs";
 
 // Buffer pixels per canvas unit at most (the engine's cap), and the 640x960 canvas.
-const kMaxPerUnit = 1.5;
+const kMaxPerUnit = 1.25;
 const kArt = { w: 640, h: 960 };
 const phone = (scale) => ({ viewport: { width: 390, height: 844 }, deviceScaleFactor: scale, hasTouch: true, isMobile: true });
 
@@ -88,7 +92,34 @@ const bufferPerUnit = (page) => page.evaluate((art) => {
 }, kArt);
 
 
-// 2: the buffer at 3x, then a minute of autoplay's animation frames at 3x.
+// Animation frames' median, 99th and share over 33 ms, as the figures name them.
+function frameFigures(deltas) {
+  const sorted = [...deltas].sort((a, b) => a - b);
+  const over = deltas.filter((d) => d > 33).length;
+  return { frames: deltas.length, median_ms: +percentile(sorted, 0.5).toFixed(2), p99_ms: +percentile(sorted, 0.99).toFixed(2),
+           over_33ms: over, over_33ms_percent: +(100 * over / Math.max(1, deltas.length)).toFixed(2) };
+}
+
+// The bare canvas at the game's buffer size, for `seconds`.
+async function probeFrames(browser, origin, buffer, seconds) {
+  const context = await browser.newContext(phone(3));
+  try {
+    const page = await context.newPage();
+    await page.goto(`${origin}/canvas-probe.html?ratio=${buffer.w / 390}`);
+    await page.waitForFunction(() => globalThis.probe, null, { timeout: 10000 });
+    const probe = await page.evaluate(() => globalThis.probe);
+    if (Math.abs(probe.width - buffer.w) > 1 || Math.abs(probe.height - buffer.h) > 1)
+      throw new Error(`the probe's canvas is ${probe.width}x${probe.height}, not the game's ${buffer.w}x${buffer.h}`);
+    await page.waitForTimeout(500);
+    return { canvas: `${probe.width}x${probe.height}`, ...frameFigures(await animationFrameDeltas(page, seconds * 1000)) };
+  } finally {
+    await context.close();
+  }
+}
+
+const load = () => loadavg().map((l) => +l.toFixed(2));
+
+// 2: the buffer at 3x, then a minute of autoplay's animation frames at 3x, and the probe's.
 async function threeTimes({ browser, origin, shotDir, log, seconds }) {
   const context = await browser.newContext(phone(3));
   try {
@@ -107,20 +138,37 @@ async function threeTimes({ browser, origin, shotDir, log, seconds }) {
     await page.waitForFunction(() => JSON.parse(Module.ccall("candy_state", "string", [], [])).screen === "candy",
                                null, { timeout: 120000, polling: 100 })
       .catch(() => { throw new Error("the self-playing game never opened the candy game"); });
-    const deltas = await animationFrameDeltas(page, seconds * 1000);
-    const sorted = [...deltas].sort((a, b) => a - b);
+    const loadBefore = load();
+    const framesBefore = (await frames(page)).all_frames;
+    const game = frameFigures(await animationFrameDeltas(page, seconds * 1000));
+    const own = await page.evaluate((first) => JSON.parse(Module.ccall("candy_frames", "string", ["number"], [first])),
+                                    framesBefore);
+    if (own.frames === 0) throw new Error("the game made no frame during the measure");
+    await page.screenshot({ path: join(shotDir, "candy-3x.png") });
+    await context.close();
+    // A quarter of the game's time is enough to see the probe's steady rate.
+    const probeSeconds = Math.max(5, Math.round(seconds / 4));
+    const probe = await probeFrames(browser, origin, buffer, probeSeconds);
     const m = {
       canvas: `${buffer.w}x${buffer.h}`,
-      raf_frames: deltas.length,
-      raf_median_ms: +percentile(sorted, 0.5).toFixed(2),
-      raf_p99_ms: +percentile(sorted, 0.99).toFixed(2),
-      raf_over_33ms: deltas.filter((d) => d > 33).length,
+      buffer_per_canvas_unit: +buffer.perUnit.toFixed(3),
+      raf_frames: game.frames,
+      raf_median_ms: game.median_ms,
+      raf_p99_ms: game.p99_ms,
+      raf_over_33ms: game.over_33ms,
+      raf_over_33ms_percent: game.over_33ms_percent,
+      game_own_median_ms: +own.median_ms.toFixed(2),
+      game_own_p99_ms: +own.p99_ms.toFixed(2),
       seconds,
+      probe: { ...probe, seconds: probeSeconds },
+      machine: { cores: cpus().length, load_before: loadBefore, load_after: load() },
     };
     writeFileSync(join(shotDir, "measures-3x.json"), JSON.stringify(m, null, 2) + "\n");
     log(`ok 3x pixels: canvas ${m.canvas} (${buffer.perUnit.toFixed(2)} a canvas unit); over ${seconds} s of autoplay ` +
         `${m.raf_frames} animation frames, median ${m.raf_median_ms} ms, 99th ${m.raf_p99_ms} ms, ` +
-        `${m.raf_over_33ms} over 33 ms (${(100 * m.raf_over_33ms / m.raf_frames).toFixed(1)}%)`);
+        `${m.raf_over_33ms} over 33 ms (${m.raf_over_33ms_percent}%), the game's own work median ${m.game_own_median_ms} ms; ` +
+        `a bare canvas of that size clearing each frame: median ${probe.median_ms} ms, ${probe.over_33ms_percent}% over 33 ms ` +
+        `over ${probeSeconds} s; load ${m.machine.load_before.join(" ")} on ${m.machine.cores} cores`);
   } finally {
     await context.close();
   }

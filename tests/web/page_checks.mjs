@@ -368,6 +368,24 @@ export async function checkBadInput(browser, origin, pageDir, shotDir) {
       await page.goto(`${origin}/index.html`);
       return await message(page, "problem-missing-wasm", /could not start/);
     }),
+    // The later pack: a server without it stops the game with the message; a network that
+    // drops it once is asked again, and the games get their pictures.
+    run(browser, "bad input: a missing later pack", phone, async (page) => {
+      await page.route("**/later.data", (route) => route.fulfill({ status: 404, body: "not found" }));
+      await page.goto(`${origin}/index.html`);
+      return await message(page, "problem-missing-later-pack", /later\.data could not be loaded: HTTP 404/);
+    }),
+    run(browser, "bad input: the later pack dropped once", phone, async (page, lines) => {
+      let dropped = 0;
+      await page.route("**/later.data", (route) => (dropped++ ? route.continue() : route.abort("connectionreset")));
+      await page.goto(`${origin}/index.html`);
+      await page.waitForFunction(() => globalThis.Module && Module.cpLaterAt, null, { timeout: 30000, polling: 100 })
+        .catch(() => { throw new Error(`the later pack never came in (${dropped} requests)`); });
+      if (dropped !== 2) throw new Error(`${dropped} requests for the later pack, not 2`);
+      if (!lines.some((l) => l.includes("did not load"))) throw new Error("the dropped pack was not logged");
+      if (await page.locator("#status.problem").count()) throw new Error("a message stops the game");
+      return "asked again after the drop, and in";
+    }),
     run(browser, "bad input: IndexedDB refused", phone, async (page, lines, context) => {
       await context.addInitScript(() => {
         IDBFactory.prototype.open = () => { throw new DOMException("The user denied permission.", "SecurityError"); };

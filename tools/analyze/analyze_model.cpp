@@ -8,7 +8,6 @@
 #include <set>
 
 #include "analyze/analyze.h"
-#include "game/score/cs_play_score_ball.h"
 #include "game/score/score_screen.h"
 #include "platform/core/random.h"
 
@@ -139,7 +138,7 @@ PayTable OwnTable(app::AutoGame game) {
 }
 
 int RowOf(app::AutoGame game, int result) {
-  return game->result == games::Result::FilledHoles ? result : result / Cs_PlayScoreBall::kBandWidth;
+  return game->band_width > 0 ? result / game->band_width : result;
 }
 
 std::optional<PayTable> ReadPayTable(const std::filesystem::path& file, app::AutoGame game, std::string& error) {

@@ -6,10 +6,8 @@
 #include <thread>
 
 #include "analyze/analyze.h"
-#include "game/candy/cs_play_candy_ball.h"
 #include "game/data/game_session.h"
 #include "game/pinball/pin_ball.h"
-#include "game/score/cs_play_score_ball.h"
 #include "game_setup.h"
 #include "options.h"
 #include "platform/runtime/headless.h"
@@ -211,7 +209,7 @@ GameRecord PlayGame(app::AutoGame game, uint64_t seed, const HoldModel& holds, c
   }
   g.ended = true;
   g.result = result->filled_or_score;
-  g.band = game->result == games::Result::FilledHoles ? g.result : g.result / Cs_PlayScoreBall::kBandWidth;
+  g.band = RowOf(game, g.result);
   g.candies = result->candies_won;
   watcher.Finish(g);
   return g;

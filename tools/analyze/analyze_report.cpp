@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <fstream>
 #include <ostream>
+#include <vector>
 
 #include "analyze/analyze.h"
-#include "game/score/cs_play_score_ball.h"
-#include "game/score/score_screen.h"
+#include "game/games.h"
 
 namespace analyze {
 
@@ -92,7 +92,8 @@ json ScoreWith(const RunPlan& plan, const Tally& t, const PayTable& table) {
       r["filled_holes"] = row;
     } else {
       r["band"] = row;
-      r["scores"] = {row * Cs_PlayScoreBall::kBandWidth, row * Cs_PlayScoreBall::kBandWidth + 49};
+      const int width = plan.game->band_width;
+      r["scores"] = {row * width, row * width + width - 1};
     }
     r["pays"] = pays;
     r["games"] = k;
@@ -159,7 +160,8 @@ json Summarize(const RunPlan& plan, bool cut_short, const Tally& t) {
   const json own = ScoreWith(plan, t, OwnTable(plan.game));
   s[candy ? "payout_rows" : "bands"] = own["rows"];
   if (candy) s["payout_mismatches"] = t.mismatches;
-  if (!candy) s["hole_scores"] = score_screen::kHoldScore;
+  if (!plan.game->hole_scores.empty())
+    s["hole_scores"] = std::vector<int32_t>(plan.game->hole_scores.begin(), plan.game->hole_scores.end());
   // Bands past the table's end (none should be reachable).
   s["beyond_table"] = own["beyond_table"];
   json what_if = json::array();
@@ -195,7 +197,12 @@ void PrintRows(const json& rows, bool candy, std::ostream& out) {
 }  // namespace
 
 void PrintSummary(const json& s, std::ostream& out) {
-  const bool candy = s["game"] == "candy";
+  const games::Game* game = games::Find(s["game"].get<std::string>());
+  if (!game) {
+    out << "a summary of no game this build knows: " << s["game"].get<std::string>() << "\n";
+    return;
+  }
+  const bool candy = game->result == games::Result::FilledHoles;
   char line[240];
   std::snprintf(line, sizeof line, "%s game: %lld of %lld games ended\n", s["game"].get<std::string>().c_str(),
                 s["ended"].get<long long>(), s["games"].get<long long>());

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/assets/asset_list.h"
+#include "game/candy/candy_assets.h"
+#include "game/score/score_assets.h"
 #include "glyphs.h"
 #include "kit.h"
 #include "palette.h"
@@ -281,22 +283,22 @@ Canvas draw_catcher() {
 void write_board_sprites(Output& out) {
   out.sprite(assets::kPin, draw_pin());
   out.sprite(assets::kBall, draw_ball(hex(0xFFF8F0), palette::kStrawberry, 4, 2.2));
-  for (int i = 0; i < assets::kBallColours; ++i) {
+  for (int i = 0; i < candy_assets::kBallColours; ++i) {
     const Rgba base = palette::kCandy[i];
-    out.sprite(assets::ball_sprite(i), draw_ball(base, scale_rgb(base, 1.55), 3, 2.6 + 0.2 * i));
+    out.sprite(candy_assets::ball_sprite(i), draw_ball(base, scale_rgb(base, 1.55), 3, 2.6 + 0.2 * i));
   }
-  for (int n = 1; n <= assets::kHoleCount; ++n) out.sprite(assets::hole_sprite(n), draw_hole(n));
+  for (int n = 1; n <= candy_assets::kHoleCount; ++n) out.sprite(candy_assets::hole_sprite(n), draw_hole(n));
   out.sprite(assets::kPartition, draw_partition());
   out.sprite(assets::kLane, draw_lane(), true);
   out.sprite(assets::kLauncher, draw_launcher());
   out.sprite(assets::kRailSegment, draw_rail_segment());
   out.sprite(assets::kWallSegment, draw_wall_segment());
-  out.sprite(assets::kBar, draw_bar());
+  out.sprite(score_assets::kBar, draw_bar());
   out.sprite(assets::kCatcher, draw_catcher());
   // The score board's plates carry the hole's score as a label; cups that score nothing
   // are grey.
-  out.sprite(assets::kScoreCup, draw_cup(palette::kGold, ""));
-  out.sprite(assets::kScoreCupOff, draw_cup(hex(0x8A8296), ""));
+  out.sprite(score_assets::kScoreCup, draw_cup(palette::kGold, ""));
+  out.sprite(score_assets::kScoreCupOff, draw_cup(hex(0x8A8296), ""));
 }
 
 }  // namespace assetgen

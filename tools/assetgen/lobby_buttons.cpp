@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "game/assets/asset_list.h"
+#include "game/candy/candy_assets.h"
+#include "game/score/score_assets.h"
 #include "kit.h"
 #include "palette.h"
 #include "sprites.h"
@@ -72,8 +74,8 @@ Canvas draw_small() {
 }  // namespace
 
 void write_lobby_buttons(Output& out) {
-  out.sprite(assets::kLobbyCandyGame, draw_candy_game());
-  out.sprite(assets::kLobbyScoreGame, draw_score_game());
+  out.sprite(candy_assets::kLobbyButton, draw_candy_game());
+  out.sprite(score_assets::kLobbyButton, draw_score_game());
   out.sprite(assets::kLobbySmall, draw_small());
 }
 

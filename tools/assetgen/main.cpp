@@ -10,8 +10,9 @@
 #include "cli/command_line.h"
 
 #include "game/assets/asset_list.h"
-#include "rules_id.h"
+#include "game/games.h"
 #include "output.h"
+#include "rules_id.h"
 #include "sounds.h"
 #include "sprites.h"
 
@@ -27,7 +28,7 @@ int check_against_list(const assetgen::Output& out) {
       ++problems;
     }
   }
-  for (const auto& s : assets::kSprites) {
+  for (const auto& s : games::Sprites()) {
     bool found = false;
     for (const auto& w : out.written()) {
       if (w.path != s.path) continue;
@@ -44,7 +45,7 @@ int check_against_list(const assetgen::Output& out) {
       ++problems;
     }
   }
-  for (const auto& s : assets::kSounds) {
+  for (const auto& s : games::Sounds()) {
     bool found = false;
     for (const auto& w : out.written()) {
       if (w.path != s.path) continue;
@@ -61,9 +62,9 @@ int check_against_list(const assetgen::Output& out) {
       ++problems;
     }
   }
-  if (out.written().size() != assets::kSprites.size() + assets::kSounds.size()) {
+  if (out.written().size() != games::Sprites().size() + games::Sounds().size()) {
     std::fprintf(stderr, "candy-assetgen: wrote %zu files, the list has %zu\n", out.written().size(),
-                 assets::kSprites.size() + assets::kSounds.size());
+                 games::Sprites().size() + games::Sounds().size());
     ++problems;
   }
   return problems;
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
   for (const auto& e : out.errors()) std::fprintf(stderr, "candy-assetgen: %s\n", e.c_str());
   const int problems = check_against_list(out);
   if (!out.errors().empty() || problems > 0) return 1;
-  std::printf("candy-assetgen: %zu sprites and %zu sounds in %s\n", assets::kSprites.size(), assets::kSounds.size(),
+  std::printf("candy-assetgen: %zu sprites and %zu sounds in %s\n", games::Sprites().size(), games::Sounds().size(),
               root.string().c_str());
   return 0;
 }

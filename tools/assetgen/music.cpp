@@ -5,8 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "game/assets/asset_list.h"
 #include "det_math.h"
+#include "game/assets/asset_list.h"
+#include "game/candy/candy_assets.h"
+#include "game/score/score_assets.h"
 #include "rng.h"
 #include "sounds.h"
 #include "synth.h"
@@ -252,12 +254,12 @@ void write_music(Output& out) {
       {"MUSIC06", 144, {55, false}, {0, 5, 1, 4, 0, 5, 3, 4}, 0.125, 1, 2, true},
       {"MUSIC07", 156, {64, true}, {0, 6, 5, 6, 0, 6, 5, 4}, 0.25, 0, 1, true},
   };
-  for (int i = 0; i < 6; ++i) out.sound(assets::music_path(i + 2), compose_tune(kTunes[i]));
+  for (int i = 0; i < 6; ++i) out.sound(candy_assets::music_path(i + 2), compose_tune(kTunes[i]));
   static const JinglePlan kJingles[] = {
       {"MUSIC09", {60, false}, 150, 0},  {"MUSIC010", {62, false}, 160, 1}, {"MUSIC011", {65, false}, 140, 2},
       {"MUSIC012", {67, false}, 170, 3}, {"MUSIC013", {64, false}, 150, 1}, {"MUSIC014", {69, false}, 155, 0},
   };
-  for (int n = 9; n <= 14; ++n) out.sound(assets::music_path(n), compose_jingle(kJingles[n - 9]));
+  for (int n = 9; n <= 14; ++n) out.sound(candy_assets::music_path(n), compose_jingle(kJingles[n - 9]));
   // The score game's own tunes.
   static const TunePlan kScoreTunes[] = {
       {"MUSIC10", 148, {62, false}, {0, 3, 4, 4, 0, 5, 3, 4}, 0.25, 2, 0, true},
@@ -266,7 +268,7 @@ void write_music(Output& out) {
       {"MUSIC13", 142, {60, true}, {0, 5, 6, 4, 3, 5, 6, 4}, 0.25, 1, 0, true},
       {"MUSIC14", 152, {64, false}, {0, 5, 3, 4, 1, 5, 3, 4}, 0.5, 2, 1, true},
   };
-  for (int n = 10; n <= 14; ++n) out.sound(assets::score_music_path(n), compose_tune(kScoreTunes[n - 10]));
+  for (int n = 10; n <= 14; ++n) out.sound(score_assets::music_path(n), compose_tune(kScoreTunes[n - 10]));
 }
 
 }  // namespace assetgen

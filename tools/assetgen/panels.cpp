@@ -4,6 +4,8 @@
 #include <string>
 
 #include "game/assets/asset_list.h"
+#include "game/candy/candy_assets.h"
+#include "game/score/score_assets.h"
 #include "glyphs.h"
 #include "kit.h"
 #include "palette.h"
@@ -70,7 +72,7 @@ Canvas draw_wincnt(int count) {
   fill_paint(c, whole(c), rosette,
              [&](Vec2 p) { return gradient({{0.0, hex(0xFFF0A0)}, {0.55, palette::kGold}, {1.0, palette::kGoldDark}}, p.y / 96.0); });
   fill(c, whole(c), [&](Vec2 p) { return absd(rosette(p) + 0.8) - 0.8; }, hex(0x6A3A08));
-  const Rgba face = palette::kCandy[(count - assets::kFirstWinCount) % 8];
+  const Rgba face = palette::kCandy[(count - candy_assets::kFirstWinCount) % 8];
   fill(c, whole(c), [&](Vec2 p) { return sd_circle(p, centre, 33.5); }, hex(0xFFF4E6));
   fill_paint(c, whole(c), [&](Vec2 p) { return sd_circle(p, centre, 30.0); },
              [&](Vec2 p) {
@@ -152,8 +154,8 @@ Canvas draw_waiting() {
 
 void write_panels(Output& out) {
   out.sprite(assets::kWinPanel, draw_win_panel());
-  for (int n = assets::kFirstWinCount; n <= assets::kLastWinCount; ++n) out.sprite(assets::wincnt_sprite(n), draw_wincnt(n));
-  for (int b = 0; b <= assets::kLastScoreBand; ++b) out.sprite(assets::band_sprite(b), draw_band(b));
+  for (int n = candy_assets::kFirstWinCount; n <= candy_assets::kLastWinCount; ++n) out.sprite(candy_assets::wincnt_sprite(n), draw_wincnt(n));
+  for (int b = 0; b <= score_assets::kLastScoreBand; ++b) out.sprite(score_assets::band_sprite(b), draw_band(b));
   out.sprite(assets::kDialogPanel, draw_dialog_panel());
   out.sprite(assets::kWaiting, draw_waiting(), true);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/core/worker_tasks.h"
 #include "platform/device/device.h"
 #include "platform/runtime/runtime.h"
@@ -108,6 +109,8 @@ void PageLoop::pass() {
   }
   // A replay or a scripted run keeps its frames: it is not a player looking at the screen.
   if (options.live_input && !options.frame_step) pace(still.frame(seconds_now(), drew));
+  // The sounds came after the first frame: the device opens with them (once; a no-op after).
+  if (frames > 0 && !resources_arriving()) runtime.audio().open_device();
   worker_tasks().drain();
   if (frames == 0) {
     // On the page's own clock (from navigation), for measuring the whole start.

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/core/resources.h"
 #include "platform/ui/sprites.h"
 
 namespace pf {
@@ -16,6 +17,8 @@ void SpriteWarmer::run() {}
 
 bool SpriteWarmer::upload_next(Renderer& renderer) {
   if (unread_.empty()) return false;
+  // A sprite still on its way is read once it is in, not warned about now.
+  if (resources_arriving() && !find_resource(unread_.front(), {".png", ""})) return false;
   Ready ready{std::move(unread_.front()), {}};
   unread_.pop_front();
   --left_;

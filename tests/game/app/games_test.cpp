@@ -2,15 +2,19 @@
 // entry's calls read that screen's controller and phase board, and its lobby button opens it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "game/assets/asset_list.h"
 #include "game/assets/holes.h"
 #include "game/data/game_session.h"
 #include "game/game_app.h"
 #include "game/games.h"
 #include "game/pinball/pin_ball.h"
+#include "game/screens/caption_keys.h"
 #include "game/screens/screen_change.h"
 #include "platform/scene/templates.h"
 #include "support/game_boards.h"
@@ -49,8 +53,13 @@ TEST(GamesTable, NamesPathsRootsAndButtonsAreEachTheirGamesOwn) {
         {"is_screen", g.is_screen != nullptr},         {"fire_index", g.fire_index != nullptr},
         {"ball_at", g.ball_at != nullptr},             {"ball_of", g.ball_of != nullptr}};
     for (const auto& [call, set] : calls) EXPECT_TRUE(set) << call << " is missing";
-    // A game worth its score must say how to read it.
+    // A game worth its score must say how to read it, and how the analysis bands it.
     EXPECT_EQ(g.result == games::Result::Score, g.score != nullptr);
+    EXPECT_EQ(g.result == games::Result::Score, g.band_width > 0);
+    EXPECT_EQ(g.result == games::Result::Score, !g.hole_scores.empty());
+    if (!g.hole_scores.empty()) {
+      EXPECT_EQ(g.hole_scores.size(), static_cast<size_t>(g.scored_holes));
+    }
   }
   EXPECT_EQ(games::Find("pinball"), nullptr);
   EXPECT_EQ(games::Find(""), nullptr);
@@ -88,7 +97,62 @@ TEST(GamesTable, TheLobbyIsHandedEveryGamesButtonAndScreen) {
   for (size_t i = 0; i < lobby.size(); ++i) {
     EXPECT_EQ(lobby[i].button, games::All()[i].lobby_button);
     EXPECT_EQ(lobby[i].path, games::All()[i].template_path);
+    EXPECT_EQ(lobby[i].art, games::All()[i].lobby_art);
+    EXPECT_EQ(lobby[i].title, games::All()[i].title_caption);
+    EXPECT_EQ(lobby[i].rule, games::All()[i].rule_caption);
   }
+}
+
+// Every entry's captions are keys the language files are held to, each game its own; an
+// entry that lacks one or names a key no file holds is caught.
+TEST(GamesTable, EachEntrysCaptionsAreKeysTheLanguageFilesHold) {
+  std::set<std::string_view> keys(Caption::All.begin(), Caption::All.end());
+  for (const Game& g : games::All()) {
+    SCOPED_TRACE(std::string(g.name));
+    EXPECT_EQ(games::CaptionFaults(g), std::vector<std::string>{});
+    for (const std::string_view key : g.captions) EXPECT_TRUE(keys.insert(key).second) << key << " listed twice";
+  }
+  const std::vector<std::string_view> all = games::CaptionKeys();
+  EXPECT_EQ(std::set<std::string_view>(all.begin(), all.end()), keys);
+
+  Game bare = games::All().front();
+  bare.name = "third";
+  bare.captions = {};
+  EXPECT_EQ(games::CaptionFaults(bare),
+            (std::vector<std::string>{
+                "third's title caption CandyGame is not among its caption keys, so no language file is held to it",
+                "third's rule caption CandyGameRule is not among its caption keys, so no language file is held to it"}));
+  constexpr std::array<std::string_view, 3> own = {"ThirdGame", "", "Quit"};
+  bare.captions = own;
+  bare.title_caption = "";
+  bare.rule_caption = "ThirdGame";
+  EXPECT_EQ(games::CaptionFaults(bare),
+            (std::vector<std::string>{"third has no title caption key", "third lists an empty caption key",
+                                      "third lists Quit, a key every screen shares"}));
+}
+
+// Every entry lists its own pictures and sounds, none shared or another game's, its lobby
+// picture among them at the lobby's game-button size; the full lists are the shared ones and
+// every game's.
+TEST(GamesTable, EachEntryListsItsOwnAssetsItsLobbyPictureAmongThem) {
+  std::set<std::string_view> paths;
+  for (const auto& a : assets::kSprites) EXPECT_TRUE(paths.insert(a.path).second) << a.path;
+  for (const auto& a : assets::kSounds) EXPECT_TRUE(paths.insert(a.path).second) << a.path;
+  size_t sprites = assets::kSprites.size(), sounds = assets::kSounds.size();
+  for (const Game& g : games::All()) {
+    SCOPED_TRACE(std::string(g.name));
+    for (const auto& a : g.sprites) EXPECT_TRUE(paths.insert(a.path).second) << a.path << " listed twice";
+    for (const auto& a : g.sounds) EXPECT_TRUE(paths.insert(a.path).second) << a.path << " listed twice";
+    const auto it = std::find_if(g.sprites.begin(), g.sprites.end(),
+                                 [&](const assets::SpriteAsset& a) { return a.path == g.lobby_art; });
+    ASSERT_NE(it, g.sprites.end()) << g.lobby_art << " is not among its sprites";
+    EXPECT_EQ(it->display_width, 460);
+    EXPECT_EQ(it->display_height, 170);
+    sprites += g.sprites.size();
+    sounds += g.sounds.size();
+  }
+  EXPECT_EQ(games::Sprites().size(), sprites);
+  EXPECT_EQ(games::Sounds().size(), sounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, GamesTest, ::testing::ValuesIn(games::Names()), GameName);

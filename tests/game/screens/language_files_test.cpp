@@ -1,11 +1,15 @@
 // The language files the game ships, as the build copies them into the resource root: each
-// holds a text for every caption key the screens use, and nothing else.
+// holds a text for every caption key the screens use (the shared ones and each game's, as
+// its entry in the table of games lists them), and nothing else.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "game/games.h"
 #include "game/screens/caption_keys.h"
 #include "game/screens/language_mar.h"
 #include "support/game_boards.h"
@@ -24,16 +28,17 @@ class ShippedLanguageFile : public cptest::GameTest, public ::testing::WithParam
 TEST_P(ShippedLanguageFile, HoldsEveryCaptionKeyAndNoOther) {
   const ShippedCase& c = GetParam();
   options().language_override = c.system;
-  const pf::ObjectRef ref = CreateLanguageMar(engine(), c.template_default);
+  const std::vector<std::string_view> all = games::CaptionKeys();
+  const pf::ObjectRef ref = CreateLanguageMar(engine(), c.template_default, all);
   const LanguageMar& table = *scene().get(ref)->get<LanguageMar>();
   ASSERT_EQ(pf::language_name(table.CurrentLanguage()), c.resource);
 
   for (const pf::LogLine& line : log().lines())
     EXPECT_NE(line.level, pf::LogLevel::Warning) << line.text;
 
-  const std::set<std::string_view> keys(Caption::All.begin(), Caption::All.end());
-  EXPECT_EQ(keys.size(), Caption::All.size()) << "a caption key is listed twice";
-  for (const std::string_view key : Caption::All) {
+  const std::set<std::string_view> keys(all.begin(), all.end());
+  EXPECT_EQ(keys.size(), all.size()) << "a caption key is listed twice";
+  for (const std::string_view key : all) {
     const std::optional<std::string> text = table.GetTest(key);
     ASSERT_TRUE(text.has_value()) << c.resource << " has no text for " << key;
     EXPECT_FALSE(text->empty()) << c.resource << ": " << key;

@@ -153,8 +153,8 @@ TEST_F(LoadWordTest, ACaptionTheFileLacksIsNamedInTheTablesOneLine) {
   MakeTable();
   const std::string file = (pf::resource_root() / "English.txt").string();
   const std::string line = "language file " + file + ": " + std::to_string(Caption::All.size() - 2) +
-                           " captions show their keys, which it lacks: CandyGame, CandyGameRule, ScoreGame, "
-                           "ScoreGameRule, FreeCoins, Privacy, MoreGame…";
+                           " captions show their keys, which it lacks: FreeCoins, Privacy, MoreGames, Quit, Credit, "
+                           "Candy, HiScore, StartValue, Fire, F…";
   EXPECT_TRUE(log().contains(line)) << ::testing::PrintToString(log().texts());
   log().clear();
   pf::Label& quit = MakeLabel("Txt_Quit", "Quit");

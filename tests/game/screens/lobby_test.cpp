@@ -15,10 +15,12 @@
 #include "game/screens/lobby_template.h"
 #include "game/screens/my_lobby.h"
 #include "game/screens/screen_change.h"
+#include "platform/core/resources.h"
 #include "platform/device/device.h"
 #include "platform/scene/templates.h"
 #include "platform/store/preference_store.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_rect.h"
 #include "support/game_boards.h"
 #include "support/mediation_ready.h"
 #include "support/temp_dir.h"
@@ -247,6 +249,29 @@ TEST_F(LobbyTest, TheCandyButtonLeavesForTheCandyGame) {
   EXPECT_NE(find("Play_CandyBall"), nullptr);
 }
 
+// The page fetches the games' pictures and sounds after its first frame: a game asked for
+// before they are in waits under the lobby's "loading" cover, which takes every tap, and
+// opens by itself once they are.
+TEST_F(LobbyTest, AGameAskedForWhileItsResourcesArriveOpensOnceTheyAreIn) {
+  struct Arriving {
+    Arriving() { pf::set_resources_arriving(true); }
+    ~Arriving() { pf::set_resources_arriving(false); }
+  } arriving;
+  Open();
+  EXPECT_FALSE(find(kPackWaitName)->shown());
+  ASSERT_TRUE(click("BTN_PlayPinBall"));
+  step_frames(30);
+  ASSERT_NE(find("MyLobby"), nullptr);
+  EXPECT_TRUE(find(kPackWaitName)->shown());
+  // Under the cover the other game's button is not reached (its screen could not be built).
+  EXPECT_TRUE(click("BTN_PlayPinBall_B"));
+  EXPECT_EQ(log().count("cannot build the screen Prefabs/CandyPinBall/Play_ScoreBall; staying on this one"), 0);
+  pf::set_resources_arriving(false);
+  step_frames(1);
+  EXPECT_EQ(find("MyLobby"), nullptr);
+  EXPECT_NE(find("Play_CandyBall"), nullptr);
+}
+
 TEST_F(LobbyTest, AGameThatCannotBeBuiltKeepsTheLobby) {
   Open();
   ASSERT_TRUE(click("BTN_PlayPinBall_B"));
@@ -266,6 +291,48 @@ TEST_F(LobbyTest, AButtonWithNoGameHandedKeepsTheLobby) {
   EXPECT_EQ(log().count("no game screen for BTN_PlayPinBall; staying on this one"), 1);
   // The other button opens what it was handed.
   ASSERT_TRUE(click("BTN_PlayPinBall_B"));
+  EXPECT_EQ(find("MyLobby"), nullptr);
+  EXPECT_NE(find("Play_CandyBall"), nullptr);
+}
+
+// A game the lobby has no handler named for gets its button from its entry alone: its
+// picture, captions and a place in the stack, clear of the others and of the counters and
+// free coins; its press opens its screen. The named buttons keep their places' order.
+TEST_F(LobbyTest, AGameWithoutANamedHandlerGetsItsButtonFromItsEntry) {
+  restart();
+  std::vector<LobbyGame> handed = games::LobbyGames();
+  handed.push_back({.button = "BTN_PlayThird",
+                    .path = std::string(games::Find("candy")->template_path),
+                    .art = std::string(games::Find("candy")->lobby_art),
+                    .title = std::string(games::Find("candy")->title_caption),
+                    .rule = std::string(games::Find("candy")->rule_caption)});
+  AddLobbyTemplate(rt().templates(), handed);
+  rt().templates().add(std::string(games::Find("candy")->template_path), [](pf::Engine&, pf::Object&) {});
+  Open();
+  struct Box {
+    float bottom, top;
+  };
+  auto box = [&](const char* name) {
+    const pf::UiRect& r = *find(name)->get<pf::UiRect>();
+    return Box{r.center().y - r.size().y / 2, r.center().y + r.size().y / 2};
+  };
+  const Box counters = box("CoinsPlate"), free_coins = box("BTN_FreeCoins");
+  float below = counters.bottom;
+  for (const LobbyGame& g : handed) {
+    SCOPED_TRACE(g.button);
+    ASSERT_NE(find(g.button), nullptr);
+    const Box b = box(g.button.c_str());
+    EXPECT_LE(b.top, below) << "overlaps the button above it";
+    EXPECT_GT(b.bottom, free_coins.top);
+    below = b.bottom;
+    ASSERT_NE(find(g.button + "_Title"), nullptr);
+    ASSERT_NE(find(g.button + "_Rule"), nullptr);
+    EXPECT_FALSE(find(g.button + "_Title")->get<pf::Label>()->text().empty());
+  }
+  // Its captions are its entry's keys: here the candy game's.
+  EXPECT_EQ(Text("BTN_PlayThird_Title"), Text("BTN_PlayPinBall_Title"));
+  EXPECT_EQ(Text("BTN_PlayThird_Rule"), Text("BTN_PlayPinBall_Rule"));
+  ASSERT_TRUE(click("BTN_PlayThird"));
   EXPECT_EQ(find("MyLobby"), nullptr);
   EXPECT_NE(find("Play_CandyBall"), nullptr);
 }

@@ -137,6 +137,20 @@ TEST_F(SilentAudioTest, StopEndsTheSound) {
   EXPECT_EQ(audio_->playing_clip(v), "");
 }
 
+// A clip in memory is not looked for on disk again; under another resource root it is.
+TEST_F(SilentAudioTest, AClipInMemoryIsFoundAgainWithoutItsFile) {
+  const int v = audio_->open_voice();
+  frame(1.0, [&] { EXPECT_TRUE(audio_->play(v, "Sounds/PinBallGame/mar6")); });
+  std::filesystem::remove(root_.path() / "Sounds/PinBallGame/mar6.wav");
+  frame(1.5, [&] { EXPECT_TRUE(audio_->play(v, "Sounds/PinBallGame/mar6")); });
+  EXPECT_TRUE(audio_->playing(v));
+  {
+    ResourceRoot other;
+    frame(2.0, [&] { EXPECT_FALSE(audio_->play(v, "Sounds/PinBallGame/mar6")); });
+  }
+  EXPECT_EQ(log_.count("Audio: clip not found: Sounds/PinBallGame/mar6"), 1);
+}
+
 TEST_F(SilentAudioTest, MissingClipSilencesItsVoiceAndWarnsOncePerPath) {
   root_.write("Sounds/garbled", ".wav", "RIFF....WAVEnothing useful");
   const int a = audio_->open_voice();

@@ -1,12 +1,14 @@
 // The cheap ways of drawing in software (rectangle fills for plain quads, unblended copies of
-// opaque pictures) must show what blending triangles would: the same pixels covered, the
-// same colours, transparency kept wherever a draw brings its own.
+// opaque pictures, no clear-colour fill under an opaque backdrop) must show what blending
+// triangles would: the same pixels covered, the same colours, transparency kept wherever a
+// draw brings its own.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <numbers>
 #include <vector>
 
+#include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
@@ -99,6 +101,74 @@ INSTANTIATE_TEST_SUITE_P(
                      // The bounding box of the turned square reaches 70 out; its corners are empty.
                      {{300, 600, kBlue}, {300, 665, kBlue}, {245, 545, kRed}, {355, 655, kRed}}}),
     [](const ::testing::TestParamInfo<FastDrawCase>& row) { return std::string(row.param.what); });
+
+// The canvas's clear colour is left out under a world backdrop only where none of it could
+// show: each case below has some of it showing, over a green clear colour.
+struct BackdropCase {
+  const char* what;
+  std::string sprite;  // over the whole canvas unless `size` says otherwise
+  Vec2 size{640, 960};
+  Color tint{255, 255, 255, 255};
+  float turn = 0;
+  Probe probe;
+};
+
+class Backdrop : public RenderFixture, public ::testing::WithParamInterface<BackdropCase> {};
+
+TEST_P(Backdrop, ClearColourShowsWhereTheBackdropLetsItThrough) {
+  write_sprite("Sprites/Test/Blue", 20, 20, [](int, int) { return kBlue; });
+  write_sprite("Sprites/Test/HalfBlue", 20, 20, [](int, int) { return Color{0, 0, 255, 128}; });
+  const BackdropCase& c = GetParam();
+  Object& o = object_at("Backdrop", {320, 480});
+  o.set_rotation_z(c.turn);
+  o.add<SpriteRenderer>(SpriteDef{.sprite = c.sprite, .size = c.size, .tint = c.tint});
+  object_at("Ball", {320, 480}).add<SpriteRenderer>(SpriteDef{.size = {10, 10}, .order = 1, .tint = kRed});
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(sdl, nullptr);
+  {
+    auto renderer = Renderer::create(sdl, scene_, ui_);
+    renderer->set_clear_color(kGreen);
+    // Twice: the second frame finds the backdrop uploaded already.
+    for (int frame = 0; frame < 2; ++frame) {
+      renderer->draw(640, 960);
+      SDL_RenderFlush(sdl);
+      const auto* px = static_cast<const uint8_t*>(surface->pixels) + (959 - c.probe.y) * surface->pitch + 4 * c.probe.x;
+      const Color got{px[0], px[1], px[2], px[3]};
+      EXPECT_TRUE(near(got, c.probe.expected, c.probe.tolerance))
+          << "frame " << frame << " at (" << c.probe.x << ", " << c.probe.y << "): got "
+          << ::testing::PrintToString(got) << ", expected " << ::testing::PrintToString(c.probe.expected);
+    }
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Backdrop,
+    ::testing::Values(
+        BackdropCase{.what = "opaque_backdrop_is_all_there_is", .sprite = "Sprites/Test/Blue", .probe = {5, 5, kBlue}},
+        BackdropCase{.what = "translucent_picture_shows_the_clear_colour",
+                     .sprite = "Sprites/Test/HalfBlue",
+                     .probe = {5, 5, {0, 127, 128, 255}, 2}},
+        BackdropCase{.what = "faded_tint_shows_the_clear_colour",
+                     .sprite = "Sprites/Test/Blue",
+                     .tint = {255, 255, 255, 128},
+                     .probe = {5, 5, {0, 127, 128, 255}, 2}},
+        BackdropCase{.what = "narrower_backdrop_leaves_the_clear_colour_beside_it",
+                     .sprite = "Sprites/Test/Blue",
+                     .size = {600, 960},
+                     .probe = {630, 480, kGreen}},
+        BackdropCase{.what = "turned_backdrop_leaves_the_clear_colour_in_the_corners",
+                     .sprite = "Sprites/Test/Blue",
+                     .turn = 0.05f,
+                     .probe = {2, 2, kGreen}},
+        BackdropCase{.what = "plain_rectangle_is_no_picture_to_trust",
+                     .size = {640, 960},
+                     .tint = {0, 0, 255, 128},
+                     .probe = {5, 5, {0, 127, 128, 255}, 2}}),
+    [](const ::testing::TestParamInfo<BackdropCase>& row) { return std::string(row.param.what); });
 
 }  // namespace
 }  // namespace pf::test

@@ -64,13 +64,13 @@ TEST_P(BackingRatio, IsTheDevicesCappedWhereTheArtGainsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, BackingRatio,
     ::testing::Values(
-        // 390 CSS pixels across hold the 640 units at 0.609: 1.5 buffer pixels a unit is 2.46.
-        RatioCase{"PhoneAt3x", 390, 844, 3, false, 1.5 / (390.0 / 640)},
+        // 390 CSS pixels across hold the 640 units at 0.609: 1.25 buffer pixels a unit is 2.05.
+        RatioCase{"PhoneAt3x", 390, 844, 3, false, 1.25 / (390.0 / 640)},
         RatioCase{"PhoneAt2xIsBelowTheCap", 390, 844, 2, false, 2},
         RatioCase{"PhoneAt1x", 390, 844, 1, false, 1},
-        RatioCase{"SmallPhoneAt3x", 320, 480, 3, false, 3},
+        RatioCase{"SmallPhoneAt3x", 320, 480, 3, false, 2.5},
         RatioCase{"LandscapePhoneAt3xIsBelowTheCap", 844, 390, 3, false, 3},
-        RatioCase{"DesktopAt2x", 1280, 800, 2, false, 1.5 / (800.0 / 960)},
+        RatioCase{"DesktopAt2x", 1280, 800, 2, false, 1.5},
         RatioCase{"HugeScreenNeverBelowOne", 3840, 2160, 2, false, 1},
         RatioCase{"WithoutWebGlTheCssSize", 390, 844, 3, true, 1},
         RatioCase{"NoSizeYetTheDevices", 0, 0, 3, false, 3},

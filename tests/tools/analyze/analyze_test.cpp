@@ -319,6 +319,40 @@ TEST(AnalyzeSummary, ScoresPastATablesLastBandPayNothingAndAreCounted) {
   EXPECT_DOUBLE_EQ(w["candies_per_50_credits"]["mean"].get<double>(), (9 + 9) / 4.0);
 }
 
+// The summary's sections come from the game's entry: what its result is, how its rows are
+// banded and its holes' scores; a summary of a game this build has no entry for says so.
+TEST(AnalyzeSummary, ItsSectionsFollowTheGamesEntry) {
+  for (const games::Game& game : games::All()) {
+    SCOPED_TRACE(std::string(game.name));
+    analyze::RunPlan plan;
+    plan.game = &game;
+    analyze::Tally t;
+    t.Add(plan.game, Ended(1, 3, 0));
+    const json s = analyze::Summarize(plan, false, t);
+    const bool holes = game.result == games::Result::FilledHoles;
+    EXPECT_EQ(s.contains("filled_holes"), holes);
+    EXPECT_EQ(s.contains("score"), !holes);
+    ASSERT_TRUE(s.contains(holes ? "payout_rows" : "bands"));
+    if (game.band_width > 0) {
+      EXPECT_EQ(s["bands"][1]["scores"], json::array({game.band_width, 2 * game.band_width - 1}));
+    }
+    EXPECT_EQ(s.contains("hole_scores"), !game.hole_scores.empty());
+    if (!game.hole_scores.empty()) {
+      EXPECT_EQ(s["hole_scores"], json(std::vector<int32_t>(game.hole_scores.begin(), game.hole_scores.end())));
+    }
+    std::ostringstream printed;
+    analyze::PrintSummary(s, printed);
+    EXPECT_EQ(printed.str().rfind(std::string(game.name) + " game: 1 of 1 games ended\n", 0), 0u) << printed.str();
+    EXPECT_NE(printed.str().find(holes ? "\nfilled holes   mean" : "\nscore          mean"), std::string::npos)
+        << printed.str();
+  }
+  json unknown = analyze::Summarize(analyze::RunPlan{}, false, analyze::Tally{});
+  unknown["game"] = "third";
+  std::ostringstream printed;
+  analyze::PrintSummary(unknown, printed);
+  EXPECT_EQ(printed.str(), "a summary of no game this build knows: third\n");
+}
+
 TEST(AnalyzeCounts, ShardsAddUpToTheWholeAndReadBackExactly) {
   const app::AutoGame candy = games::Find("candy");
   std::vector<analyze::GameRecord> all = {Ended(1, 9, 1, {0.2f, 0.5f}), Ended(2, 10, 1, {1.0f}),

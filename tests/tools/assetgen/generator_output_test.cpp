@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "game/assets/asset_list.h"
 #include "file_formats.h"
+#include "game/assets/asset_list.h"
+#include "game/candy/candy_assets.h"
+#include "game/games.h"
 
 namespace {
 
@@ -107,22 +109,22 @@ TEST_F(GeneratorOutput, TwoRunsWriteTheSameBytes) {
 
 TEST_F(GeneratorOutput, WritesExactlyTheListedFiles) {
   std::set<std::string> expected;
-  for (const auto& s : assets::kSprites) expected.insert(std::string(s.path) + ".png");
-  for (const auto& s : assets::kSounds) expected.insert(std::string(s.path) + ".wav");
+  for (const auto& s : games::Sprites()) expected.insert(std::string(s.path) + ".png");
+  for (const auto& s : games::Sounds()) expected.insert(std::string(s.path) + ".wav");
   std::set<std::string> actual;
   for (const auto& [path, bytes] : read_tree(root())) actual.insert(path);
   EXPECT_EQ(actual, expected);
   // The names game code builds must be among them.
-  EXPECT_TRUE(actual.count(assets::hole_sprite(1) + ".png"));
-  EXPECT_TRUE(actual.count(assets::hole_sprite(16) + ".png"));
-  EXPECT_TRUE(actual.count(assets::wincnt_sprite(3) + ".png"));
-  EXPECT_TRUE(actual.count(assets::ball_sprite(assets::kBallColours - 1) + ".png"));
-  for (int n : {2, 7, 9, 10, 14}) EXPECT_TRUE(actual.count(assets::music_path(n) + ".wav")) << n;
+  EXPECT_TRUE(actual.count(candy_assets::hole_sprite(1) + ".png"));
+  EXPECT_TRUE(actual.count(candy_assets::hole_sprite(16) + ".png"));
+  EXPECT_TRUE(actual.count(candy_assets::wincnt_sprite(3) + ".png"));
+  EXPECT_TRUE(actual.count(candy_assets::ball_sprite(candy_assets::kBallColours - 1) + ".png"));
+  for (int n : {2, 7, 9, 10, 14}) EXPECT_TRUE(actual.count(candy_assets::music_path(n) + ".wav")) << n;
   EXPECT_TRUE(actual.count("Sounds/PinBallGame/MUSIC010.wav"));
 }
 
 TEST_F(GeneratorOutput, SpritesAreRgbaPngsOfTheListedSize) {
-  for (const auto& s : assets::kSprites) {
+  for (const auto& s : games::Sprites()) {
     SCOPED_TRACE(std::string(s.path));
     const auto header = asset_test::parse_png_header(read_bytes(root() / (std::string(s.path) + ".png")));
     ASSERT_TRUE(header.has_value());
@@ -150,7 +152,7 @@ TEST_F(GeneratorOutput, SpritesAreRgbaPngsOfTheListedSize) {
 }
 
 TEST_F(GeneratorOutput, SoundsArePcmMonoOfTheirKindsLength) {
-  for (const auto& s : assets::kSounds) {
+  for (const auto& s : games::Sounds()) {
     SCOPED_TRACE(std::string(s.path));
     std::string error;
     const auto wav = asset_test::parse_wav(read_bytes(root() / (std::string(s.path) + ".wav")), error);

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/assets/asset_list.h"
 #include "assetgen/font_files.h"
 #include "file_formats.h"
+#include "game/assets/asset_list.h"
+#include "game/games.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
 
 TEST(BuildResourceRoot, HoldsEveryListedAsset) {
   const fs::path root(CANDY_RESOURCE_ROOT);
-  for (const auto& s : assets::kSprites)
+  for (const auto& s : games::Sprites())
     EXPECT_TRUE(fs::is_regular_file(root / (std::string(s.path) + ".png"))) << s.path;
   // The tunes ship as Ogg Vorbis, the rest as the generator wrote them; never both, since
   // the loader takes a .wav first.
-  for (const auto& s : assets::kSounds) {
+  for (const auto& s : games::Sounds()) {
     const bool tune = s.kind == assets::SoundKind::Tune;
     EXPECT_TRUE(fs::is_regular_file(root / (std::string(s.path) + (tune ? ".ogg" : ".wav")))) << s.path;
     EXPECT_FALSE(fs::exists(root / (std::string(s.path) + (tune ? ".wav" : ".ogg")))) << s.path;
@@ -34,7 +35,7 @@ TEST(BuildResourceRoot, HoldsEveryListedAsset) {
 
 TEST(BuildResourceRoot, TunesAreOggVorbisOfTheGeneratedLength) {
   const fs::path root(CANDY_RESOURCE_ROOT);
-  for (const auto& s : assets::kSounds) {
+  for (const auto& s : games::Sounds()) {
     if (s.kind != assets::SoundKind::Tune) continue;
     SCOPED_TRACE(s.path);
     std::vector<uint8_t> head(36);

@@ -147,6 +147,9 @@ class AudioSystem {
   std::set<int> free_voices_;
   std::map<std::filesystem::path, Clip> clips_;  // by file, so a new resource root loads anew
   std::set<std::string, std::less<>> warned_;
+  // Where each clip played was found, with the resource root it was found under: a clip
+  // already in memory is not looked for on disk again.
+  std::map<std::string, std::pair<std::filesystem::path, std::filesystem::path>, std::less<>> found_;
   bool pending_ = false;
   SoundFormat format_;
   std::vector<std::string> preload_;

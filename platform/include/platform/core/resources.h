@@ -12,6 +12,12 @@ namespace pf {
 void set_resource_root(const std::filesystem::path& root);
 const std::filesystem::path& resource_root();
 
+// Some resources are still on their way (the page fetches most of them after its first
+// frame): find_resource does not see them yet, and what needs them waits until this is
+// false again. Never set on the desktop, whose resources are all there from the start.
+void set_resources_arriving(bool arriving);
+bool resources_arriving();
+
 // The file for `resource` with the first of `extensions` that exists (".png", ".wav", ...).
 std::optional<std::filesystem::path> find_resource(std::string_view resource,
                                                    std::initializer_list<std::string_view> extensions);

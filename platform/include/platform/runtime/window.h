@@ -40,8 +40,6 @@ struct WindowOptions {
   // Sprites (resource paths) read and uploaded ahead of use, one a frame in frames with
   // time to spare, so that a screen's first frame need not.
   std::vector<std::string> warm_sprites;
-  // After every frame (the app's own checks, e.g. a player that has finished).
-  std::function<void()> on_frame;
   // Off: the window's pointer, key and focus events are ignored (a replay brings its own);
   // closing the window still quits.
   bool live_input = true;
