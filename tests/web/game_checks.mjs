@@ -352,8 +352,10 @@ async function measures({ browser, origin, shotDir, log, seconds }) {
 }
 
 // Runs the checks; each prints its "ok" or "FAILED" line. Returns the counts. `part`:
-// "untimed" the whole games (side by side with other checks), "timed" the held launch and
-// the measures (alone: a busy machine would spoil their timing), "all" both.
+// "untimed" the reload (side by side with other checks), "timed" the rest, alone: the held
+// launch and the measures time things, and the whole game's script holds the page's thread
+// to its end, so on a busy machine the saves' watch (15 s) runs out before IndexedDB's
+// answers can come in; "all" both.
 export async function gameChecks({ browser, origin, shotDir, fixtures, desktopGame, seconds = 60, part = "all" }) {
   let passed = 0, failed = 0;
   const log = (line) => console.log(line);
@@ -367,10 +369,9 @@ export async function gameChecks({ browser, origin, shotDir, fixtures, desktopGa
     }
   };
   const args = { browser, origin, shotDir, fixtures, desktopGame, log, seconds };
-  if (part !== "timed")
-    await Promise.all([run("whole candy game", () => inSlot(() => wholeGame(args))),
-                       run("reload after the save", () => inSlot(() => reloadAfterSave(args)))]);
+  if (part !== "timed") await run("reload after the save", () => inSlot(() => reloadAfterSave(args)));
   if (part !== "untimed") {
+    await run("whole candy game", () => wholeGame(args));
     await run("phone touch hold", () => phoneHold(args));
     await run("measures", () => measures(args));
   }
