@@ -1,7 +1,7 @@
 // The page's saves at the edges: two tabs of the game (one owns the saves, the other writes
 // nothing until it takes them over), a start-up read that brought back less than IndexedDB
-// holds, the lasting mark while saves are off, and a lost keyboard focus that is no
-// background. Each check returns true when it passed; screenshots go to shotDir.
+// holds, the lasting mark while saves are off, a copy on its way while the page was held up,
+// and a lost keyboard focus that is no background. Each check returns true when it passed; screenshots go to shotDir.
 import { join } from "node:path";
 import { press, state, waitScreen } from "./page_state.mjs";
 import { closeAd, openLobby, phone, run, setHidden, startCandyGame, waitState } from "./page_checks.mjs";
@@ -138,7 +138,43 @@ export function checkFailedRead(browser, origin, shotDir) {
   });
 }
 
-// 3. A page that only lost the keyboard focus (the address bar clicked) plays on and shows no
+// The page's thread held up for 17 s right after the first copy of the saves was asked for
+// (a long script, a tab the browser froze): the answer comes once the page runs again.
+function holdUpTheFirstCopy() {
+  const put = IDBObjectStore.prototype.put;
+  let held = false;
+  IDBObjectStore.prototype.put = function(value, key) {
+    const request = put.call(this, value, key);
+    if (!held && String(key).endsWith("preferences.sqlite3")) {
+      held = true;
+      const until = Date.now() + 17000;
+      while (Date.now() < until) { /* the thread is busy elsewhere */ }
+    }
+    return request;
+  };
+}
+
+// 3. A copy on its way while the page's thread was held up is no failed copy: the watch on
+// IndexedDB counts only the time the page ran.
+export function checkHeldUpCopy(browser, origin) {
+  return run(browser, "saves copied past a held-up page", phone, async (page, lines, context) => {
+    await context.addInitScript(holdUpTheFirstCopy);
+    await page.goto(`${origin}/index.html?script=earn-coins.txt`);
+    await page.waitForFunction(() => globalThis.Module && Module.scriptExit !== undefined, null,
+                               { timeout: 120000, polling: 250 });
+    if (await page.evaluate(() => Module.scriptExit) !== 0) throw new Error("the coins were not earned");
+    await copiesDone(page);
+    const { done, errors } = await page.evaluate(() => ({ done: Module.saveSyncs ?? 0, errors: Module.saveSyncErrors ?? 0 }));
+    if (errors) throw new Error(`${errors} copies counted as failed: ${lines.filter((l) => /IndexedDB|saves/.test(l)).slice(-3).join(" | ")}`);
+    await page.goto(`${origin}/index.html`);
+    await waitScreen(page, "lobby");
+    const kept = await state(page);
+    if (kept.credit !== 1500) throw new Error(`the next visit has credit ${kept.credit}, not the 1500 saved`);
+    return `${done} copies made through a 17 s hold-up, none counted as failed; credit 1500 read back`;
+  });
+}
+
+// 4. A page that only lost the keyboard focus (the address bar clicked) plays on and shows no
 // ad on its return; a hidden page goes to the background, and its return shows the ad.
 export function checkBlurIsNotBackground(browser, origin, shotDir) {
   return run(browser, "focus lost", phone, async (page) => {
@@ -169,6 +205,7 @@ export async function savesChecks(browser, origin, shotDir) {
     checkTwoTabs(browser, origin, shotDir),
     checkFailedRead(browser, origin, shotDir),
     checkBlurIsNotBackground(browser, origin, shotDir),
+    checkHeldUpCopy(browser, origin),
   ]);
   return { passed: results.filter(Boolean).length, failed: results.filter((r) => !r).length };
 }

@@ -100,7 +100,19 @@ mergeInto(LibraryManager.library, {
         if (Module.cpPageLoopWake) Module.cpPageLoopWake();
       }, 0);
     };
-    watch = setTimeout(function() { ended(new Error("IndexedDB did not answer")); }, 15000);
+    // 15 s of the page's own running time: a thread held up (a long script, a tab the
+    // browser froze) keeps the answer from being heard, which is no failure of the copy.
+    var waited = 0;
+    var last = Date.now();
+    var tick = function() {
+      var now = Date.now();
+      var gap = now - last;
+      last = now;
+      if (gap <= 3000) waited += gap;
+      if (waited >= 15000) return ended(new Error("IndexedDB did not answer"));
+      watch = setTimeout(tick, 1000);
+    };
+    watch = setTimeout(tick, 1000);
     try {
       var node = FS.lookupPath(path).node;
       var stat = FS.stat(path);
