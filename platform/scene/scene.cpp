@@ -197,18 +197,26 @@ void Scene::run_fixed_step(float step_seconds) {
 
 void Scene::run_update(float frame_seconds) {
   run_hooked(update_hooks_, [&](Component& c) { c.on_update(frame_seconds); });
-  // Asked once all have run: a later component's work may have given an earlier one a
-  // timer (a load asked of an ad network, say).
-  bool awaited = false;
-  run_hooked(update_hooks_, [&](Component& c) { awaited = awaited || c.awaits_time(); });
-  // An unpaused fixed-step hook moves with time (a ball in flight).
-  if (fixed_hooks_changed_) {
-    awaited = awaited || std::any_of(fixed_hooks_.begin(), fixed_hooks_.end(),
-                                     [](const Hooked& h) { return !h.component->fixed_paused_; });
-  } else {
-    awaited = awaited || !fixed_walk_.empty();
+}
+
+// Asked once a frame's work has all run: a later component's work may have given an
+// earlier one a timer (a load asked of an ad network, say). The same components as
+// run_update runs.
+bool Scene::time_awaited() const {
+  const Object* current = nullptr;
+  bool skip = false;
+  for (const Hooked& h : update_hooks_) {
+    if (h.object != current) {
+      current = h.object;
+      skip = h.object->destroy_pending_ || !h.object->shown_;
+    }
+    if (!skip && h.component->started_ && h.component->awaits_time()) return true;
   }
-  time_awaited_ = awaited;
+  // An unpaused fixed-step hook moves with time (a ball in flight).
+  if (fixed_hooks_changed_)
+    return std::any_of(fixed_hooks_.begin(), fixed_hooks_.end(),
+                       [](const Hooked& h) { return !h.component->fixed_paused_; });
+  return !fixed_walk_.empty();
 }
 
 void Scene::take_moved(std::vector<ObjectRef>& out) {

@@ -48,9 +48,10 @@ class Scene {
   void run_start_hooks();
   void run_fixed_step(float step_seconds);
   void run_update(float frame_seconds);
-  // The last run_update ran a component that awaits time (Component::awaits_time), or a
-  // fixed step with work in it may come.
-  bool time_awaited() const { return time_awaited_; }
+  // Whether a shown, started component's per-frame work awaits time
+  // (Component::awaits_time), or a fixed step with work in it may come. Walked when asked,
+  // after a frame's work, so a frame pays nothing for it when no one asks.
+  bool time_awaited() const;
   void flush_destroyed();
 
   // Moves by the game (set_position, set_local_position, set_parent), for the physics to
@@ -112,7 +113,6 @@ class Scene {
   std::vector<Hooked> fixed_hooks_;   // components with on_fixed_step
   std::vector<Hooked> fixed_walk_;    // those of them not paused, made again after a change
   bool fixed_hooks_changed_ = true;
-  bool time_awaited_ = true;
   uint64_t enlisted_ = 0;             // components enlisted so far: a walk sees additions
   bool tracks_moves_ = false;
   std::vector<ObjectRef> moved_;
